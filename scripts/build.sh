@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds the project in ./build (after setup.sh). Extra
+# arguments are passed to the build tool, e.g. "--target korvani".
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >build.configure.log \
+    || { cat build.configure.log >&2; echo "build: cmake could not configure the project" >&2; exit 1; }
+  rm -f build.configure.log
+fi
+cmake --build build "$@"

@@ -1,0 +1,34 @@
+#pragma once
+
+// Monotonic milliseconds, the time base of frames, engine calls and the
+// tracker's intervals. Never 0: some fields use 0 for "not started".
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual double nowMs() const = 0;
+};
+
+// The real monotonic clock (std::chrono::steady_clock), offset so that it
+// never reads 0.
+class SteadyClock final : public Clock
+{
+public:
+    double nowMs() const override;
+
+    // One process-wide instance for code that is not handed a clock.
+    static const Clock &shared();
+};
+
+// A clock that stands still until a test moves it.
+class FakeClock final : public Clock
+{
+public:
+    explicit FakeClock(double startMs = 1000.0) : m_now(startMs) { }
+    double nowMs() const override { return m_now; }
+    void setMs(double ms) { m_now = ms; }
+    void advanceMs(double ms) { m_now += ms; }
+
+private:
+    double m_now;
+};

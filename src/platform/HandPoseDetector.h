@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/FrameView.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// One joint of a detected hand: its location in fractions of the frame, origin
+// bottom left, and a confidence from 0 to 1.
+struct HandJoint
+{
+    double x = 0;
+    double y = 0;
+    double confidence = 0;
+};
+
+// One detected hand: its confidence and its 21 joints in the shared order
+// (wrist; thumb, index, middle, ring, little finger, each from base to tip).
+// A joint the detector did not recognise is absent.
+struct DetectedHand
+{
+    double confidence = 0;
+    std::array<std::optional<HandJoint>, 21> joints;
+};
+
+// The on-device hand-pose detector. Called on one thread (the tracker's) for
+// frame after frame; it may keep state between frames to track hands.
+class HandPoseDetector
+{
+public:
+    virtual ~HandPoseDetector() = default;
+
+    // At most maxHands hands found in the frame; none for an invalid frame.
+    virtual std::vector<DetectedHand> detect(const FrameView &frame, int maxHands) = 0;
+
+    // Forgets any hand tracked from earlier frames.
+    virtual void reset() = 0;
+};

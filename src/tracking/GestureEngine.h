@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tracking/EngineRecords.h"
+
+#include <QJSEngine>
+#include <QJSValue>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The host's bridge to the gesture engine script engine.js: one script context
+// with the script's global KorvaniHost object. It decides nothing; it makes the
+// calls and reads their JSON results strictly.
+//
+// An engine is confined to the thread that created it (the tracker's engine to
+// the tracker thread, the shared one to the GUI thread).
+class GestureEngine final
+{
+public:
+    // Loads the bundle's engine.js. Absent when the file is missing or not
+    // UTF-8, when the script throws while loading, or when it defines no
+    // usable global KorvaniHost.
+    static std::unique_ptr<GestureEngine> create();
+    static std::unique_ptr<GestureEngine> createFromFile(const QString &path);
+
+    ~GestureEngine();
+    GestureEngine(const GestureEngine &) = delete;
+    GestureEngine &operator=(const GestureEngine &) = delete;
+
+    void configure(EngineInstance instance, int sensitivity, bool swipes);
+    void reset(EngineInstance instance);
+    // Passes 42 numbers (x before y, point by point) when exactly 21 points are
+    // given, otherwise null.
+    std::optional<EngineOutput> update(EngineInstance instance, const std::optional<std::vector<Pt>> &points,
+                                       double score, double nowMs);
+    std::optional<TutorialState> tutorialReset();
+    std::optional<TutorialState> tutorialStep(const std::vector<EngineEvent> &events, bool laser, bool spot,
+                                              int64_t laserHits, double nowMs);
+    GlyphTable glyphs();
+    LightAdviceTable lightAdvice();
+    std::vector<std::vector<int64_t>> bones();
+
+private:
+    GestureEngine(std::unique_ptr<QJSEngine> ctx, QJSValue host, QJSValue invoker);
+
+    // Calls host[method](...args); an exception is logged and gives an
+    // undefined value, so the result reads as absent.
+    QJSValue call(const char *method, const QJSValueList &args);
+    // The call's value as UTF-8 JSON text, or absent when it is not a string.
+    std::optional<QByteArray> callForText(const char *method, const QJSValueList &args = {});
+
+    std::unique_ptr<QJSEngine> m_ctx;
+    QJSValue m_host;
+    QJSValue m_invoker;
+};
+
+// Writes one "Korvani engine error: …" line to the system log.
+void logEngineError(const std::optional<QString> &exceptionText);
