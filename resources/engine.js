@@ -46,7 +46,7 @@ var KorvaniHost = (function () {
 
   var POSE = {
     steadySpeed: 2.0, // palm sizes per second; a faster hand is moving, not posing
-    angleRelease: 8, // degrees past the level's angle before a point stops counting
+    angleRelease: 10, // degrees past the level's angle before a fired point stops counting
     laserEnter: 55, // degrees above horizontal where the index becomes the laser
     laserStay: 48, // … and stops being it
     threeUpAngle: 40, // "three fingers up": index at least this far above horizontal
@@ -103,6 +103,7 @@ var KorvaniHost = (function () {
   var FILTER = { minCutoff: 1.2, beta: 3, derivCutoff: 1 };
 
   var PALM_CENTRE = [0, 5, 9, 13, 17];
+  var INDEX_SMOOTHING = 0.5; // share of a new frame in the index direction
 
   var BONES = [[0, 1], [1, 2], [2, 3], [3, 4], [0, 5], [5, 6], [6, 7], [7, 8], [5, 9], [9, 10], [10, 11],
     [11, 12], [9, 13], [13, 14], [14, 15], [15, 16], [13, 17], [17, 18], [18, 19], [19, 20], [0, 17]];
@@ -189,9 +190,9 @@ var KorvaniHost = (function () {
       if (fx < 0 || fx > 1 || p[i].y < 0 || p[i].y > 1) outside++;
     }
 
-    // Index direction: degrees above horizontal, and which side it points to.
     var dx = p[8].x - p[5].x;
     var dy = p[8].y - p[5].y;
+    var length = Math.hypot(dx, dy) || 1;
 
     return {
       points: p,
@@ -199,9 +200,9 @@ var KorvaniHost = (function () {
       centre: { x: cx / PALM_CENTRE.length, y: cy / PALM_CENTRE.length },
       reach: reach,
       bend: bend,
-      indexUp: degrees(Math.atan2(-dy, Math.abs(dx))),
-      // Towards smaller x is the presenter's right: the next slide.
-      indexSide: dx < 0 ? 1 : -1,
+      index: { x: dx / length, y: dy / length },
+      indexUp: 0, // set from the smoothed direction, see aimIndex
+      indexSide: 1,
       inView: outside <= POSE.edgeOutside
     };
   }
@@ -262,6 +263,7 @@ var KorvaniHost = (function () {
       lastNow: null,
       seenAt: null, // time of the last frame with a hand
       fingers: null,
+      index: null, // smoothed direction of the index finger
       measures: null,
       shape: "none", // the confirmed shape
       rawShape: "none",
@@ -313,6 +315,18 @@ var KorvaniHost = (function () {
     return Math.hypot(last.x - ref.x, last.y - ref.y) / last.palm / dt;
   }
 
+  // The index direction, smoothed over a few frames so that jitter at the
+  // fingertip does not throw a point out of its angle: degrees above
+  // horizontal, and the side it points to (towards smaller x is the
+  // presenter's right: the next slide).
+  function aimIndex(st, m, fresh) {
+    var d = st.index;
+    st.index = fresh || !d ? m.index
+      : { x: lowPass(d.x, m.index.x, INDEX_SMOOTHING), y: lowPass(d.y, m.index.y, INDEX_SMOOTHING) };
+    m.indexUp = degrees(Math.atan2(-st.index.y, Math.abs(st.index.x)));
+    m.indexSide = st.index.x < 0 ? 1 : -1;
+  }
+
   // A frame with a hand: measure it and settle the shape.
   function see(st, pts, now) {
     var m = measure(pts);
@@ -326,6 +340,7 @@ var KorvaniHost = (function () {
     while (st.samples.length > 2 && now - st.samples[0].t > SWEEP.maxMs + 300) st.samples.shift();
 
     st.scale = st.scale === null || fresh ? m.palm : lowPass(st.scale, m.palm, 0.3);
+    aimIndex(st, m, fresh);
 
     if (st.rawShape === st.candidate) st.candidateFrames++;
     else {
@@ -338,6 +353,7 @@ var KorvaniHost = (function () {
   // The hand is gone for good: every pose it held has ended.
   function forgetHand(st) {
     st.fingers = null;
+    st.index = null;
     st.measures = null;
     st.rawShape = "none";
     st.candidate = null;
