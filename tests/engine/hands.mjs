@@ -28,6 +28,18 @@ export const SHAPES = {
   other: { fingers: ['half', 'half', 'half', 'half'], thumb: 'half' }
 };
 
+// A pose part way (0 to 1) from one shape to another, as a hand passes
+// between them.
+export function between(from, to, f) {
+  const a = SHAPES[from];
+  const b = SHAPES[to];
+  const mix = (x, y) => x.map((v, i) => v + (y[i] - v) * f);
+  return {
+    fingers: a.fingers.map((s, i) => mix(FLEX[s], FLEX[b.fingers[i]])),
+    thumb: THUMB[a.thumb].map((d, i) => mix(d, THUMB[b.thumb][i]))
+  };
+}
+
 function norm(d) {
   const l = Math.hypot(d[0], d[1], d[2]);
   return [d[0] / l, d[1] / l, d[2] / l];
@@ -43,13 +55,14 @@ function joints(pose) {
   out[0] = [0, 0, 0];
   let at = [0.22, 0.22, 0.05];
   out[1] = at;
-  THUMB[pose.thumb].forEach((d, i) => {
+  (Array.isArray(pose.thumb) ? pose.thumb : THUMB[pose.thumb]).forEach((d, i) => {
     at = add(at, norm(d), [0.32, 0.28, 0.24][i]);
     out[2 + i] = at;
   });
   pose.fingers.forEach((state, f) => {
-    const flex = FLEX[state];
-    const spread = state === 'ext' ? SPREAD[f] : 0;
+    const flex = Array.isArray(state) ? state : FLEX[state];
+    // Fingers spread as they straighten.
+    const spread = SPREAD[f] * Math.max(0, 1 - flex[0] / 30);
     let p = [KNUCKLES[f][0], KNUCKLES[f][1], 0];
     out[5 + 4 * f] = p;
     let phi = 0;
