@@ -86,7 +86,7 @@ var KorvaniHost = (function () {
     speedWindowMs: 100,
     ignoreBelow: 0.08, // shorter strokes are fidgets, not sweeps
     minDistance: 0.25, // about a third of the camera view
-    minSpeed: 0.8,
+    minSpeed: 0.8, // at the quickest moment of the stroke
     maxSlope: 0.7, // tan of 35 degrees: steeper is not sideways
     maxGapMs: 150, // a longer hole in the frames makes the stroke unreliable
     maxMs: 1200,
@@ -526,16 +526,15 @@ var KorvaniHost = (function () {
   function verdict(stroke) {
     var dx = stroke.x - stroke.x0;
     var dy = (stroke.y - stroke.y0) / ASPECT; // camera widths, like dx
-    var sec = Math.max((stroke.t - stroke.t0) / 1000, 0.001);
     var dir = dx < 0 ? 1 : -1; // towards the presenter's right: next
-    var speed = Math.abs(dx) / sec;
+    var speed = stroke.peak;
     var closed = stroke.closedFrames * 2 > stroke.frames;
     var reason = "";
     if (stroke.jumpy) reason = "jumpy";
     else if (Math.abs(dy) > Math.abs(dx) * SWEEP.maxSlope) reason = "vertical";
     else if (closed) reason = "closed hand";
-    else if (Math.abs(dx) < SWEEP.minDistance) reason = "short";
     else if (speed < SWEEP.minSpeed) reason = "slow";
+    else if (Math.abs(dx) < SWEEP.minDistance) reason = "short";
     return { dir: dir, speed: speed, reason: reason, distance: Math.abs(dx) };
   }
 
@@ -549,17 +548,18 @@ var KorvaniHost = (function () {
     return !!(st.returnBlock && st.returnBlock.dir !== dir && now < st.returnBlock.until);
   }
 
-  // Open-hand sweeps; only while swipes are switched on.
+  function isClosed(shape) { return shape === "fist" || shape === "point"; }
+
+  // Open-hand sweeps; only while swipes are switched on. A stroke is one
+  // continuous sideways movement; it changes the slide as soon as it
+  // qualifies, and says why it did not when it ends without qualifying.
   function sweeps(st, now, handHere, lost, events) {
     if (st.motion && now > st.motion.until) st.motion = null;
     var s = st.stroke;
     if (!handHere) {
       // A short hole in a stroke makes it jumpy; leaving the picture ends it.
       if (s && lost) s.missing = true;
-      else if (s) {
-        finishStroke(st, s, now);
-        st.stroke = null;
-      }
+      else if (s) endStroke(st, now);
       return;
     }
     var samples = st.samples;
@@ -568,39 +568,43 @@ var KorvaniHost = (function () {
     var sign = v < 0 ? -1 : 1;
 
     if (s) {
-      var gap = now - s.t;
-      if (s.missing || gap > SWEEP.maxGapMs) s.jumpy = true;
+      if (s.missing || now - s.t > SWEEP.maxGapMs) s.jumpy = true;
       s.missing = false;
-      var ends = Math.abs(v) < SWEEP.keepSpeed || sign !== s.sign || now - s.t0 > SWEEP.maxMs;
-      if (!ends) {
-        s.x = last.x;
-        s.y = last.y;
-        s.t = now;
-        s.frames++;
-        if (last.shape === "fist" || last.shape === "point") s.closedFrames++;
-        var sofar = verdict(s);
-        if (!s.fired && sofar.reason === "" && !blocked(st, sofar.dir, now)) {
-          s.fired = true;
-          summarise(st, sofar, now);
-          emit(events, sofar.dir >= 1 ? "SWIPE_RIGHT" : "SWIPE_LEFT", "palm");
-          st.swipeBlockUntil = now + SWEEP.blockMs;
-          st.returnBlock = { dir: sofar.dir, until: now + SWEEP.returnBlockMs };
-        }
+      if (Math.abs(v) >= SWEEP.keepSpeed && sign === s.sign && now - s.t0 <= SWEEP.maxMs) {
+        extendStroke(st, s, last, Math.abs(v), events);
         return;
       }
-      finishStroke(st, s, now);
-      st.stroke = null;
+      endStroke(st, now);
     }
     if (Math.abs(v) >= SWEEP.startSpeed) {
       // The stroke began where the hand was a moment ago.
       var from = samples[Math.max(0, samples.length - 3)];
-      st.stroke = { x0: from.x, y0: from.y, t0: from.t, x: last.x, y: last.y, t: now, sign: sign, frames: 1,
-        closedFrames: last.shape === "fist" || last.shape === "point" ? 1 : 0, jumpy: false, missing: false,
+      st.stroke = { x0: from.x, y0: from.y, t0: from.t, x: last.x, y: last.y, t: now, sign: sign,
+        peak: Math.abs(v), frames: 1, closedFrames: isClosed(last.shape) ? 1 : 0, jumpy: false, missing: false,
         fired: false };
     }
   }
 
-  function finishStroke(st, s, now) {
+  function extendStroke(st, s, sample, speed, events) {
+    var now = sample.t;
+    s.x = sample.x;
+    s.y = sample.y;
+    s.t = now;
+    s.peak = Math.max(s.peak, speed);
+    s.frames++;
+    if (isClosed(sample.shape)) s.closedFrames++;
+    var sofar = verdict(s);
+    if (s.fired || sofar.reason !== "" || blocked(st, sofar.dir, now)) return;
+    s.fired = true;
+    summarise(st, sofar, now);
+    emit(events, sofar.dir >= 1 ? "SWIPE_RIGHT" : "SWIPE_LEFT", "palm");
+    st.swipeBlockUntil = now + SWEEP.blockMs;
+    st.returnBlock = { dir: sofar.dir, until: now + SWEEP.returnBlockMs };
+  }
+
+  function endStroke(st, now) {
+    var s = st.stroke;
+    st.stroke = null;
     if (s.fired) return;
     var v = verdict(s);
     if (v.distance < SWEEP.ignoreBelow || blocked(st, v.dir, now)) return;
