@@ -725,8 +725,9 @@ var KorvaniHost = (function () {
     return {
       slide: 1, celebrate: false, wrongWay: false, laserDone: false, spotDone: false, blankDone: false,
       backDone: false, pauseDone: false, off: false, blank: false, hint: COURSE_HINTS[1], done: false,
-      // private
-      advanceAt: null, spotShown: 0, lastNow: null, sawOff: false
+      advanceAt: null, // when a finished slide gives way to the next
+      spotShown: 0, // how long the spotlight has been on, in ms
+      lastNow: null
     };
   }
 
@@ -738,6 +739,7 @@ var KorvaniHost = (function () {
     });
   }
 
+  // The step argument, or null when it is not an object in JSON text.
   function readStep(text) {
     var a;
     try { a = JSON.parse(String(text)); } catch (e) { return null; }
@@ -756,76 +758,76 @@ var KorvaniHost = (function () {
     };
   }
 
-  function completeSlide(c, now) {
-    c.celebrate = true;
-    c.advanceAt = now + COURSE.advanceMs;
+  // Whether this event finishes the current slide; it may also change the
+  // slide's state on the way.
+  function finishesSlide(c, type) {
+    switch (c.slide) {
+      case 1:
+        if (type === "SWIPE_LEFT") c.wrongWay = true;
+        return type === "SWIPE_RIGHT";
+      case 4:
+        if (type !== "BLANK_TOGGLE") return false;
+        c.blank = !c.blank;
+        c.hint = c.blank ? COURSE_HINTS_LATER[4] : COURSE_HINTS[4];
+        c.blankDone = !c.blank;
+        return c.blankDone;
+      case 5:
+        c.backDone = type === "SWIPE_LEFT";
+        return c.backDone;
+      case 6:
+        if (type === "GESTURES_OFF") c.hint = COURSE_HINTS_LATER[6];
+        c.pauseDone = type === "GESTURES_ON";
+        return c.pauseDone;
+      default:
+        return false;
+    }
   }
 
+  // Whether what the frame shows finishes the current slide.
+  function finishedByPointer(c, args, dt) {
+    if (c.slide === 2) {
+      c.laserDone = args.laserHits >= COURSE.laserTargets;
+      return c.laserDone;
+    }
+    if (c.slide === 3 && args.spot) {
+      c.spotShown += dt;
+      c.spotDone = c.spotShown >= COURSE.spotMs;
+      return c.spotDone;
+    }
+    return false;
+  }
+
+  // One course frame. celebrate and wrongWay are true only on the step where
+  // a slide was finished or a point went the wrong way.
   function courseStep(c, args) {
     c.celebrate = false;
+    c.wrongWay = false;
     var now = args.now === null ? (c.lastNow === null ? 0 : c.lastNow) : args.now;
+    // A long pause between frames does not count as time spent on a task.
     var dt = c.lastNow === null ? 0 : clamp(now - c.lastNow, 0, 200);
     c.lastNow = now;
 
-    if (c.advanceAt !== null && now >= c.advanceAt && c.slide < COURSE.slides) {
-      c.slide++;
+    if (c.advanceAt !== null && now >= c.advanceAt) {
       c.advanceAt = null;
-      c.wrongWay = false;
+      c.slide++;
       c.hint = COURSE_HINTS[c.slide];
       if (c.slide === COURSE.slides) {
         c.done = true;
         c.celebrate = true;
       }
     }
-    var waiting = c.advanceAt !== null || c.done;
 
+    var finished = c.advanceAt !== null || c.done;
     args.events.forEach(function (e) {
-      if (e.type === "GESTURES_OFF") {
-        c.off = true;
-        if (c.slide === 6 && !waiting) {
-          c.sawOff = true;
-          c.hint = COURSE_HINTS_LATER[6];
-        }
-      } else if (e.type === "GESTURES_ON") {
-        c.off = false;
-        if (c.slide === 6 && c.sawOff && !waiting) {
-          c.pauseDone = true;
-          completeSlide(c, now);
-          waiting = true;
-        }
-      } else if (waiting) {
-        // the slide is finished; gestures until it moves on change nothing
-      } else if (c.slide === 1 && e.type === "SWIPE_RIGHT") {
-        c.wrongWay = false;
-        completeSlide(c, now);
-        waiting = true;
-      } else if (c.slide === 1 && e.type === "SWIPE_LEFT") {
-        c.wrongWay = true;
-      } else if (c.slide === 4 && e.type === "BLANK_TOGGLE") {
-        c.blank = !c.blank;
-        if (c.blank) c.hint = COURSE_HINTS_LATER[4];
-        else {
-          c.blankDone = true;
-          completeSlide(c, now);
-          waiting = true;
-        }
-      } else if (c.slide === 5 && e.type === "SWIPE_LEFT") {
-        c.backDone = true;
-        completeSlide(c, now);
-        waiting = true;
-      }
+      if (e.type === "GESTURES_OFF") c.off = true;
+      if (e.type === "GESTURES_ON") c.off = false;
+      if (!finished && finishesSlide(c, e.type)) finished = true;
     });
+    if (!finished && finishedByPointer(c, args, dt)) finished = true;
 
-    if (!waiting && c.slide === 2 && args.laserHits >= COURSE.laserTargets) {
-      c.laserDone = true;
-      completeSlide(c, now);
-    }
-    if (!waiting && c.slide === 3 && args.spot) {
-      c.spotShown += dt;
-      if (c.spotShown >= COURSE.spotMs) {
-        c.spotDone = true;
-        completeSlide(c, now);
-      }
+    if (finished && c.advanceAt === null && !c.done) {
+      c.celebrate = true;
+      c.advanceAt = now + COURSE.advanceMs;
     }
     return courseJson(c);
   }
