@@ -834,48 +834,50 @@ var KorvaniHost = (function () {
 
   // ------------------------------------------------------------ pictograms
 
-  // A hand drawn upright in its own units (y down): the wrist at the bottom,
-  // knuckles across the top of the palm. Finger states: "up" or "down".
+  // A hand drawn upright in its own units (y down), as the presenter sees
+  // their right hand in a mirror: the wrist at the bottom, the index on the
+  // left next to the thumb. Fingers (index, middle, ring, little) are "up"
+  // with a lean in degrees, or folded, which shows as a knuckle.
   var GLYPH_HAND = {
     wrist: [{ x: -7, y: 0 }, { x: 7, y: 0 }],
-    knuckles: [{ x: -9, y: -17 }, { x: -3, y: -18.5 }, { x: 3, y: -18 }, { x: 9, y: -16 }],
-    lengths: [16, 18, 16.5, 13] // index, middle, ring, little
+    knuckles: [{ x: -8, y: -17 }, { x: -2.7, y: -18.5 }, { x: 2.7, y: -18 }, { x: 8, y: -16 }],
+    lengths: [15, 17, 16, 12.5],
+    thumbBase: { x: -7.5, y: -6 },
+    thumbOut: { x: -15, y: -14 },
+    thumbIn: { x: 0.5, y: -11 }
   };
 
+  // fingers: a lean in degrees for each raised finger, null for a folded one;
+  // hot: which dots carry the gesture ("tips" of raised fingers or
+  // "knuckles"); flip: "right" or "left" turns the hand to point that way.
   function glyphPose(fingers, thumbOut, hot, turn) {
-    var segs = [];
+    var h = GLYPH_HAND;
+    var k = h.knuckles;
+    var w = h.wrist;
+    var segs = [[w[0], w[1]], [w[0], k[0]], [w[1], k[3]], [k[0], k[1]], [k[1], k[2]], [k[2], k[3]]];
     var dots = [];
-    var k = GLYPH_HAND.knuckles;
-    var w = GLYPH_HAND.wrist;
-    // Palm outline: wrist, both sides, the knuckle line.
-    segs.push([w[0], w[1]], [w[0], k[3]], [w[1], k[0]]);
-    for (var i = 0; i < 3; i++) segs.push([k[i], k[i + 1]]);
-
-    for (var f = 0; f < 4; f++) {
-      var base = k[f];
-      if (fingers[f] === "up") {
-        var tip = { x: base.x, y: base.y - GLYPH_HAND.lengths[f] };
-        segs.push([base, tip]);
-        dots.push({ p: base, r: "joint" });
-        dots.push(hot.indexOf(f) >= 0 ? { p: tip, r: "tip", hot: true } : { p: tip, r: "tip" });
-      } else {
-        // A folded finger shows as its knuckle with the finger tucked below.
-        segs.push([base, { x: base.x, y: base.y + 6 }]);
-        dots.push(hot.indexOf("knuckles") >= 0 ? { p: base, r: "knuckle", hot: true } : { p: base, r: "knuckle" });
+    fingers.forEach(function (lean, f) {
+      if (lean === null) {
+        dots.push({ p: k[f], r: "knuckle", hot: hot === "knuckles" });
+        return;
       }
-    }
-    var thumbBase = { x: -8, y: -5 };
-    var thumbTip = thumbOut ? { x: -17, y: -15 } : { x: -1, y: -11 };
-    segs.push([w[0], thumbBase], [thumbBase, thumbTip]);
-    dots.push({ p: thumbTip, r: thumbOut ? "tip" : "joint" });
+      var a = lean * Math.PI / 180;
+      var tip = { x: k[f].x + Math.sin(a) * h.lengths[f], y: k[f].y - Math.cos(a) * h.lengths[f] };
+      segs.push([k[f], tip]);
+      dots.push({ p: tip, r: "tip", hot: hot === "tips" });
+    });
+    var thumbTip = thumbOut ? h.thumbOut : h.thumbIn;
+    segs.push([w[0], h.thumbBase], [h.thumbBase, thumbTip]);
+    dots.push({ p: thumbTip, r: thumbOut ? "tip" : "joint", hot: false });
 
-    // Rotate a quarter turn for the sideways poses; keep three decimals.
+    // Pointing right: a quarter turn, the index on top; left: its mirror image.
     function place(p) {
-      var q = turn === "right" ? { x: -p.y, y: p.x } : turn === "left" ? { x: p.y, y: -p.x } : p;
-      return { x: Math.round(q.x * 1000) / 1000 + 0, y: Math.round(q.y * 1000) / 1000 + 0 };
+      var q = turn ? { x: -p.y, y: p.x } : p;
+      if (turn === "left") q = { x: -q.x, y: q.y };
+      return { x: Math.round(q.x * 100) / 100 + 0, y: Math.round(q.y * 100) / 100 + 0 };
     }
     return {
-      segs: segs.map(function (s) { return [place(s[0]), place(s[1])]; }),
+      segs: segs.map(function (seg) { return [place(seg[0]), place(seg[1])]; }),
       dots: dots.map(function (d) {
         var out = { p: place(d.p), r: d.r };
         if (d.hot) out.hot = true;
@@ -885,14 +887,15 @@ var KorvaniHost = (function () {
   }
 
   function buildGlyphs() {
+    var point = [0, null, null, null];
     return {
-      "point-right": glyphPose(["up", "down", "down", "down"], false, [0], "right"),
-      "point-left": glyphPose(["up", "down", "down", "down"], false, [0], "left"),
-      "point-up": glyphPose(["up", "down", "down", "down"], false, [0], null),
-      "peace": glyphPose(["up", "up", "down", "down"], false, [0, 1], null),
-      "fist": glyphPose(["down", "down", "down", "down"], false, ["knuckles"], null),
-      "three": glyphPose(["up", "up", "up", "down"], false, [0, 1, 2], null),
-      "open": glyphPose(["up", "up", "up", "up"], true, [], null)
+      "point-right": glyphPose(point, false, "tips", "right"),
+      "point-left": glyphPose(point, false, "tips", "left"),
+      "point-up": glyphPose(point, false, "tips", null),
+      "peace": glyphPose([-12, 10, null, null], false, "tips", null),
+      "fist": glyphPose([null, null, null, null], false, "knuckles", null),
+      "three": glyphPose([-8, 0, 8, null], false, "tips", null),
+      "open": glyphPose([-10, -2, 6, 16], true, "", null)
     };
   }
 
