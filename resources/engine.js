@@ -37,7 +37,8 @@ var KorvaniHost = (function () {
     speedWindowMs: 150, // palm speed is measured over this much past
     cooldownMs: 500, // after a slide change, no other one this soon
     fistHoldMs: 1000, // fist held this long toggles the black screen
-    lockWindowMs: 700, // a fist this soon after a peace sign locks the spotlight
+    lockWindowMs: 700, // a fist this soon after a peace sign locks the spotlight …
+    lockPeaceMs: 250, // … when the peace sign was held this long, not passed through
     unlockWindowMs: 1000, // an open hand this soon after a fist removes it
     threeHoldMs: 600, // three fingers held this long, then lowered, switch gestures
     lockLookBackMs: 120, // the spotlight locks where it was before the fingers closed
@@ -201,8 +202,6 @@ var KorvaniHost = (function () {
       reach: reach,
       bend: bend,
       index: { x: dx / length, y: dy / length },
-      indexUp: 0, // set from the smoothed direction, see aimIndex
-      indexSide: 1,
       inView: outside <= POSE.edgeOutside
     };
   }
@@ -263,7 +262,9 @@ var KorvaniHost = (function () {
       lastNow: null,
       seenAt: null, // time of the last frame with a hand
       fingers: null,
-      index: null, // smoothed direction of the index finger
+      index: null, // smoothed direction of the index finger, a unit vector
+      indexUp: 0, // … its degrees above horizontal
+      indexSide: 1, // … and its side: 1 the presenter's right, -1 the left
       measures: null,
       shape: "none", // the confirmed shape
       rawShape: "none",
@@ -276,11 +277,12 @@ var KorvaniHost = (function () {
       laser: false,
       cursor: null, // filter state
       spot: null, // filter state
-      peaceAt: -Infinity,
+      peaceSince: null, // when the current peace sign began
+      peaceAt: -Infinity, // the last time a peace sign was held long enough to lock
       peaceSpots: [], // {t, at} while the raw shape is a peace sign
       locked: null,
       unlockArmed: false,
-      fist: null, // {since, holdSince, unlock, done}
+      fist: null, // {holdSince, unlock, done}
       unlockUntil: -Infinity,
       three: null, // {since, armed}
       stroke: null,
@@ -297,8 +299,6 @@ var KorvaniHost = (function () {
     if (st.three && !st.three.armed) st.three.since = now;
     st.samples = [];
     st.stroke = null;
-    st.cursor = null;
-    st.spot = null;
   }
 
   function palmSpeed(st, now) {
@@ -318,13 +318,13 @@ var KorvaniHost = (function () {
   // The index direction, smoothed over a few frames so that jitter at the
   // fingertip does not throw a point out of its angle: degrees above
   // horizontal, and the side it points to (towards smaller x is the
-  // presenter's right: the next slide).
+  // presenter's right: the next slide, 1; the other side -1).
   function aimIndex(st, m, fresh) {
     var d = st.index;
     st.index = fresh || !d ? m.index
       : { x: lowPass(d.x, m.index.x, INDEX_SMOOTHING), y: lowPass(d.y, m.index.y, INDEX_SMOOTHING) };
-    m.indexUp = degrees(Math.atan2(-st.index.y, Math.abs(st.index.x)));
-    m.indexSide = st.index.x < 0 ? 1 : -1;
+    st.indexUp = degrees(Math.atan2(-st.index.y, Math.abs(st.index.x)));
+    st.indexSide = st.index.x < 0 ? 1 : -1;
   }
 
   // A frame with a hand: measure it and settle the shape.
@@ -362,6 +362,7 @@ var KorvaniHost = (function () {
     st.samples = [];
     st.cursor = null;
     st.spot = null;
+    st.peaceSince = null;
     st.peaceSpots = [];
   }
 
@@ -398,7 +399,8 @@ var KorvaniHost = (function () {
 
     if (next === "fist") {
       st.unlockUntil = -Infinity;
-      st.fist = { since: now, holdSince: now, unlock: false, done: false };
+      // unlock: this fist may remove a locked spotlight; done: it has acted.
+      st.fist = { holdSince: now, unlock: false, done: false };
       if (now - st.peaceAt <= TIMING.lockWindowMs) {
         var at = lockPosition(st);
         if (at) {
@@ -430,6 +432,7 @@ var KorvaniHost = (function () {
     st.locked = null;
     st.unlockUntil = -Infinity;
     st.peaceSpots = [];
+    st.peaceSince = null;
     st.peaceAt = -Infinity;
     st.stroke = null;
     st.motion = null;
@@ -448,12 +451,12 @@ var KorvaniHost = (function () {
 
   function threeFingers(st, m, now) {
     if (!st.three || st.three.armed) return;
-    if (m.indexUp < POSE.threeUpAngle || !m.inView) st.three.since = now;
+    if (st.indexUp < POSE.threeUpAngle || !m.inView) st.three.since = now;
     else if (now - st.three.since >= TIMING.threeHoldMs) st.three.armed = true;
   }
 
   function laserPointer(st, m, now) {
-    var up = st.shape === "point" && m.indexUp >= (st.laser ? POSE.laserStay : POSE.laserEnter);
+    var up = st.shape === "point" && st.indexUp >= (st.laser ? POSE.laserStay : POSE.laserEnter);
     st.laser = up;
     if (!up) {
       st.cursor = null;
@@ -468,12 +471,12 @@ var KorvaniHost = (function () {
     // Once fired, the point is left only well past the angle, so jitter at the
     // edge cannot fire it twice.
     var limit = rules.maxAngle + (p && p.fired ? POSE.angleRelease : 0);
-    var sideways = st.shape === "point" && Math.abs(m.indexUp) <= limit;
-    if (!sideways || (p && p.dir !== m.indexSide)) {
+    var sideways = st.shape === "point" && Math.abs(st.indexUp) <= limit;
+    if (!sideways || (p && p.dir !== st.indexSide)) {
       st.point = null;
       if (!sideways) return;
     }
-    if (!st.point) st.point = { dir: m.indexSide, since: now, fired: false };
+    if (!st.point) st.point = { dir: st.indexSide, since: now, fired: false };
     p = st.point;
     if (p.fired) return;
     if (!steady || !m.inView) {
@@ -496,8 +499,10 @@ var KorvaniHost = (function () {
       st.peaceSpots.push({ t: now, at: st.spot.at });
       while (st.peaceSpots.length > 1 && now - st.peaceSpots[0].t > TIMING.lockWindowMs) st.peaceSpots.shift();
     }
-    if (peace) st.peaceAt = now;
-    else if (st.shape !== "fist") st.spot = null;
+    if (!peace) st.peaceSince = null;
+    else if (st.peaceSince === null) st.peaceSince = now;
+    else if (now - st.peaceSince >= TIMING.lockPeaceMs) st.peaceAt = now;
+    if (!peace && st.shape !== "fist") st.spot = null;
   }
 
   function fistHold(st, m, steady, now, events) {

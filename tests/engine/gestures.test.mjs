@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { engine, eventsOf, typesOf } from './engine.mjs';
-import { frames, hand, pointing, rng } from './hands.mjs';
+import { between, frames, hand, pointing, rng } from './hands.mjs';
 
 const RULES = { 1: { hold: 450, angle: 20 }, 2: { hold: 280, angle: 28 }, 3: { hold: 150, angle: 35 },
   4: { hold: 90, angle: 40 }, 5: { hold: 40, angle: 45 } };
@@ -270,4 +270,24 @@ test('switching gestures off drops a locked spotlight', () => {
   ]));
   assert.deepEqual(typesOf(outs), ['SPOT_LOCK', 'GESTURES_OFF', 'GESTURES_ON']);
   assert.equal(outs[outs.length - 1].locked, undefined);
+});
+
+// A hand changing from one shape to the next over `ms`, through the poses in between.
+const closing = (from, to, ms = 200) => ({ ms, points: (f) => hand(between(from, to, f), { y: 0.75 }) });
+
+test('hands passing naturally between shapes do what the shapes say, and no more', () => {
+  const cases = [
+    { name: 'peace closed into a fist', steps: [{ ms: 500, points: held('peace', { y: 0.75 }) }, closing('peace', 'fist'),
+      { ms: 400, points: held('fist', { y: 0.75 }) }], types: ['SPOT_LOCK'] },
+    // The ring finger folds first, so the hand passes through a peace sign.
+    { name: 'three fingers lowered into a fist, twice', steps: [{ ms: 800, points: threeUp(1) }, closing('three', 'peace', 150),
+      closing('peace', 'fist'), { ms: 400, points: held('fist', { y: 0.75 }) }, closing('fist', 'three'),
+      { ms: 800, points: threeUp(2) }, closing('three', 'peace', 150), closing('peace', 'fist'),
+      { ms: 400, points: held('fist', { y: 0.75 }) }], types: ['GESTURES_OFF', 'GESTURES_ON'] },
+    { name: 'a fist opening slowly', steps: [{ ms: 500, points: held('fist', { y: 0.75 }) }, closing('fist', 'open', 600),
+      { ms: 400, points: held('open', { y: 0.75 }) }], types: [] },
+    { name: 'a point pulled back to a fist', steps: [{ ms: 400, points: held('point', { y: 0.75 }) },
+      closing('point', 'fist'), { ms: 1200, points: held('fist', { y: 0.75 }) }], types: ['BLANK_TOGGLE'] }
+  ];
+  for (const { name, steps, types } of cases) assert.deepEqual(typesOf(engine().run(frames(steps))), types, name);
 });
