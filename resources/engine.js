@@ -853,8 +853,9 @@ var KorvaniHost = (function () {
   };
 
   // fingers: a lean in degrees for each raised finger, null for a folded one;
-  // hot: which dots carry the gesture ("tips" of raised fingers or
-  // "knuckles"); flip: "right" or "left" turns the hand to point that way.
+  // hot: which dots carry the gesture ("tips" of raised fingers, "knuckles"
+  // of folded ones, or none); turn: "right" or "left" turns the hand to point
+  // that way.
   function glyphPose(fingers, thumbOut, hot, turn) {
     var h = GLYPH_HAND;
     var k = h.knuckles;
@@ -930,6 +931,7 @@ var KorvaniHost = (function () {
       var st = stateFor(instance);
       if (st) states[instance] = newState({ level: st.level, swipes: st.swipes });
     },
+    // The hand score is not used: the tracker only sends hands it accepts.
     update: function (instance, points, score, nowMs) {
       var st = stateFor(instance);
       return st ? update(st, points, nowMs) : null;
@@ -940,7 +942,12 @@ var KorvaniHost = (function () {
     },
     tutorialStep: function (argsJson) {
       var args = readStep(argsJson);
-      return args ? courseStep(course, args) : courseJson(course);
+      if (args) return courseStep(course, args);
+      // Nothing to go on: the course stands still, without repeating a
+      // celebration.
+      course.celebrate = false;
+      course.wrongWay = false;
+      return courseJson(course);
     },
     glyphs: function () {
       if (glyphText === null) glyphText = JSON.stringify(buildGlyphs());

@@ -142,15 +142,14 @@ test('time away from the course does not count as spotlight time', () => {
   assert.equal(st.spotDone, false);
 });
 
-test('a step argument that cannot be read changes nothing', () => {
-  const c = course();
-  c.step(['SWIPE_LEFT']);
-  const before = JSON.parse(c.host.tutorialStep(JSON.stringify({ events: [], laser: false, spot: false, laserHits: 0, now: 10100 })));
-  for (const bad of ['', 'not json', '[]', 'null', '42', JSON.stringify({ events: 'SWIPE_RIGHT' })]) {
+test('a step argument that cannot be read changes nothing and repeats no celebration', () => {
+  for (const bad of ['', 'not json', 'null', '42', '"text"', JSON.stringify({ events: 'SWIPE_RIGHT' })]) {
+    const c = course();
+    assert.equal(c.step(['SWIPE_RIGHT']).celebrate, true);
     const text = c.host.tutorialStep(bad);
     assert.deepEqual(problems(text, 'TutorialState'), [], bad);
-    assert.equal(JSON.parse(text).slide, before.slide, bad);
-    assert.equal(JSON.parse(text).celebrate, false, bad);
+    assert.deepEqual([JSON.parse(text).slide, JSON.parse(text).celebrate], [1, false], bad);
+    assert.equal(c.idle(1300).slide, 2, bad);
   }
 });
 
