@@ -58,6 +58,15 @@ test('right is the presenter\'s right: pointing towards smaller x goes to the ne
     }
 });
 
+test('near and far hands, turned a little, point the same', () => {
+  for (const size of [0.06, 0.15, 0.28])
+    for (const yaw of [60, 90, 150])
+      for (const tilt of [-15, 15]) {
+        const outs = engine().run(frames([{ ms: 600, points: heldPoint('left', { size, yaw, tilt }, size * 100 + yaw) }]));
+        assert.deepEqual(typesOf(outs), ['SWIPE_LEFT'], `size ${size} yaw ${yaw} tilt ${tilt}`);
+      }
+});
+
 test('holding the point fires once; leaving the pose and pointing again fires again', () => {
   const cases = [
     { name: 'held 3 s', steps: [{ ms: 3000, points: heldPoint('right') }], events: 1 },
@@ -169,18 +178,20 @@ test('a peace sign shows the spotlight between the two fingertips', () => {
 });
 
 test('peace, then a fist, locks the spotlight where it was; the fist does not black the screen', () => {
-  const outs = engine().run(frames([
-    { ms: 500, points: held('peace', { x: 0.4, y: 0.7 }) },
-    { ms: 60, points: held('other', { x: 0.4, y: 0.72 }) },
-    { ms: 2000, points: held('fist', { x: 0.4, y: 0.75 }) }
-  ]));
-  assert.deepEqual(typesOf(outs), ['SPOT_LOCK']);
-  const spotBefore = outs.filter((o) => o.spot).pop().spot;
-  const lock = eventsOf(outs)[0];
-  assert.ok(Math.hypot(lock.at.x - spotBefore.x, lock.at.y - spotBefore.y) < 0.03);
-  const last = outs[outs.length - 1];
-  assert.deepEqual(last.locked, lock.at);
-  assert.equal(last.spot, undefined);
+  for (const ms of [60, 200, 500]) {
+    const outs = engine().run(frames([
+      { ms: 500, points: held('peace', { x: 0.4, y: 0.75 }) },
+      { ms, points: (f) => hand(between('peace', 'fist', f), { x: 0.4, y: 0.75 }) },
+      { ms: 2000, points: held('fist', { x: 0.4, y: 0.75 }) }
+    ]));
+    assert.deepEqual(typesOf(outs), ['SPOT_LOCK'], `closing in ${ms} ms`);
+    const steadySpot = outs[12].spot;
+    const lock = eventsOf(outs)[0];
+    assert.ok(Math.hypot(lock.at.x - steadySpot.x, lock.at.y - steadySpot.y) < 0.02, `closing in ${ms} ms`);
+    const last = outs[outs.length - 1];
+    assert.deepEqual(last.locked, lock.at);
+    assert.equal(last.spot, undefined);
+  }
 });
 
 test('a locked spotlight goes with a fist, then an open hand', () => {
