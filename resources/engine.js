@@ -337,7 +337,8 @@ var KorvaniHost = (function () {
     st.rawShape = shapeOf(st.fingers);
 
     st.samples.push({ t: now, x: m.centre.x, y: m.centre.y, palm: m.palm, shape: st.rawShape });
-    while (st.samples.length > 2 && now - st.samples[0].t > SWEEP.maxMs + 300) st.samples.shift();
+    // Enough past for the longest stroke and the moment before it began.
+    while (st.samples.length > 2 && now - st.samples[0].t > SWEEP.maxMs + SWEEP.speedWindowMs * 2) st.samples.shift();
 
     st.scale = st.scale === null || fresh ? m.palm : lowPass(st.scale, m.palm, 0.3);
     aimIndex(st, m, fresh);
