@@ -1,5 +1,15 @@
 #include "tracking/StandardDetector.h"
 
+#ifdef KORVANI_HAS_HANDPOSE
+#include "platform/handpose/NetworkHandPoseDetector.h"
+
+std::unique_ptr<HandPoseDetector> makeHandPoseDetector()
+{
+    return NetworkHandPoseDetector::fromBundle(NetworkHandPoseDetector::ModelSize::full);
+}
+
+#else
+
 namespace {
 
 class NoHandDetector final : public HandPoseDetector
@@ -11,10 +21,12 @@ public:
 
 } // namespace
 
-// SEAM: the OpenCV detector (library korvani_handpose, platform/handpose/) is
-// created here once it is merged. Until then frames are analysed but no hand is
-// ever found, so the camera, light and status work and no gesture fires.
+// Until the OpenCV detector (library korvani_handpose) is part of the build,
+// frames are analysed but no hand is ever found: camera, light and status
+// work and no gesture fires.
 std::unique_ptr<HandPoseDetector> makeHandPoseDetector()
 {
     return std::make_unique<NoHandDetector>();
 }
+
+#endif
