@@ -41,27 +41,39 @@ const std::array<const char *, 21> Tracker::joints = {
 
 Tracker::Parts Tracker::Parts::standard()
 {
-    Parts parts;
-    parts.queue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.tracker"), QThread::HighestPriority);
-    parts.sessionQueue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.session"));
-    parts.camera = CameraBackend::standard();
-    parts.detector = makeHandPoseDetector();
-    parts.clock = &SteadyClock::shared();
-    parts.makeEngine = [] { return GestureEngine::create(); };
-    return parts;
+    return Parts().completed();
+}
+
+Tracker::Parts Tracker::Parts::completed() &&
+{
+    if (!queue)
+        queue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.tracker"), QThread::HighestPriority);
+    if (!sessionQueue)
+        sessionQueue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.session"));
+    if (!camera)
+        camera = CameraBackend::standard();
+    if (!detector)
+        detector = makeHandPoseDetector();
+    if (!clock)
+        clock = &SteadyClock::shared();
+    if (!makeEngine)
+        makeEngine = [] { return GestureEngine::create(); };
+    return std::move(*this);
 }
 
 Tracker::Tracker() : Tracker(Parts::standard()) { }
 
 Tracker::Tracker(Parts parts)
-    : m_queue(std::move(parts.queue)),
-      m_sessionQueue(std::move(parts.sessionQueue)),
-      m_camera(std::move(parts.camera)),
-      m_output(std::make_shared<FrameOutput>(m_sessionQueue)),
-      m_request(std::move(parts.detector)),
-      m_clock(parts.clock ? *parts.clock : SteadyClock::shared()),
-      m_makeEngine(std::move(parts.makeEngine))
 {
+    parts = std::move(parts).completed();
+    m_queue = std::move(parts.queue);
+    m_sessionQueue = std::move(parts.sessionQueue);
+    m_camera = std::move(parts.camera);
+    m_output = std::make_shared<FrameOutput>(m_sessionQueue);
+    m_request = std::move(parts.detector);
+    m_clock = parts.clock;
+    m_makeEngine = std::move(parts.makeEngine);
+
     m_sessionQueue->post([this] {
         m_session = m_camera->makeSession(m_sessionQueue);
         m_session->setRuntimeErrorHandler([this] { m_queue->post([this] { sessionFailed(); }); });
@@ -249,13 +261,15 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
         return;
     }
 
-    const double now = m_clock.nowMs();
+    const double now = m_clock->nowMs();
     m_running = true;
     m_lastFrameAt = now;
     m_stallWarned = false;
     m_frames = 0;
     m_fpsAt = now;
     m_hand.clear();
+    // The detector follows hands from frame to frame; a new run starts afresh.
+    m_request->reset();
 
     const uint64_t run = ++m_run;
     m_sessionQueue->post([this, device = *deviceId, run] {
@@ -304,7 +318,7 @@ void Tracker::startWatchdog()
 
 void Tracker::watchdogFired()
 {
-    if (m_running && m_clock.nowMs() - m_lastFrameAt > stallMs && !m_stallWarned) {
+    if (m_running && m_clock->nowMs() - m_lastFrameAt > stallMs && !m_stallWarned) {
         m_stallWarned = true;
         report(TrackerError::stalled());
     }
@@ -332,7 +346,7 @@ void Tracker::captureOutput(const CameraFrame &sample)
     if (!m_running || !frame.isValid())
         return;
 
-    const double now = m_clock.nowMs();
+    const double now = m_clock->nowMs();
     m_lastFrameAt = now;
     m_stallWarned = false;
 
@@ -386,9 +400,9 @@ void Tracker::captureOutput(const CameraFrame &sample)
 
 std::optional<ChosenHand> Tracker::detectHand(const FrameView &frame)
 {
-    const double t0 = m_clock.nowMs();
+    const double t0 = m_clock->nowMs();
     const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
-    const double dt = m_clock.nowMs() - t0;
+    const double dt = m_clock->nowMs() - t0;
     m_detectMs = m_detectMs == 0 ? dt : 0.9 * m_detectMs + 0.1 * dt;
     return m_hand.track(hands, m_crop);
 }

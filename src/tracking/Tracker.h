@@ -44,6 +44,8 @@ public:
         // The two named threads, the system's cameras, the hand-pose detector,
         // the steady clock and the bundle's engine.js.
         static Parts standard();
+        // These parts with the standard piece wherever one is missing.
+        Parts completed() &&;
     };
 
     Tracker();
@@ -109,7 +111,7 @@ private:
     std::shared_ptr<FrameOutput> m_output;      // session queue
     std::unique_ptr<CameraSession> m_session;   // session queue
     std::unique_ptr<HandPoseDetector> m_request;
-    const Clock &m_clock;
+    const Clock *m_clock = nullptr;
     std::function<std::unique_ptr<GestureEngine>()> m_makeEngine;
 
     // Tracker queue.

@@ -292,6 +292,7 @@ TEST(TrackerFrames, aNewCameraRunForgetsTheHand)
     rig.pump();
     rig.deliverHands({handAt(0.5, 0.5, 0.9, 8)});
     EXPECT_FALSE(rig.frames.back().points);
+    EXPECT_EQ(rig.detector->resets, 2) << "the detector forgets its hands at each start";
 }
 
 TEST(TrackerFrames, statusLightAndRateAreThrottled)

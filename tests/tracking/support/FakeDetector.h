@@ -26,12 +26,13 @@ public:
         results.pop_front();
         return hands;
     }
-    void reset() override { }
+    void reset() override { ++resets; }
 
     std::deque<std::vector<DetectedHand>> results;
     std::deque<double> costsMs;
     int calls = 0;
     int lastMaxHands = 0;
+    int resets = 0;
 
 private:
     FakeClock *m_clock;
