@@ -1,6 +1,7 @@
 #include "platform/camera/QtCameraBackend.h"
 
 #include "platform/camera/CameraFormatChoice.h"
+#include "platform/camera/VideoFrameConversion.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -104,7 +105,7 @@ public:
             QObject::connect(
                     m_sink.get(), &QVideoSink::videoFrameChanged, m_sink.get(),
                     [queue = m_queue, out = std::weak_ptr<FrameOutput>(m_output)](const QVideoFrame &videoFrame) {
-                        CameraFrame frame(videoFrame.toImage());
+                        CameraFrame frame = toCameraFrame(videoFrame);
                         queue->post([out, frame] {
                             if (auto output = out.lock())
                                 output->offer(frame);

@@ -2,12 +2,17 @@
 #include "platform/camera/ClipCameraBackend.h"
 #include "platform/camera/FrameOutput.h"
 #include "platform/camera/QtCameraBackend.h"
+#include "platform/camera/VideoFrameConversion.h"
 
 #include "support/ManualQueue.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QVideoFrame>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -129,6 +134,39 @@ TEST(ClipCamera, anUnreadableClipFailsToOpenAndToRun)
     session->start(ClipCameraBackend::deviceId, std::make_shared<FrameOutput>(queue));
     EXPECT_TRUE(failed);
     EXPECT_FALSE(session->isRunning());
+}
+
+// A 2×2 video frame whose pixels are the given four bytes each.
+QVideoFrame videoFrame(QVideoFrameFormat::PixelFormat format, std::array<uint8_t, 4> bytes)
+{
+    QVideoFrame frame(QVideoFrameFormat(QSize(2, 2), format));
+    if (frame.map(QVideoFrame::WriteOnly)) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0) + x * 4, bytes.data(), 4);
+        frame.unmap();
+    }
+    return frame;
+}
+
+TEST(VideoFrameConversion, givesBgraWhateverTheCameraSends)
+{
+    struct Case { const char *what; QVideoFrameFormat::PixelFormat format; std::array<uint8_t, 4> in; std::array<uint8_t, 3> bgr; };
+    const Case cases[] = {
+        {"BGRA as it is", QVideoFrameFormat::Format_BGRA8888, {10, 20, 30, 255}, {10, 20, 30}},
+        {"BGRX as it is", QVideoFrameFormat::Format_BGRX8888, {10, 20, 30, 0}, {10, 20, 30}},
+        {"RGBA converted", QVideoFrameFormat::Format_RGBA8888, {30, 20, 10, 255}, {10, 20, 30}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CameraFrame frame = toCameraFrame(videoFrame(c.format, c.in));
+        const FrameView view = frame.view();
+        ASSERT_TRUE(view.isValid());
+        EXPECT_EQ(view.width, 2);
+        const uint8_t *pixel = view.data + view.bytesPerRow + 4;
+        EXPECT_EQ((std::array<uint8_t, 3>{pixel[0], pixel[1], pixel[2]}), c.bgr);
+    }
+    EXPECT_TRUE(toCameraFrame(QVideoFrame()).isNull());
 }
 
 TEST(QtCamera, withoutDevicesThereIsNothingToOpen)
