@@ -1,0 +1,96 @@
+#include "platform/camera/ClipCameraBackend.h"
+
+#include "platform/camera/ClipReader.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+const QString ClipCameraBackend::deviceId = QStringLiteral("clip");
+
+namespace {
+
+class ClipSession final : public CameraSession
+{
+public:
+    ClipSession(std::shared_ptr<SerialQueue> queue, QStringList paths, bool isVideo, double fps)
+        : m_queue(std::move(queue)), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
+    {
+    }
+
+    void start(const QString &, std::shared_ptr<FrameOutput> output) override
+    {
+        stop();
+        m_reader = m_isVideo ? ClipReader::openVideo(m_paths.value(0)) : ClipReader::openImages(m_paths);
+        if (!m_reader) {
+            if (m_onError)
+                m_onError();
+            return;
+        }
+        const int intervalMs = m_fps > 0 ? int(std::lround(1000.0 / m_fps)) : 0;
+        m_timer = m_queue->startRepeating(intervalMs, [this, output] { output->offer(m_reader->next()); });
+    }
+
+    void stop() override
+    {
+        m_timer.reset();
+        m_reader.reset();
+    }
+
+    bool isRunning() const override { return m_timer != nullptr; }
+
+    void setRuntimeErrorHandler(std::function<void()> handler) override { m_onError = std::move(handler); }
+
+private:
+    std::shared_ptr<SerialQueue> m_queue;
+    QStringList m_paths;
+    bool m_isVideo;
+    double m_fps;
+    std::unique_ptr<ClipReader> m_reader;
+    std::unique_ptr<QueueTimer> m_timer;
+    std::function<void()> m_onError;
+};
+
+} // namespace
+
+ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, double fps)
+    : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
+{
+}
+
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, double fps)
+{
+    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps));
+}
+
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromImages(const QStringList &paths, double fps)
+{
+    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend(paths, false, fps));
+}
+
+std::vector<CameraDevice> ClipCameraBackend::devices() const
+{
+    const QString name = m_paths.isEmpty() ? QStringLiteral("Recorded clip") : QFileInfo(m_paths.first()).fileName();
+    return {CameraDevice{deviceId, name, true}};
+}
+
+std::optional<CameraDevice> ClipCameraBackend::defaultDevice() const
+{
+    return devices().front();
+}
+
+std::optional<CameraOpenError> ClipCameraBackend::open(const QString &id)
+{
+    if (id != deviceId)
+        return CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("No such clip.")};
+    for (const QString &path : m_paths) {
+        if (QFileInfo(path).isReadable())
+            return std::nullopt;
+    }
+    return CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("The clip cannot be read.")};
+}
+
+std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::shared_ptr<SerialQueue> sessionQueue)
+{
+    return std::make_unique<ClipSession>(std::move(sessionQueue), m_paths, m_isVideo, m_fps);
+}

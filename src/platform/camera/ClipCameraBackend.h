@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/camera/CameraBackend.h"
+
+#include <QString>
+#include <QStringList>
+
+// A camera that plays a recorded clip: a video file or a list of pictures,
+// looped, at a given frame rate (0: as fast as the session queue runs). A test
+// and development seam; it offers one built-in device.
+class ClipCameraBackend final : public CameraBackend
+{
+public:
+    static std::shared_ptr<ClipCameraBackend> fromVideo(const QString &path, double fps);
+    static std::shared_ptr<ClipCameraBackend> fromImages(const QStringList &paths, double fps);
+
+    static const QString deviceId;
+
+    std::vector<CameraDevice> devices() const override;
+    std::optional<CameraDevice> defaultDevice() const override;
+    CameraAccess access() const override { return CameraAccess::authorized; }
+    void requestAccess(std::function<void(bool granted)> answer) override { answer(true); }
+    std::optional<CameraOpenError> open(const QString &deviceId) override;
+    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue> sessionQueue) override;
+    void watchDisconnects(std::function<void(const QString &deviceId)>) override { }
+
+private:
+    ClipCameraBackend(QStringList paths, bool isVideo, double fps);
+
+    QStringList m_paths;
+    bool m_isVideo;
+    double m_fps;
+};

@@ -1,0 +1,89 @@
+#include "platform/camera/ClipReader.h"
+
+#include <QFile>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <vector>
+
+namespace {
+
+CameraFrame frameFromBgr(const cv::Mat &bgr)
+{
+    if (bgr.empty() || bgr.type() != CV_8UC3)
+        return {};
+    QImage image(bgr.cols, bgr.rows, QImage::Format_ARGB32);
+    cv::Mat bgra(bgr.rows, bgr.cols, CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
+    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+    return CameraFrame(image);
+}
+
+class VideoReader final : public ClipReader
+{
+public:
+    explicit VideoReader(const QString &path) : m_capture(QFile::encodeName(path).toStdString()) { }
+
+    bool isOpen() const { return m_capture.isOpened(); }
+
+    CameraFrame next() override
+    {
+        cv::Mat bgr;
+        if (!m_capture.read(bgr) || bgr.empty()) {
+            m_capture.set(cv::CAP_PROP_POS_FRAMES, 0);
+            if (!m_capture.read(bgr))
+                return {};
+        }
+        return frameFromBgr(bgr);
+    }
+
+private:
+    cv::VideoCapture m_capture;
+};
+
+class ImageReader final : public ClipReader
+{
+public:
+    explicit ImageReader(const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            CameraFrame frame = frameFromBgr(cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR));
+            if (!frame.isNull())
+                m_frames.push_back(frame);
+        }
+    }
+
+    bool isEmpty() const { return m_frames.empty(); }
+
+    CameraFrame next() override
+    {
+        if (m_frames.empty())
+            return {};
+        CameraFrame frame = m_frames[m_index];
+        m_index = (m_index + 1) % m_frames.size();
+        return frame;
+    }
+
+private:
+    std::vector<CameraFrame> m_frames;
+    size_t m_index = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ClipReader> ClipReader::openVideo(const QString &path)
+{
+    auto reader = std::make_unique<VideoReader>(path);
+    if (!reader->isOpen())
+        return nullptr;
+    return reader;
+}
+
+std::unique_ptr<ClipReader> ClipReader::openImages(const QStringList &paths)
+{
+    auto reader = std::make_unique<ImageReader>(paths);
+    if (reader->isEmpty())
+        return nullptr;
+    return reader;
+}

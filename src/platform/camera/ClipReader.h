@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/camera/CameraFrame.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// Reads the frames of a video file or a list of pictures in order, starting
+// over at the end. Pictures that cannot be read are skipped.
+class ClipReader
+{
+public:
+    static std::unique_ptr<ClipReader> openVideo(const QString &path);
+    static std::unique_ptr<ClipReader> openImages(const QStringList &paths);
+    virtual ~ClipReader() = default;
+
+    // The next frame; null only when the clip holds no readable frame.
+    virtual CameraFrame next() = 0;
+};

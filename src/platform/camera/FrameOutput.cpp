@@ -1,0 +1,65 @@
+#include "platform/camera/FrameOutput.h"
+
+#include <QMetaObject>
+
+FrameOutput::FrameOutput(std::shared_ptr<SerialQueue> ownQueue) : m_ownQueue(std::move(ownQueue)) { }
+
+void FrameOutput::setReceiver(std::shared_ptr<SerialQueue> receiverQueue, Receiver receiver)
+{
+    m_receiverQueue = std::move(receiverQueue);
+    m_receiver = std::move(receiver);
+}
+
+void FrameOutput::setPreviewSink(QObject *context, PreviewSink sink)
+{
+    m_previewContext = context;
+    m_preview = std::move(sink);
+    if (!m_last.isNull())
+        showInPreview(m_last);
+}
+
+void FrameOutput::offer(const CameraFrame &frame)
+{
+    if (frame.isNull())
+        return;
+    m_last = frame;
+    showInPreview(frame);
+    if (m_inFlight)
+        m_waiting = frame;
+    else
+        send(frame);
+}
+
+void FrameOutput::send(CameraFrame frame)
+{
+    if (!m_receiverQueue || !m_receiver)
+        return;
+    m_inFlight = true;
+    std::weak_ptr<FrameOutput> weak = weak_from_this();
+    m_receiverQueue->post([weak, receiver = m_receiver, ownQueue = m_ownQueue, frame = std::move(frame)] {
+        receiver(frame);
+        ownQueue->post([weak] {
+            if (auto self = weak.lock())
+                self->delivered();
+        });
+    });
+}
+
+void FrameOutput::delivered()
+{
+    m_inFlight = false;
+    if (m_waiting) {
+        CameraFrame next = std::move(*m_waiting);
+        m_waiting.reset();
+        send(std::move(next));
+    }
+}
+
+void FrameOutput::showInPreview(const CameraFrame &frame)
+{
+    if (!m_preview || !m_previewContext)
+        return;
+    QMetaObject::invokeMethod(
+            m_previewContext.data(), [sink = m_preview, image = frame.image()] { sink(image); },
+            Qt::QueuedConnection);
+}

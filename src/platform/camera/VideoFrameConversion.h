@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/camera/CameraFrame.h"
+
+class QVideoFrame;
+
+// A camera's video frame as a BGRA frame: 32-bit BGRA or BGRX frames are
+// copied as they are, other pixel formats converted by Qt. Null when the frame
+// cannot be read.
+CameraFrame toCameraFrame(const QVideoFrame &videoFrame);

@@ -1,0 +1,45 @@
+#include "tracking/LightMeter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace LightMeter {
+
+QString classify(double mean, double standardDeviation)
+{
+    if (mean < 60)
+        return QStringLiteral("dark");
+    if (mean > 225)
+        return QStringLiteral("bright");
+    if (standardDeviation < 12)
+        return QStringLiteral("flat");
+    return QStringLiteral("ok");
+}
+
+QString measure(const FrameView &frame, const QRectF &region)
+{
+    if (!frame.isValid())
+        return QStringLiteral("unknown");
+    constexpr int rows = 48;
+    constexpr int columns = 64;
+    const int x0 = std::clamp(int(region.left() * frame.width), 0, frame.width - 1);
+    const int step = std::max(int(region.width() * frame.width), 1);
+    double sum = 0;
+    double sumOfSquares = 0;
+    for (int i = 0; i < rows; ++i) {
+        const int y = std::min(i * frame.height / rows, frame.height - 1);
+        const uint8_t *row = frame.data + size_t(y) * size_t(frame.bytesPerRow);
+        for (int j = 0; j < columns; ++j) {
+            const int x = std::min(x0 + (j * step) / columns, frame.width - 1);
+            const uint8_t *pixel = row + size_t(x) * 4;
+            const double luma = 0.114 * pixel[0] + 0.587 * pixel[1] + 0.299 * pixel[2];
+            sum += luma;
+            sumOfSquares += luma * luma;
+        }
+    }
+    const double count = rows * columns;
+    const double mean = sum / count;
+    return classify(mean, std::sqrt(std::max(sumOfSquares / count - mean * mean, 0.0)));
+}
+
+} // namespace LightMeter

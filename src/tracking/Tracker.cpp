@@ -1,0 +1,408 @@
+#include "tracking/Tracker.h"
+
+#include "tracking/CameraChoice.h"
+#include "tracking/LightMeter.h"
+#include "tracking/StandardDetector.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int maxHands = 2;
+constexpr int watchdogIntervalMs = 1000;
+constexpr double stallMs = 3000;
+constexpr double lightEveryMs = 500;
+constexpr double statusEveryMs = 500;
+constexpr double rateWindowMs = 1000;
+
+TrackerError errorFor(const CameraOpenError &error)
+{
+    switch (error.kind) {
+    case CameraOpenError::Kind::inUse:
+        return TrackerError::inUse();
+    case CameraOpenError::Kind::denied:
+        return TrackerError::denied();
+    case CameraOpenError::Kind::failed:
+        break;
+    }
+    return TrackerError::failed(error.detail);
+}
+
+} // namespace
+
+const std::array<const char *, 21> Tracker::joints = {
+    "wrist",
+    "thumbCMC", "thumbMP", "thumbIP", "thumbTip",
+    "indexMCP", "indexPIP", "indexDIP", "indexTip",
+    "middleMCP", "middlePIP", "middleDIP", "middleTip",
+    "ringMCP", "ringPIP", "ringDIP", "ringTip",
+    "littleMCP", "littlePIP", "littleDIP", "littleTip",
+};
+
+Tracker::Parts Tracker::Parts::standard()
+{
+    return Parts().completed();
+}
+
+Tracker::Parts Tracker::Parts::completed() &&
+{
+    if (!queue)
+        queue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.tracker"), QThread::HighestPriority);
+    if (!sessionQueue)
+        sessionQueue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.session"));
+    if (!camera)
+        camera = CameraBackend::standard();
+    if (!detector)
+        detector = makeHandPoseDetector();
+    if (!clock)
+        clock = &SteadyClock::shared();
+    if (!makeEngine)
+        makeEngine = [] { return GestureEngine::create(); };
+    return std::move(*this);
+}
+
+Tracker::Tracker() : Tracker(Parts::standard()) { }
+
+Tracker::Tracker(Parts parts)
+{
+    parts = std::move(parts).completed();
+    m_queue = std::move(parts.queue);
+    m_sessionQueue = std::move(parts.sessionQueue);
+    m_camera = std::move(parts.camera);
+    m_output = std::make_shared<FrameOutput>(m_sessionQueue);
+    m_request = std::move(parts.detector);
+    m_clock = parts.clock;
+    m_makeEngine = std::move(parts.makeEngine);
+
+    m_sessionQueue->post([this] {
+        m_session = m_camera->makeSession(m_sessionQueue);
+        m_session->setRuntimeErrorHandler([this] { m_queue->post([this] { sessionFailed(); }); });
+        m_output->setReceiver(m_queue, [this](const CameraFrame &frame) { captureOutput(frame); });
+    });
+    m_camera->watchDisconnects([this](const QString &deviceId) {
+        m_queue->post([this, deviceId] { deviceDisconnected(deviceId); });
+    });
+}
+
+Tracker::~Tracker()
+{
+    // Quiet every source of work before the state goes: the loss observer,
+    // the watchdog, the session and its frames, and finally the engine, which
+    // must die on the thread that made it.
+    m_camera->watchDisconnects({});
+    m_queue->post([this] {
+        m_running = false;
+        m_watchdog.reset();
+    });
+    m_queue->drain();
+    m_sessionQueue->post([this] {
+        m_output->setReceiver(nullptr, {});
+        m_output->setPreviewSink(nullptr, {});
+        if (m_session)
+            m_session->stop();
+        m_session.reset();
+    });
+    m_sessionQueue->drain();
+    m_queue->post([this] { m_engine.reset(); });
+    m_queue->drain();
+}
+
+std::vector<CameraInfo> Tracker::cameras()
+{
+    return camerasOf(*CameraBackend::standard());
+}
+
+std::vector<CameraInfo> Tracker::camerasOf(const CameraBackend &camera)
+{
+    std::vector<CameraInfo> result;
+    for (const CameraDevice &device : camera.devices())
+        result.push_back(CameraInfo{device.id, device.name, device.builtIn});
+    return result;
+}
+
+QString Tracker::measureLight(const FrameView &frame, const QRectF &roi)
+{
+    return LightMeter::measure(frame, roi);
+}
+
+// Operations: each queues its work on the tracker queue.
+
+void Tracker::configure(int sensitivity, bool swipes)
+{
+    m_queue->post([this, sensitivity, swipes] {
+        if (GestureEngine *e = engine()) {
+            e->configure(EngineInstance::present, sensitivity, swipes);
+            e->configure(EngineInstance::practice, sensitivity, swipes);
+        }
+    });
+}
+
+void Tracker::reset(EngineInstance instance)
+{
+    m_queue->post([this, instance] { resetState(instance); });
+}
+
+void Tracker::setConsumers(std::optional<bool> present, std::optional<bool> practice, std::optional<bool> preview,
+                           std::optional<QString> cameraID)
+{
+    m_queue->post([=, this] {
+        if (present) {
+            if (*present != m_presenting)
+                resetState(EngineInstance::present);
+            m_presenting = *present;
+        }
+        if (practice) {
+            if (*practice != m_practicing)
+                resetState(EngineInstance::practice);
+            m_practicing = *practice;
+        }
+        if (preview)
+            m_previewing = *preview;
+        if (anyConsumer()) {
+            if (!m_running)
+                startCamera(cameraID);
+        } else if (m_running) {
+            stopCamera();
+        }
+    });
+}
+
+void Tracker::setPaused(bool paused)
+{
+    m_queue->post([this, paused] {
+        m_pausedPresent = paused;
+        resetState(EngineInstance::present);
+    });
+}
+
+void Tracker::switchCamera(std::optional<QString> cameraID)
+{
+    m_queue->post([this, cameraID] {
+        if (!m_running)
+            return;
+        stopCamera();
+        startCamera(cameraID);
+    });
+}
+
+void Tracker::setPreviewSink(QObject *context, std::function<void(const QImage &)> show)
+{
+    QPointer<QObject> guarded(context);
+    m_sessionQueue->post([this, guarded, show = std::move(show)] { m_output->setPreviewSink(guarded.data(), show); });
+}
+
+void Tracker::setOnFrame(std::function<void(const TrackerFrame &)> callback)
+{
+    m_queue->post([this, callback = std::move(callback)] { m_onFrame = callback; });
+}
+
+void Tracker::setOnStatus(std::function<void(const TrackerStatus &)> callback)
+{
+    m_queue->post([this, callback = std::move(callback)] { m_onStatus = callback; });
+}
+
+void Tracker::setOnError(std::function<void(const TrackerError &)> callback)
+{
+    m_queue->post([this, callback = std::move(callback)] { m_onError = callback; });
+}
+
+void Tracker::setOnRunning(std::function<void(bool)> callback)
+{
+    m_queue->post([this, callback = std::move(callback)] { m_onRunning = callback; });
+}
+
+// Tracker queue from here on.
+
+GestureEngine *Tracker::engine()
+{
+    if (m_engineState == EngineState::notMade) {
+        m_engine = m_makeEngine ? m_makeEngine() : nullptr;
+        m_engineState = m_engine ? EngineState::made : EngineState::failed;
+    }
+    return m_engine.get();
+}
+
+void Tracker::resetState(EngineInstance instance)
+{
+    if (GestureEngine *e = engine())
+        e->reset(instance);
+}
+
+void Tracker::report(const TrackerError &error)
+{
+    if (m_onError)
+        m_onError(error);
+}
+
+void Tracker::startCamera(const std::optional<QString> &cameraID)
+{
+    if (m_running)
+        return;
+    switch (m_camera->access()) {
+    case CameraAccess::authorized:
+        break;
+    case CameraAccess::denied:
+        report(TrackerError::denied());
+        return;
+    case CameraAccess::notDetermined:
+        m_camera->requestAccess([this, cameraID](bool granted) {
+            m_queue->post([this, cameraID, granted] { accessAnswered(cameraID, granted); });
+        });
+        return;
+    }
+
+    const std::optional<QString> deviceId = chooseCamera(cameraID, m_camera->devices(), m_camera->defaultDevice());
+    if (!deviceId) {
+        report(TrackerError::noCamera());
+        return;
+    }
+    if (const std::optional<CameraOpenError> error = m_camera->open(*deviceId)) {
+        report(errorFor(*error));
+        return;
+    }
+
+    const double now = m_clock->nowMs();
+    m_running = true;
+    m_lastFrameAt = now;
+    m_stallWarned = false;
+    m_frames = 0;
+    m_fpsAt = now;
+    m_hand.clear();
+    // The detector follows hands from frame to frame; a new run starts afresh.
+    m_request->reset();
+
+    const uint64_t run = ++m_run;
+    m_sessionQueue->post([this, device = *deviceId, run] {
+        m_session->start(device, m_output);
+        m_queue->post([this, device, run] { sessionStarted(device, run); });
+    });
+    startWatchdog();
+}
+
+void Tracker::accessAnswered(const std::optional<QString> &cameraID, bool granted)
+{
+    if (!granted)
+        report(TrackerError::denied());
+    else if (anyConsumer() && !m_running)
+        startCamera(cameraID);
+}
+
+// A stop that overtook this start has already been sent to the session queue
+// behind it and has reported the camera off; the late hand-over then changes
+// nothing, so the last running report stays true to the camera.
+void Tracker::sessionStarted(const QString &deviceId, uint64_t run)
+{
+    if (!m_running || run != m_run)
+        return;
+    m_input = deviceId;
+    if (m_onRunning)
+        m_onRunning(true);
+}
+
+void Tracker::stopCamera()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_watchdog.reset();
+    m_sessionQueue->post([this] { m_session->stop(); });
+    m_input.reset();
+    if (m_onRunning)
+        m_onRunning(false);
+}
+
+void Tracker::startWatchdog()
+{
+    m_watchdog = m_queue->startRepeating(watchdogIntervalMs, [this] { watchdogFired(); });
+}
+
+void Tracker::watchdogFired()
+{
+    if (m_running && m_clock->nowMs() - m_lastFrameAt > stallMs && !m_stallWarned) {
+        m_stallWarned = true;
+        report(TrackerError::stalled());
+    }
+}
+
+void Tracker::deviceDisconnected(const QString &deviceId)
+{
+    if (m_running && m_input && *m_input == deviceId) {
+        stopCamera();
+        report(TrackerError::lost());
+    }
+}
+
+void Tracker::sessionFailed()
+{
+    if (m_running) {
+        stopCamera();
+        report(TrackerError::lost());
+    }
+}
+
+void Tracker::captureOutput(const CameraFrame &sample)
+{
+    const FrameView frame = sample.view();
+    if (!m_running || !frame.isValid())
+        return;
+
+    const double now = m_clock->nowMs();
+    m_lastFrameAt = now;
+    m_stallWarned = false;
+
+    const bool feedPresent = m_presenting && !m_pausedPresent;
+    const bool analyse = feedPresent || m_practicing || m_previewing;
+
+    if (m_dimsFor != std::pair(frame.width, frame.height)) {
+        m_dimsFor = {frame.width, frame.height};
+        m_crop = CropWindow::forFrame(frame.width, frame.height);
+    }
+
+    TrackerFrame out;
+    out.time = now;
+    double score = 0;
+    if (analyse) {
+        if (std::optional<ChosenHand> hand = detectHand(frame)) {
+            out.points = std::move(hand->points);
+            score = hand->score;
+        }
+    }
+
+    if (now - m_lastLightAt > lightEveryMs) {
+        m_lastLightAt = now;
+        m_light = measureLight(frame, QRectF(m_crop.x0, 0, m_crop.xw, 1));
+    }
+
+    if (feedPresent) {
+        if (GestureEngine *e = engine())
+            out.present = e->update(EngineInstance::present, out.points, score, now);
+    }
+    if (m_practicing) {
+        if (GestureEngine *e = engine())
+            out.practice = e->update(EngineInstance::practice, out.points, score, now);
+    }
+    if (m_onFrame)
+        m_onFrame(out);
+
+    ++m_frames;
+    if (now - m_fpsAt >= rateWindowMs) {
+        m_fps = m_frames;
+        m_frames = 0;
+        m_fpsAt = now;
+    }
+
+    if (now - m_lastStatusAt > statusEveryMs) {
+        m_lastStatusAt = now;
+        if (m_onStatus)
+            m_onStatus(TrackerStatus{m_fps, int(std::lround(m_detectMs)), m_light});
+    }
+}
+
+std::optional<ChosenHand> Tracker::detectHand(const FrameView &frame)
+{
+    const double t0 = m_clock->nowMs();
+    const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
+    const double dt = m_clock->nowMs() - t0;
+    m_detectMs = m_detectMs == 0 ? dt : 0.9 * m_detectMs + 0.1 * dt;
+    return m_hand.track(hands, m_crop);
+}

@@ -1,0 +1,21 @@
+#include "tracking/TrackerError.h"
+
+QString TrackerError::message() const
+{
+    switch (m_kind) {
+    case Kind::failed:
+        return QStringLiteral("The camera could not start: ") + m_detail;
+    case Kind::denied:
+        return QStringLiteral("Camera access is off for Korvani. Turn it on in System Settings › Privacy & "
+                              "Security › Camera, then press Start again.");
+    case Kind::noCamera:
+        return QStringLiteral("No camera was found. Connect one and try again.");
+    case Kind::inUse:
+        return QStringLiteral("The camera is in use by another app. Close that app and try again.");
+    case Kind::lost:
+        return QStringLiteral("The camera stopped (unplugged, or another app took it). Press Start to try again.");
+    case Kind::stalled:
+        return QStringLiteral("The camera isn't sending video. Close other apps using it, or press Stop and Start.");
+    }
+    return {};
+}

@@ -1,0 +1,182 @@
+#include "platform/camera/CameraFormatChoice.h"
+#include "platform/camera/ClipCameraBackend.h"
+#include "platform/camera/FrameOutput.h"
+#include "platform/camera/QtCameraBackend.h"
+#include "platform/camera/VideoFrameConversion.h"
+
+#include "support/ManualQueue.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QVideoFrame>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+const QString examples = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/");
+
+CameraFrame frameOfWidth(int width)
+{
+    QImage image(width, 4, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    return CameraFrame(image);
+}
+
+TEST(FrameOutput, aBusyReceiverGetsOnlyTheNewestFrameNext)
+{
+    auto own = std::make_shared<ManualQueue>();
+    auto receiverQueue = std::make_shared<ManualQueue>();
+    auto output = std::make_shared<FrameOutput>(own);
+    std::vector<int> received;
+    output->setReceiver(receiverQueue, [&](const CameraFrame &f) { received.push_back(f.view().width); });
+
+    output->offer(frameOfWidth(1));
+    output->offer(frameOfWidth(2)); // the receiver has not run yet: these wait,
+    output->offer(frameOfWidth(3)); // and the newer one replaces the older
+    output->offer(CameraFrame());   // a frame without pixels is no frame
+    runUntilIdle(*own, *receiverQueue);
+    EXPECT_EQ(received, (std::vector<int>{1, 3}));
+    EXPECT_EQ(output->lastFrame().view().width, 3);
+
+    output->offer(frameOfWidth(4));
+    runUntilIdle(*own, *receiverQueue);
+    EXPECT_EQ(received, (std::vector<int>{1, 3, 4}));
+}
+
+TEST(FrameOutput, aPreviewSinkGetsTheLastFrameAtOnceThenEveryFrame)
+{
+    auto own = std::make_shared<ManualQueue>();
+    auto output = std::make_shared<FrameOutput>(own);
+    output->offer(frameOfWidth(5));
+    std::vector<int> shown;
+    {
+        QObject context;
+        output->setPreviewSink(&context, [&](const QImage &image) { shown.push_back(image.width()); });
+        output->offer(frameOfWidth(6));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, (std::vector<int>{5, 6}));
+    }
+    output->offer(frameOfWidth(7)); // the sink's owner is gone
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, (std::vector<int>{5, 6}));
+}
+
+TEST(CameraFormatChoice, prefers640x480ThenTheNearestHeight)
+{
+    struct Case { std::vector<QSize> sizes; std::optional<size_t> chosen; };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{{1280, 720}, {640, 480}, {320, 240}}, 1},
+        {{{1920, 1080}, {640, 360}, {1280, 720}}, 1},
+        {{{800, 600}, {320, 240}}, 0},
+        {{{640, 360}, {640, 600}}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(preferredFormat(c.sizes), c.chosen);
+}
+
+TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
+{
+    auto backend = ClipCameraBackend::fromImages({examples + "messi5.jpg", examples + "missing.jpg"}, 25);
+    auto queue = std::make_shared<ManualQueue>();
+    auto receiverQueue = std::make_shared<ManualQueue>();
+    ASSERT_EQ(backend->devices().size(), 1u);
+    EXPECT_EQ(backend->open(ClipCameraBackend::deviceId), std::nullopt);
+
+    auto output = std::make_shared<FrameOutput>(queue);
+    std::vector<CameraFrame> received;
+    output->setReceiver(receiverQueue, [&](const CameraFrame &f) { received.push_back(f); });
+    auto session = backend->makeSession(queue);
+    session->start(ClipCameraBackend::deviceId, output);
+    EXPECT_EQ(queue->liveTimers(), std::vector<int>{40});
+    queue->fireTimers();
+    runUntilIdle(*queue, *receiverQueue);
+    queue->fireTimers();
+    runUntilIdle(*queue, *receiverQueue);
+    ASSERT_EQ(received.size(), 2u) << "the one readable picture, looped";
+    const FrameView view = received[0].view();
+    EXPECT_EQ(view.width, 548);
+    EXPECT_EQ(view.height, 342);
+    // messi5.jpg is mostly green grass: in BGRA memory G (byte 1) leads.
+    const uint8_t *pixel = view.data + 300 * view.bytesPerRow + 40 * 4;
+    EXPECT_GT(pixel[1], pixel[0]);
+    EXPECT_GT(pixel[1], pixel[2]);
+    EXPECT_EQ(pixel[3], 255);
+
+    session->stop();
+    EXPECT_TRUE(queue->liveTimers().empty());
+}
+
+TEST(ClipCamera, playsAVideoFile)
+{
+    auto backend = ClipCameraBackend::fromVideo(examples + "Megamind.avi", 0);
+    auto queue = std::make_shared<ManualQueue>();
+    auto output = std::make_shared<FrameOutput>(queue);
+    auto session = backend->makeSession(queue);
+    session->start(ClipCameraBackend::deviceId, output);
+    EXPECT_EQ(queue->liveTimers(), std::vector<int>{0}) << "rate 0: as fast as the queue runs";
+    queue->fireTimers();
+    EXPECT_FALSE(output->lastFrame().isNull());
+    EXPECT_TRUE(output->lastFrame().view().isValid());
+}
+
+TEST(ClipCamera, anUnreadableClipFailsToOpenAndToRun)
+{
+    auto backend = ClipCameraBackend::fromVideo(examples + "no-such.avi", 30);
+    EXPECT_EQ(backend->open(ClipCameraBackend::deviceId)->kind, CameraOpenError::Kind::failed);
+    auto queue = std::make_shared<ManualQueue>();
+    auto session = backend->makeSession(queue);
+    bool failed = false;
+    session->setRuntimeErrorHandler([&] { failed = true; });
+    session->start(ClipCameraBackend::deviceId, std::make_shared<FrameOutput>(queue));
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(session->isRunning());
+}
+
+// A 2×2 video frame whose pixels are the given four bytes each.
+QVideoFrame videoFrame(QVideoFrameFormat::PixelFormat format, std::array<uint8_t, 4> bytes)
+{
+    QVideoFrame frame(QVideoFrameFormat(QSize(2, 2), format));
+    if (frame.map(QVideoFrame::WriteOnly)) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0) + x * 4, bytes.data(), 4);
+        frame.unmap();
+    }
+    return frame;
+}
+
+TEST(VideoFrameConversion, givesBgraWhateverTheCameraSends)
+{
+    struct Case { const char *what; QVideoFrameFormat::PixelFormat format; std::array<uint8_t, 4> in; std::array<uint8_t, 3> bgr; };
+    const Case cases[] = {
+        {"BGRA as it is", QVideoFrameFormat::Format_BGRA8888, {10, 20, 30, 255}, {10, 20, 30}},
+        {"BGRX as it is", QVideoFrameFormat::Format_BGRX8888, {10, 20, 30, 0}, {10, 20, 30}},
+        {"RGBA converted", QVideoFrameFormat::Format_RGBA8888, {30, 20, 10, 255}, {10, 20, 30}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CameraFrame frame = toCameraFrame(videoFrame(c.format, c.in));
+        const FrameView view = frame.view();
+        ASSERT_TRUE(view.isValid());
+        EXPECT_EQ(view.width, 2);
+        const uint8_t *pixel = view.data + view.bytesPerRow + 4;
+        EXPECT_EQ((std::array<uint8_t, 3>{pixel[0], pixel[1], pixel[2]}), c.bgr);
+    }
+    EXPECT_TRUE(toCameraFrame(QVideoFrame()).isNull());
+}
+
+TEST(QtCamera, withoutDevicesThereIsNothingToOpen)
+{
+    QtCameraBackend backend;
+    if (!backend.devices().empty())
+        GTEST_SKIP() << "this machine has a camera";
+    EXPECT_EQ(backend.defaultDevice(), std::nullopt);
+    EXPECT_EQ(backend.access(), CameraAccess::authorized);
+    EXPECT_EQ(backend.open(QStringLiteral("/dev/video0"))->kind, CameraOpenError::Kind::failed);
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+#include "tracking/support/TrackerRig.h"
+
+#include "platform/camera/QtCameraBackend.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString runningMsg = QStringLiteral("running");
+const QString stoppedMsg = QStringLiteral("stopped");
+QString errorMsg(const TrackerError &e) { return QStringLiteral("error ") + e.message(); }
+
+// Lifecycle: consumers, start and stop
+
+TEST(TrackerLifecycle, theCameraRunsWhileAnyConsumerIsOn)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    EXPECT_EQ(rig.camera->session->log, QStringList{"start /dev/video0"});
+    EXPECT_EQ(rig.log, QStringList{runningMsg});
+    EXPECT_EQ(rig.queue->liveTimers(), std::vector<int>{1000}) << "the watchdog runs with the camera";
+
+    rig.tracker->setConsumers(std::nullopt, true, std::nullopt, std::nullopt);
+    rig.tracker->setConsumers(false, std::nullopt, std::nullopt, std::nullopt);
+    rig.pump();
+    EXPECT_EQ(rig.camera->session->log, QStringList{"start /dev/video0"}) << "no restart while one is left";
+    EXPECT_EQ(rig.log, QStringList{runningMsg});
+
+    rig.tracker->setConsumers(std::nullopt, false, std::nullopt, std::nullopt);
+    rig.pump();
+    EXPECT_EQ(rig.camera->session->log, (QStringList{"start /dev/video0", "stop"}));
+    EXPECT_EQ(rig.log, (QStringList{runningMsg, stoppedMsg}));
+    EXPECT_FALSE(rig.timerLive());
+
+    rig.deliver();
+    EXPECT_TRUE(rig.frames.empty()) << "frames after a stop are dropped";
+}
+
+TEST(TrackerLifecycle, thePreviewAloneRunsTheCameraWithoutAnEngineState)
+{
+    TrackerRig rig;
+    rig.tracker->setConsumers(std::nullopt, std::nullopt, true, std::nullopt);
+    rig.pump();
+    rig.deliverHands({handAt(0.5, 0.5, 0.9)});
+    ASSERT_EQ(rig.frames.size(), 1u);
+    EXPECT_TRUE(rig.frames[0].points) << "the preview gets hand points";
+    EXPECT_FALSE(rig.frames[0].present);
+    EXPECT_FALSE(rig.frames[0].practice);
+}
+
+TEST(TrackerLifecycle, startFailuresLeaveTheCameraOff)
+{
+    struct Case { const char *what; std::function<void(FakeCamera &)> setUp; TrackerError expected; };
+    const Case cases[] = {
+        {"access denied", [](FakeCamera &c) { c.accessState = CameraAccess::denied; }, TrackerError::denied()},
+        {"no camera", [](FakeCamera &c) { c.deviceList.clear(); }, TrackerError::noCamera()},
+        {"busy", [](FakeCamera &c) { c.openErrors["/dev/video0"] = {CameraOpenError::Kind::inUse, {}}; },
+         TrackerError::inUse()},
+        {"no permission on the device",
+         [](FakeCamera &c) { c.openErrors["/dev/video0"] = {CameraOpenError::Kind::denied, {}}; },
+         TrackerError::denied()},
+        {"other failure",
+         [](FakeCamera &c) { c.openErrors["/dev/video0"] = {CameraOpenError::Kind::failed, "Input/output error"}; },
+         TrackerError::failed("Input/output error")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackerRig rig;
+        c.setUp(*rig.camera);
+        rig.startPresenting();
+        EXPECT_EQ(rig.log, QStringList{errorMsg(c.expected)});
+        EXPECT_TRUE(rig.camera->session->log.isEmpty());
+        EXPECT_FALSE(rig.timerLive());
+    }
+    EXPECT_EQ(TrackerError::failed("Input/output error").message(),
+              QStringLiteral("The camera could not start: Input/output error"));
+    EXPECT_EQ(TrackerError::inUse().message(),
+              QStringLiteral("The camera is in use by another app. Close that app and try again."));
+}
+
+TEST(TrackerLifecycle, aPendingAccessQuestionStartsOnlyForAConsumerStillOn)
+{
+    struct Case { const char *what; bool consumerStaysOn; bool granted; QStringList log; QStringList sessionLog; };
+    const Case cases[] = {
+        {"granted", true, true, {runningMsg}, {"start /dev/video0"}},
+        {"granted after the consumer left", false, true, {}, {}},
+        {"refused", true, false, {errorMsg(TrackerError::denied())}, {}},
+        {"refused after the consumer left", false, false, {errorMsg(TrackerError::denied())}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackerRig rig;
+        rig.camera->accessState = CameraAccess::notDetermined;
+        rig.startPresenting();
+        EXPECT_EQ(rig.camera->accessRequests, 1);
+        EXPECT_FALSE(rig.timerLive()) << "the camera stays off while asking";
+        if (!c.consumerStaysOn) {
+            rig.tracker->setConsumers(false, std::nullopt, std::nullopt, std::nullopt);
+            rig.pump();
+        }
+        rig.camera->accessState = c.granted ? CameraAccess::authorized : CameraAccess::denied;
+        rig.camera->pendingAnswer(c.granted);
+        rig.pump();
+        EXPECT_EQ(rig.log, c.log);
+        EXPECT_EQ(rig.camera->session->log, c.sessionLog);
+    }
+}
+
+TEST(TrackerLifecycle, switchingCameraRestartsOnlyARunningCamera)
+{
+    TrackerRig rig;
+    rig.camera->deviceList.push_back({"/dev/video2", "USB", false});
+    rig.tracker->switchCamera(QStringLiteral("/dev/video2"));
+    rig.pump();
+    EXPECT_TRUE(rig.log.isEmpty()) << "nothing while stopped";
+
+    rig.tracker->setConsumers(true, std::nullopt, std::nullopt, QStringLiteral("/dev/video2"));
+    rig.pump();
+    rig.tracker->switchCamera(std::nullopt);
+    rig.pump();
+    EXPECT_EQ(rig.camera->session->log, (QStringList{"start /dev/video2", "stop", "start /dev/video0"}));
+    EXPECT_EQ(rig.log, (QStringList{runningMsg, stoppedMsg, runningMsg}));
+    EXPECT_EQ(rig.queue->liveTimers().size(), 1u) << "one watchdog at most";
+}
+
+TEST(TrackerLifecycle, aStopOvertakingAStartLeavesTheCameraReportedOff)
+{
+    TrackerRig rig;
+    rig.tracker->setConsumers(true, std::nullopt, std::nullopt, std::nullopt);
+    rig.tracker->setConsumers(false, std::nullopt, std::nullopt, std::nullopt);
+    rig.queue->runAll(); // both run before the session queue gets to the start
+    rig.pump();
+    EXPECT_EQ(rig.camera->session->log, (QStringList{"start /dev/video0", "stop"}));
+    EXPECT_EQ(rig.log, QStringList{stoppedMsg});
+    EXPECT_FALSE(rig.timerLive());
+}
+
+// Loss and stall
+
+TEST(TrackerLoss, losingTheCameraInUseStopsBeforeReporting)
+{
+    struct Case { const char *what; std::function<void(TrackerRig &)> lose; };
+    const Case cases[] = {
+        {"unplugged", [](TrackerRig &r) { r.camera->onDisconnect("/dev/video0"); }},
+        {"session error", [](TrackerRig &r) { r.camera->session->onRuntimeError(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackerRig rig;
+        rig.startPresenting();
+        c.lose(rig);
+        rig.pump();
+        EXPECT_EQ(rig.log, (QStringList{runningMsg, stoppedMsg, errorMsg(TrackerError::lost())}));
+        EXPECT_FALSE(rig.timerLive());
+        c.lose(rig);
+        rig.pump();
+        EXPECT_EQ(rig.log.size(), 3) << "nothing more once stopped";
+    }
+}
+
+TEST(TrackerLoss, unpluggingAnotherCameraChangesNothing)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    rig.camera->onDisconnect("/dev/video2");
+    rig.pump();
+    EXPECT_EQ(rig.log, QStringList{runningMsg});
+}
+
+TEST(TrackerLoss, aSilentCameraIsReportedOncePerSilence)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    rig.clock.advanceMs(3000);
+    rig.queue->fireTimers();
+    EXPECT_EQ(rig.log, QStringList{runningMsg}) << "exactly 3000 ms is not yet a stall";
+    rig.clock.advanceMs(1);
+    rig.queue->fireTimers();
+    rig.clock.advanceMs(1000);
+    rig.queue->fireTimers();
+    EXPECT_EQ(rig.log, (QStringList{runningMsg, errorMsg(TrackerError::stalled())}));
+
+    rig.deliver();
+    rig.clock.advanceMs(2000);
+    rig.queue->fireTimers();
+    EXPECT_EQ(rig.log.size(), 2) << "a frame restarts the silence";
+    rig.clock.advanceMs(1001);
+    rig.queue->fireTimers();
+    EXPECT_EQ(rig.log.size(), 3);
+    EXPECT_EQ(rig.log.last(), errorMsg(TrackerError::stalled()));
+    EXPECT_TRUE(rig.timerLive()) << "the camera keeps running";
+}
+
+// The engine and the consumer flags
+
+TEST(TrackerEngine, consumerChangesResetOnlyTheirOwnState)
+{
+    TrackerRig rig;
+    rig.tracker->configure(4, true);
+    rig.startPresenting();
+    rig.deliver();
+    ASSERT_TRUE(rig.frames.back().present);
+    EXPECT_EQ(rig.frames.back().present->status, "resets=1 sens=4 swipes=true");
+    EXPECT_FALSE(rig.frames.back().practice);
+
+    rig.tracker->setConsumers(true, false, std::nullopt, std::nullopt); // same values: no reset
+    rig.tracker->setConsumers(std::nullopt, true, std::nullopt, std::nullopt);
+    rig.pump();
+    rig.deliver();
+    EXPECT_EQ(rig.frames.back().present->status, "resets=1 sens=4 swipes=true");
+    ASSERT_TRUE(rig.frames.back().practice);
+    EXPECT_EQ(rig.frames.back().practice->status, "resets=1 sens=4 swipes=true");
+
+    rig.tracker->setPaused(false); // resets even without a change
+    rig.tracker->reset(EngineInstance::practice);
+    rig.pump();
+    rig.deliver();
+    EXPECT_EQ(rig.frames.back().present->status, "resets=2 sens=4 swipes=true");
+    EXPECT_EQ(rig.frames.back().practice->status, "resets=2 sens=4 swipes=true");
+    EXPECT_EQ(rig.enginesMade, 1);
+}
+
+TEST(TrackerEngine, withoutAnEngineFramesCarryPointsAndNoOutput)
+{
+    TrackerRig rig(false);
+    rig.tracker->configure(3, false);
+    rig.tracker->reset(EngineInstance::present);
+    rig.startPresenting();
+    rig.deliverHands({handAt(0.5, 0.5, 0.9)});
+    ASSERT_EQ(rig.frames.size(), 1u);
+    EXPECT_TRUE(rig.frames[0].points);
+    EXPECT_FALSE(rig.frames[0].present);
+    EXPECT_EQ(rig.statuses.size(), 1u);
+    EXPECT_EQ(rig.log, QStringList{runningMsg}) << "the camera runs anyway";
+    EXPECT_EQ(rig.enginesMade, 1) << "a failed engine is never made again";
+}
+
+// Per frame
+
+TEST(TrackerFrames, pointsAreMappedIntoTheWindowAndTheScoreReachesTheEngine)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    rig.detector->results.push_back({handAt(0.125, 1.0, 0.75)});
+    rig.deliver(1280, 720);
+    ASSERT_TRUE(rig.frames.back().points);
+    EXPECT_EQ(rig.frames.back().points->front(), (Pt{0, 0}));
+    EXPECT_EQ(rig.detector->lastMaxHands, 2);
+    const EngineOutput &out = *rig.frames.back().present;
+    EXPECT_EQ(out.shape, "numbers=42");
+    EXPECT_EQ(out.cursor, (Pt{0, 0}));
+    EXPECT_EQ(out.scale, 0.75);
+    EXPECT_EQ(rig.frames.back().time, rig.clock.nowMs());
+
+    rig.deliver();
+    EXPECT_FALSE(rig.frames.back().points);
+    EXPECT_EQ(rig.frames.back().present->shape, "none") << "no hand: null points, score 0";
+    EXPECT_EQ(rig.frames.back().present->scale, 0);
+}
+
+TEST(TrackerFrames, pausedFramesAreNotAnalysedAndKeepTheHandMemory)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    rig.deliverHands({handAt(0.5, 0.5, 0.9, 9)});
+    ASSERT_TRUE(rig.frames.back().points);
+
+    rig.tracker->setPaused(true);
+    rig.pump();
+    rig.clock.advanceMs(600);
+    rig.deliver(640, 480, Qt::black);
+    EXPECT_EQ(rig.detector->calls, 1) << "not analysed";
+    EXPECT_FALSE(rig.frames.back().points);
+    EXPECT_FALSE(rig.frames.back().present);
+    EXPECT_EQ(rig.statuses.back().light, "dark") << "light and status keep coming";
+
+    rig.tracker->setPaused(false);
+    rig.pump();
+    rig.deliverHands({handAt(0.5, 0.5, 0.9, 6)});
+    EXPECT_TRUE(rig.frames.back().points) << "the remembered wrist still lowers the bar";
+    rig.deliverHands({});
+    rig.deliverHands({handAt(0.5, 0.5, 0.9, 8)});
+    EXPECT_FALSE(rig.frames.back().points) << "a frame without a hand forgets it";
+}
+
+TEST(TrackerFrames, aNewCameraRunForgetsTheHand)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    rig.deliverHands({handAt(0.5, 0.5, 0.9, 9)});
+    rig.tracker->switchCamera(std::nullopt);
+    rig.pump();
+    rig.deliverHands({handAt(0.5, 0.5, 0.9, 8)});
+    EXPECT_FALSE(rig.frames.back().points);
+    EXPECT_EQ(rig.detector->resets, 2) << "the detector forgets its hands at each start";
+}
+
+TEST(TrackerFrames, statusLightAndRateAreThrottled)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    // Frame arrivals after the start, with the detection time each one takes.
+    struct Step { double atMs; double detectMs; };
+    const Step steps[] = {{0, 10}, {100, 20}, {500, 10}, {501, 10}, {999, 10}, {1000, 10}, {1002, 10}};
+    const double start = rig.clock.nowMs();
+    for (const Step &s : steps) {
+        rig.clock.setMs(start + s.atMs);
+        rig.detector->costsMs.push_back(s.detectMs);
+        rig.deliver(640, 480, s.atMs < 600 ? QColor(128, 128, 128) : QColor(Qt::black));
+    }
+    // Reports at 0 (first ever), 501 (more than 500 after 0) and 1002.
+    ASSERT_EQ(rig.statuses.size(), 3u);
+    EXPECT_EQ(rig.statuses[0], (TrackerStatus{0, 10, "flat"}));
+    // 10, then 0.9·10 + 0.1·20 = 11, 10.9, 10.81 (rounds to 11)
+    EXPECT_EQ(rig.statuses[1], (TrackerStatus{0, 11, "flat"})) << "light measured at 0 still holds at 501";
+    // The window that began at the start closes at 1000 with 6 frames.
+    EXPECT_EQ(rig.statuses[2].fps, 6);
+    EXPECT_EQ(rig.statuses[2].light, "dark") << "measured again at 1002";
+    EXPECT_EQ(rig.frames.size(), 7u);
+}
+
+TEST(TrackerFrames, aRestartCarriesRateAndDetectionTimeOver)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    const double start = rig.clock.nowMs();
+    for (int i = 0; i < 16; ++i) {
+        rig.clock.setMs(start + i * 100);
+        rig.detector->costsMs.push_back(8);
+        rig.deliver();
+    }
+    const TrackerStatus before = rig.statuses.back();
+    EXPECT_EQ(before, (TrackerStatus{11, 8, "flat"})) << "the window 0…1000 holds 11 frames";
+    rig.tracker->setConsumers(false, std::nullopt, std::nullopt, std::nullopt);
+    rig.startPresenting();
+    rig.clock.advanceMs(600);
+    rig.detector->costsMs.push_back(8);
+    rig.deliver();
+    EXPECT_EQ(rig.statuses.back(), before);
+}
+
+TEST(TrackerFrames, aFrameWithoutPixelsIsIgnored)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    rig.deliver(QImage());
+    EXPECT_TRUE(rig.frames.empty());
+}
+
+// The real camera layer on a machine without cameras: never Qt's test pattern.
+TEST(TrackerOnThisMachine, noCameraMeansNoCameraReported)
+{
+    if (!QtCameraBackend::listDevices().empty())
+        GTEST_SKIP() << "this machine has a camera";
+    EXPECT_TRUE(Tracker::cameras().empty());
+    Tracker::Parts parts;
+    auto queue = std::make_shared<ManualQueue>();
+    auto sessionQueue = std::make_shared<ManualQueue>();
+    parts.queue = queue;
+    parts.sessionQueue = sessionQueue;
+    parts.camera = std::make_shared<QtCameraBackend>();
+    parts.detector = std::make_unique<FakeDetector>();
+    QStringList log;
+    {
+        Tracker tracker(std::move(parts));
+        tracker.setOnError([&](const TrackerError &e) { log << e.message(); });
+        tracker.setOnRunning([&](bool on) { log << (on ? "running" : "stopped"); });
+        tracker.setConsumers(true, std::nullopt, std::nullopt, QStringLiteral("/dev/video0"));
+        runUntilIdle(*queue, *sessionQueue);
+    }
+    EXPECT_EQ(log, QStringList{TrackerError::noCamera().message()});
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/HandPoseDetector.h"
+
+#include <deque>
+
+// Gives the hands the test queued, one list per call (none when the queue is
+// empty), and lets the fake clock run for the time a detection takes.
+class FakeDetector final : public HandPoseDetector
+{
+public:
+    explicit FakeDetector(FakeClock *clock = nullptr) : m_clock(clock) { }
+
+    std::vector<DetectedHand> detect(const FrameView &, int maxHands) override
+    {
+        ++calls;
+        lastMaxHands = maxHands;
+        if (m_clock && !costsMs.empty()) {
+            m_clock->advanceMs(costsMs.front());
+            costsMs.pop_front();
+        }
+        if (results.empty())
+            return {};
+        auto hands = results.front();
+        results.pop_front();
+        return hands;
+    }
+    void reset() override { ++resets; }
+
+    std::deque<std::vector<DetectedHand>> results;
+    std::deque<double> costsMs;
+    int calls = 0;
+    int lastMaxHands = 0;
+    int resets = 0;
+
+private:
+    FakeClock *m_clock;
+};
+
+// A hand whose joints all sit at (x, y) with the same confidence, except the
+// first `good` joints, which get confidence 0.9; the wrist keeps wristConf.
+inline DetectedHand handAt(double x, double y, double confidence, int good = 21, double wristConf = 0.9,
+                           double otherConf = 0.2)
+{
+    DetectedHand hand;
+    hand.confidence = confidence;
+    for (int j = 0; j < 21; ++j)
+        hand.joints[size_t(j)] = HandJoint{x, y, j < good ? 0.9 : otherConf};
+    hand.joints[0]->confidence = wristConf;
+    return hand;
+}
