@@ -1,12 +1,26 @@
 #include "QuickScene.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QSGRendererInterface>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 
 std::unique_ptr<QuickScene> QuickScene::load(const QByteArray &qml, QSize size, QString *error)
+{
+    const QByteArray file = "import QtQuick\nimport QtQuick.Layouts\nimport Korvani.Design\n" + qml;
+    return create([&](QQmlComponent &component) { component.setData(file, QUrl()); }, size, {}, error);
+}
+
+std::unique_ptr<QuickScene> QuickScene::loadFile(const QUrl &url, QSize size, const QVariantMap &context,
+                                                 QString *error)
+{
+    return create([&](QQmlComponent &component) { component.loadUrl(url); }, size, context, error);
+}
+
+std::unique_ptr<QuickScene> QuickScene::create(const std::function<void(QQmlComponent &)> &fill, QSize size,
+                                               const QVariantMap &context, QString *error)
 {
     static const bool software = [] {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -15,9 +29,12 @@ std::unique_ptr<QuickScene> QuickScene::load(const QByteArray &qml, QSize size, 
     Q_UNUSED(software);
     auto scene = std::unique_ptr<QuickScene>(new QuickScene);
     scene->m_engine = std::make_unique<QQmlEngine>();
+    // Qt 6.4 does not look in the resource root for modules by itself.
     scene->m_engine->addImportPath(QStringLiteral("qrc:/"));
+    for (auto it = context.begin(); it != context.end(); ++it)
+        scene->m_engine->rootContext()->setContextProperty(it.key(), it.value());
     QQmlComponent component(scene->m_engine.get());
-    component.setData("import QtQuick\nimport QtQuick.Layouts\nimport Korvani.Design\n" + qml, QUrl());
+    fill(component);
     QObject *made = component.create();
     auto *item = qobject_cast<QQuickItem *>(made);
     if (!item) {

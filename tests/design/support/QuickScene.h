@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QQmlComponent>
+#include <QVariantMap>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <functional>
 #include <memory>
 
 // One QML snippet that imports Korvani.Design, shown in an offscreen window
@@ -15,6 +18,9 @@ public:
     // The snippet is the body of the file: imports are added in front. On
     // failure the result is null and `error` holds the QML messages.
     static std::unique_ptr<QuickScene> load(const QByteArray &qml, QSize size, QString *error = nullptr);
+    // A whole QML file; `context` becomes properties of the root context.
+    static std::unique_ptr<QuickScene> loadFile(const QUrl &url, QSize size, const QVariantMap &context = {},
+                                                QString *error = nullptr);
 
     QQuickItem *root() const { return m_root; }
     QQuickWindow *window() const { return m_window.get(); }
@@ -26,6 +32,9 @@ public:
     QRectF rectOf(const QQuickItem *item) const;
 
 private:
+    static std::unique_ptr<QuickScene> create(const std::function<void(QQmlComponent &)> &fill, QSize size,
+                                              const QVariantMap &context, QString *error);
+
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_root = nullptr;
