@@ -60,6 +60,25 @@ TEST(PrimaryButton, DisabledItIsAnOutlineOfTheSameSize)
     EXPECT_EQ(image.pixelColor(offRect.left(), offRect.center().y()).rgb(), G::rule().rgb());
 }
 
+TEST(PrimaryButton, PressedItSinksOntoItsShadow)
+{
+    auto s = scene(R"(
+        Item {
+            PrimaryButton { objectName: "pressed"; x: 20; y: 20; text: "Start"; fill: false; down: true }
+        })");
+    ASSERT_TRUE(s);
+    QQuickItem *pressed = s->find(QStringLiteral("pressed"));
+    const QImage image = s->grab();
+    const QRect rect = s->rectOf(pressed).toRect();
+    // The face now covers (4, 4) … (w + 4, h + 4): where the shadow was.
+    EXPECT_EQ(image.pixelColor(rect.left() + 1, rect.center().y()), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(rect.left() + 8, rect.top() + 8).rgb(), G::signal().rgb());
+    EXPECT_EQ(image.pixelColor(rect.right() + 4, rect.center().y()).rgb(), G::flagInk().rgb());
+    EXPECT_EQ(image.pixelColor(rect.right() + 6, rect.center().y()), QColor(Qt::white)) << "no shadow shows";
+    QQuickItem *label = qvariant_cast<QQuickItem *>(read(pressed, "contentItem"));
+    EXPECT_EQ(label->mapToItem(pressed, QPointF(0, 0)) - QPointF(label->x(), label->y()), QPointF(4, 4));
+}
+
 TEST(PrimaryButton, BigHugsItsLabelAndTheDefaultStretches)
 {
     auto s = scene(R"(
@@ -217,6 +236,7 @@ TEST(GestureRow, HighlightFillsWithSignalAndAnEmptyDetailIsLeftOut)
             width: 400
             GestureRow { objectName: "plain"; glyph: "peace"; title: "Spotlight"; detail: "" }
             GestureRow { objectName: "full"; glyph: "peace"; title: "Spotlight"; detail: "Peace sign"; highlighted: true }
+            GlyphView { objectName: "glyph"; spec: "fist"; ink: G.flagNavy; signal: G.flagRed; faint: G.rule }
         })");
     ASSERT_TRUE(s);
     const QImage image = s->grab();
@@ -227,6 +247,7 @@ TEST(GestureRow, HighlightFillsWithSignalAndAnEmptyDetailIsLeftOut)
     const QRect fullRect = s->rectOf(full).toRect();
     EXPECT_EQ(image.pixelColor(fullRect.right() - 2, fullRect.top() + 2).rgb(), G::signal().rgb());
     EXPECT_EQ(image.pixelColor(fullRect.right() - 2, fullRect.bottom()).rgb(), G::rule().rgb());
+    EXPECT_EQ(read(s->find(QStringLiteral("glyph")), "signal").value<QColor>(), G::flagRed());
     const QRect plainRect = s->rectOf(plain).toRect();
     EXPECT_EQ(image.pixelColor(plainRect.right() - 2, plainRect.top() + 2), QColor(Qt::white));
 }
