@@ -63,6 +63,17 @@ TEST(HandSkeleton, PointsAreMirroredLikeThePreview)
     EXPECT_EQ(image.pixelColor(middle.toPoint()).rgb(), colorFromHex(0x00FF00).rgb());
 }
 
+TEST(HandSkeleton, QmlPointListsAreReadWholeOrNotAtAll)
+{
+    const QVariantMap objectPoint{{QStringLiteral("x"), 0.25}, {QStringLiteral("y"), 0.5}};
+    const auto read = HandSkeleton::pointsFromList({QPointF(0.1, 0.2), QPoint(1, 0), objectPoint});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (std::vector<Pt>{{0.1, 0.2}, {1, 0}, {0.25, 0.5}}));
+    EXPECT_EQ(HandSkeleton::pointsFromList({}), std::nullopt);
+    EXPECT_EQ(HandSkeleton::pointsFromList({QPointF(0.1, 0.2), QStringLiteral("wrist")}), std::nullopt);
+    EXPECT_EQ(HandSkeleton::pointsFromList({QVariantMap{{QStringLiteral("x"), 0.1}}}), std::nullopt);
+}
+
 TEST(HandSkeleton, BonePairsThatAreNotTwoValidIndicesAreSkipped)
 {
     const HandTables::Bones broken{{0}, {0, 1, 2}, {-1, 3}, {4, 21}, {20, 99999999999}};

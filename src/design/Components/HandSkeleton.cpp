@@ -46,12 +46,32 @@ QVariantList HandSkeleton::pointList() const
 
 void HandSkeleton::setPointList(const QVariantList &points)
 {
+    setPoints(pointsFromList(points));
+}
+
+std::optional<std::vector<Pt>> HandSkeleton::pointsFromList(const QVariantList &list)
+{
+    if (list.isEmpty())
+        return std::nullopt;
     std::vector<Pt> read;
-    for (const QVariant &value : points) {
-        const QPointF p = value.toPointF();
-        read.push_back({p.x(), p.y()});
+    for (const QVariant &value : list) {
+        const QMetaType::Type type = QMetaType::Type(value.typeId());
+        if (type == QMetaType::QPointF || type == QMetaType::QPoint) {
+            const QPointF p = value.toPointF();
+            read.push_back({p.x(), p.y()});
+            continue;
+        }
+        const QVariantMap map = value.toMap();
+        bool xRead = false, yRead = false;
+        const double x = map.value(QStringLiteral("x")).toDouble(&xRead);
+        const double y = map.value(QStringLiteral("y")).toDouble(&yRead);
+        // One unreadable entry makes the whole hand absent: a skeleton with a
+        // joint in the wrong place is worse than none.
+        if (!xRead || !yRead)
+            return std::nullopt;
+        read.push_back({x, y});
     }
-    setPoints(points.isEmpty() ? std::nullopt : std::optional(read));
+    return read;
 }
 
 void HandSkeleton::paint(QPainter *painter)

@@ -18,8 +18,9 @@ class HandSkeleton : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    // A list of points (x, y) in the tracker's convention: fractions of the
-    // 4:3 window, origin top left, not mirrored.
+    // A list of points in the tracker's convention (fractions of the 4:3
+    // window, origin top left, not mirrored): QML points or objects with x and
+    // y. An empty list, or one with an entry that is neither, is no hand.
     Q_PROPERTY(QVariantList points READ pointList WRITE setPointList NOTIFY changed)
     Q_PROPERTY(QColor bone READ bone WRITE setBone NOTIFY changed)
     Q_PROPERTY(QColor joint READ joint WRITE setJoint NOTIFY changed)
@@ -66,6 +67,7 @@ public:
 
     void paint(QPainter *painter) override;
 
+    static std::optional<std::vector<Pt>> pointsFromList(const QVariantList &list);
     // Where a hand point lands in a view of `size`: mirrored in x.
     static QPointF place(const Pt &point, const QSizeF &size);
     // Bone pairs that are not two indices within 0…20 are skipped.
