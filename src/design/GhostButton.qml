@@ -6,6 +6,7 @@ import QtQuick.Templates as T
 // The secondary button: an ink outline, paper2 behind it while pressed.
 T.Button {
     id: control
+    // Stretches to the width a layout offers; otherwise hugs its label.
     property bool fill: false
 
     font: Fonts.body(13, true)

@@ -3,7 +3,8 @@ import Korvani.Design
 import QtQuick.Templates as T
 
 // A card: its content padded, on paper2 with a 1.5-point ink border, over a
-// solid ink block shifted right and down by `shadow`.
+// solid ink block shifted right and down by `shadow`. It sizes itself to one
+// child's implicit size; several children go in a layout.
 T.Pane {
     id: card
     property real shadow: 8

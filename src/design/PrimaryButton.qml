@@ -9,6 +9,7 @@ import QtQuick.Templates as T
 T.Button {
     id: control
     property bool big: false
+    // Stretches to the width a layout offers; otherwise hugs its label.
     property bool fill: true
     // How far the button has sunk towards its shadow.
     property real sink: down ? 4 : 0

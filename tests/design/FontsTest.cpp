@@ -26,7 +26,9 @@ TEST(Fonts, RegistersTtfFilesOfAnyCaseAndNothingElse)
 {
     if (!hasShippedFonts())
         GTEST_SKIP() << "the font files are fetched by scripts/setup.sh";
-    ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("IBM Plex Mono")));
+    if (QFontDatabase::families().contains(QStringLiteral("IBM Plex Mono"))
+        || QFontDatabase::families().contains(QStringLiteral("Atkinson Hyperlegible")))
+        GTEST_SKIP() << "the system already has the faces, so registration cannot be told apart";
 
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Fonts")));
