@@ -3,10 +3,30 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// QColor rejects an alpha outside 0…1 with a warning; callers pass computed
+// opacities, so keep them in range.
+double clampedOpacity(double opacity)
+{
+    return std::isnan(opacity) ? 1.0 : std::clamp(opacity, 0.0, 1.0);
+}
+
+} // namespace
+
 QColor colorFromHex(uint32_t hex, double opacity)
 {
     QColor color = QColor::fromRgb(int((hex >> 16) & 0xFF), int((hex >> 8) & 0xFF), int(hex & 0xFF));
-    color.setAlphaF(float(opacity));
+    color.setAlphaF(float(clampedOpacity(opacity)));
+    return color;
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(color.alphaF() * float(clampedOpacity(opacity)));
     return color;
 }
 
@@ -50,12 +70,16 @@ QColor colorFromCssHex(const QString &text)
     return colorFromHex(hexValueFromCssHex(text));
 }
 
+bool isDarkPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
 bool appearanceIsDark()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
-    const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    return isDarkPalette(QGuiApplication::palette());
 }
 
 namespace G {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
@@ -18,9 +19,16 @@ QColor colorFromCssHex(const QString &text);
 // compare values.
 uint32_t hexValueFromCssHex(const QString &text);
 
-// Whether the system's appearance is dark. Qt 6.4 has no colour-scheme
-// property, so it is inferred from the palette: a window colour darker than its
-// text colour means a dark appearance.
+// The colour with its alpha multiplied by opacity (0…1).
+QColor withOpacity(QColor color, double opacity);
+
+// Whether a palette describes a dark appearance. Qt 6.4 has no colour-scheme
+// property, so it is inferred: a window colour darker than its text colour
+// means a dark appearance.
+bool isDarkPalette(const QPalette &palette);
+
+// Whether the application's current palette is dark; light when there is no
+// GUI application.
 bool appearanceIsDark();
 
 // The colour tokens. The dynamic ones resolve to their light or dark value each

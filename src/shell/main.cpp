@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -16,6 +19,9 @@ int main(int argc, char *argv[])
     EngineData::glyphs();
 
     QQmlApplicationEngine engine;
+    // Modules such as Korvani.Design live at the resource root, where Qt 6.4
+    // does not look by itself.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));

@@ -1,0 +1,34 @@
+#include "design/GTokens.h"
+
+#include "design/Appearance.h"
+
+#include <cmath>
+
+GTokens::GTokens(QObject *parent)
+    : QObject(parent)
+{
+    connect(Appearance::instance(), &Appearance::changed, this, &GTokens::appearanceChanged);
+}
+
+bool GTokens::dark() const
+{
+    return Appearance::instance()->isDark();
+}
+
+QColor GTokens::hex(double value, double opacity) const
+{
+    // A QML number: anything that is not a non-negative whole 32-bit value
+    // reads as black rather than wrapping into an unrelated colour.
+    const bool whole = std::isfinite(value) && value >= 0 && value <= 0xFFFFFFFFu && value == std::floor(value);
+    return colorFromHex(whole ? uint32_t(value) : 0u, opacity);
+}
+
+QColor GTokens::cssHex(const QString &text) const
+{
+    return colorFromCssHex(text);
+}
+
+QColor GTokens::opacity(const QColor &color, double opacity) const
+{
+    return withOpacity(color, opacity);
+}

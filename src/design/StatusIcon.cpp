@@ -1,0 +1,69 @@
+#include "design/StatusIcon.h"
+
+#include "design/LogoGeometry.h"
+
+#include <QPainter>
+
+namespace StatusIcon {
+
+QString accessibilityDescription()
+{
+    return QStringLiteral("Korvani");
+}
+
+void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink)
+{
+    if (rect.height() <= 0)
+        return;
+    const QRectF bounds = LogoGeometry::bounds();
+    // The mark's height fills 96 % of the icon's; its centre sits on the
+    // rectangle's centre.
+    const double s = rect.height() / bounds.height() * 0.96;
+    const QPointF origin = rect.center() - bounds.center() * s;
+    const auto at = [&](QPointF p) { return p * s + origin; };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(LogoGeometry::path(s, origin),
+                       QPen(ink, qMax(62 * s, 1.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawEllipse(at(LogoGeometry::tip()), 75 * s, 75 * s);
+
+    const QPointF dot = at(LogoGeometry::dot());
+    if (state == RunState::on) {
+        painter.drawEllipse(dot, 95 * s, 95 * s);
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ink, qMax(34 * s, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawEllipse(dot, 65 * s, 65 * s);
+        if (state == RunState::off) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawEllipse(dot, 25 * s, 25 * s);
+        }
+    }
+    painter.restore();
+}
+
+QImage image(RunState state, double devicePixelRatio, const QColor &ink)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const int pixels = qRound(side * ratio);
+    QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(ratio);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    draw(painter, QRectF(0, 0, side, side), state, ink);
+    return out;
+}
+
+QIcon icon(RunState state, const QColor &ink)
+{
+    QIcon out;
+    out.addPixmap(QPixmap::fromImage(image(state, 1, ink)));
+    out.addPixmap(QPixmap::fromImage(image(state, 2, ink)));
+    return out;
+}
+
+} // namespace StatusIcon

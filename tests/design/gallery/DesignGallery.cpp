@@ -1,0 +1,162 @@
+// Renders every component of the design system, in the light and the dark
+// appearance, into PNG files in the folder given on the command line:
+// <folder>/light/<sheet>.png and <folder>/dark/<sheet>.png. Exits non-zero when
+// a sheet fails to load, QML reports a problem or a picture comes out blank.
+
+#include "design/Colors.h"
+#include "design/Components/HandTables.h"
+#include "design/Components/PreviewFeed.h"
+#include "design/Fonts.h"
+#include "design/Grain.h"
+#include "design/StatusIcon.h"
+#include "tracking/EngineData.h"
+
+#include "DesignFixtures.h"
+#include "QuickScene.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointF>
+
+#include <cstdio>
+
+namespace {
+
+struct Sheet
+{
+    const char *name;
+    QSize size;
+};
+
+const Sheet sheets[] = {
+    {"Tokens", {760, 420}},   {"Type", {760, 520}}, {"Surfaces", {640, 360}},
+    {"Buttons", {760, 420}},  {"Cards", {760, 520}}, {"Page", {1000, 900}},
+    {"Logo", {640, 300}},     {"Glyphs", {860, 760}}, {"Hand", {760, 480}},
+};
+
+int problems = 0;
+
+void countQmlProblems(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ++problems;
+}
+
+bool isBlank(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool save(const QImage &image, const QString &path)
+{
+    if (image.isNull() || isBlank(image) || !image.save(path)) {
+        std::fprintf(stderr, "gallery: %s is blank or could not be written\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// A stand-in camera picture: a lit gradient with a label on the camera's
+// left, so the mirrored preview shows it on the right.
+QImage cameraFrame()
+{
+    QImage frame(640, 480, QImage::Format_RGB32);
+    QPainter painter(&frame);
+    QLinearGradient light(0, 0, 640, 480);
+    light.setColorAt(0, QColor(0x5A, 0x4E, 0x3C));
+    light.setColorAt(1, QColor(0x1E, 0x24, 0x2C));
+    painter.fillRect(frame.rect(), light);
+    painter.setPen(QColor(0xF6, 0xF5, 0xF1));
+    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+    painter.drawText(QRect(24, 24, 300, 60), Qt::AlignLeft, QStringLiteral("CAMERA LEFT"));
+    return frame;
+}
+
+// The three status icons at 18 and 36 pixels (its 1× and 2× images) and at
+// 144, on the paper colour.
+QImage statusIcons(bool dark)
+{
+    const QColor ink = dark ? QColor(Qt::white) : QColor(Qt::black);
+    QImage sheet(3 * 180, 250, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(G::paper());
+    QPainter painter(&sheet);
+    const RunState states[] = {RunState::off, RunState::on, RunState::paused};
+    for (int i = 0; i < 3; ++i) {
+        const double left = i * 180 + 18;
+        painter.drawImage(QPointF(left, 18), StatusIcon::image(states[i], 1, ink));
+        QImage sharp = StatusIcon::image(states[i], 2, ink);
+        sharp.setDevicePixelRatio(1); // shown at its 36 pixels
+        painter.drawImage(QPointF(left + 30, 18), sharp);
+        StatusIcon::draw(painter, QRectF(left, 80, 144, 144), states[i], ink);
+    }
+    return sheet;
+}
+
+QVariantList handPoints()
+{
+    QVariantList points;
+    for (const Pt &p : DesignFixtures::hand())
+        points.append(QPointF(p.x, p.y));
+    return points;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: design_gallery <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    qInstallMessageHandler(countQmlProblems);
+
+    Fonts::registerAll();
+    // Fixture pictograms stand in for the engine script's table.
+    const GlyphTable glyphs = DesignFixtures::glyphs();
+    const HandTables::Bones bones = EngineData::builtInBones();
+    HandTables::useForTesting(&glyphs, &bones);
+
+    PreviewFeed feed;
+    feed.push(cameraFrame());
+    const QVariantMap context{{QStringLiteral("cameraFeed"), QVariant::fromValue(&feed)},
+                              {QStringLiteral("handPoints"), handPoints()}};
+
+    bool ok = true;
+    for (const bool dark : {false, true}) {
+        DesignFixtures::setAppearance(dark);
+        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+        for (const Sheet &sheet : sheets) {
+            QString error;
+            const QUrl url(QStringLiteral("qrc:/gallery/sheets/%1.qml").arg(QLatin1String(sheet.name)));
+            auto scene = QuickScene::loadFile(url, sheet.size, context, &error);
+            if (!scene) {
+                std::fprintf(stderr, "gallery: %s: %s\n", sheet.name, qPrintable(error));
+                ok = false;
+                continue;
+            }
+            scene->root()->setSize(sheet.size);
+            ok = save(scene->grab(), QDir(folder).filePath(QLatin1String(sheet.name) + QStringLiteral(".png"))) && ok;
+        }
+        ok = save(statusIcons(dark), QDir(folder).filePath(QStringLiteral("StatusIcon.png"))) && ok;
+    }
+    ok = save(Grain::image(), out.filePath(QStringLiteral("Grain.png"))) && ok;
+    if (problems > 0)
+        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", problems);
+    return ok && problems == 0 ? 0 : 1;
+}
