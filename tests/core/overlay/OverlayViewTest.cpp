@@ -1,0 +1,141 @@
+#include "core/overlay/OverlayController.h"
+#include "core/overlay/OverlayLook.h"
+#include "core/overlay/PointerCanvas.h"
+
+#include "FakeTimers.h"
+#include "design/Colors.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QEventLoop>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickView>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The overlay view as it is drawn on the primary screen. State is set before
+// the panel is built, so that nothing fades in.
+class OverlayViewTest : public ::testing::Test
+{
+protected:
+    QImage grab(double now = 5.0)
+    {
+        controller.show(QGuiApplication::primaryScreen());
+        auto *view = static_cast<QQuickView *>(controller.panel());
+        auto *canvas = view->rootObject()->findChild<PointerCanvas *>();
+        EXPECT_NE(canvas, nullptr);
+        if (canvas)
+            canvas->advanceTo(now);
+        // The item's own grab keeps the alpha channel; a window grab on the
+        // offscreen platform has none.
+        const auto result = view->rootObject()->grabToImage();
+        QEventLoop loop;
+        QObject::connect(result.data(), &QQuickItemGrabResult::ready, &loop, &QEventLoop::quit);
+        loop.exec();
+        return result->image().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    static bool any(const QImage &image, QRect area, const std::function<bool(QColor)> &test)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    }
+
+    static bool near(QColor a, QColor b, int tolerance = 8)
+    {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+            && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+    }
+
+    FakeTimers timers;
+    OverlayController controller{timers.factory()};
+    OverlayState &state = controller.state();
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    const int width = size.width();
+    const int height = size.height();
+    const QPoint centre{width / 2, height / 2};
+    const QRect topRight{width - 200, 0, 200, 50};
+    const QRect bottomCentre{width / 2 - 60, height - 80, 120, 80};
+};
+
+TEST_F(OverlayViewTest, NothingShownLeavesTheWholePanelClear)
+{
+    const QImage image = grab();
+    ASSERT_EQ(image.size(), size);
+    EXPECT_FALSE(any(image, image.rect(), [](QColor c) { return c.alpha() != 0; }));
+}
+
+TEST_F(OverlayViewTest, TheHudShowsTheLabelTheStatusDotAndTheChip)
+{
+    state.setLabel(QStringLiteral("paused"));
+    state.setStatus(QStringLiteral("tracking"));
+    state.setNav(OverlayState::Nav{NavCommand::next, 1});
+    const QImage image = grab();
+
+    EXPECT_TRUE(any(image, topRight, [&](QColor c) { return near(c, colorFromHex(0x2F9E5B, 0.9)); }));
+    EXPECT_TRUE(any(image, topRight, [](QColor c) { return near(c, OverlayLook::labelBackground()); }));
+    EXPECT_TRUE(any(image, bottomCentre, [](QColor c) { return near(c, OverlayLook::navBackground()); }));
+    EXPECT_TRUE(any(image, bottomCentre, [](QColor c) { return near(c, G::signal(), 20); }));
+    // The chip ends 28 points above the bottom edge.
+    EXPECT_FALSE(any(image, QRect(0, height - 27, width, 27), [](QColor c) { return c.alpha() != 0; }));
+}
+
+TEST_F(OverlayViewTest, WithTheHudOffOnlyThePointerAndTheBlackScreenAreDrawn)
+{
+    state.setHud(false);
+    state.setLabel(QStringLiteral("paused"));
+    state.setStatus(QStringLiteral("tracking"));
+    state.setNav(OverlayState::Nav{NavCommand::prev, 1});
+    state.setLaser(Pt{0.5, 0.5});
+    const QImage image = grab();
+
+    EXPECT_FALSE(any(image, topRight, [](QColor c) { return c.alpha() != 0; }));
+    EXPECT_FALSE(any(image, bottomCentre, [](QColor c) { return c.alpha() != 0; }));
+    EXPECT_TRUE(near(image.pixelColor(centre), Qt::white));
+}
+
+TEST_F(OverlayViewTest, TheBlackScreenCoversThePointerButNotTheHud)
+{
+    state.setBlank(true);
+    state.setLaser(Pt{0.5, 0.5});
+    state.setStatus(QStringLiteral("error"));
+    const QImage image = grab();
+
+    EXPECT_TRUE(near(image.pixelColor(centre), Qt::black, 0));
+    EXPECT_TRUE(near(image.pixelColor(5, height - 5), Qt::black, 0));
+    EXPECT_TRUE(any(image, topRight, [](QColor c) { return c.red() > 150 && c.green() < 100; }));
+}
+
+TEST_F(OverlayViewTest, TheSpotlightIsLiveWhileItHasATargetAndLockedOnItsFrozenCentreAlone)
+{
+    state.setFrozen(Pt{0.5, 0.5});
+    const QPoint edge = centre + QPoint(int(PointerCanvas::spotRadius(size)), 0);
+
+    const QImage locked = grab();
+    EXPECT_TRUE(near(locked.pixelColor(edge), G::signal(), 40));
+    EXPECT_EQ(locked.pixelColor(centre).alpha(), 0);
+    EXPECT_TRUE(near(locked.pixelColor(10, 10), colorFromHex(0x000000, 0.55), 3));
+
+    state.setSpot(Pt{0.5, 0.5});
+    const QImage live = grab(6.0);
+    EXPECT_GT(live.pixelColor(edge).lightness(), 200);
+    EXPECT_LT(live.pixelColor(edge).saturation(), 40);
+}
+
+TEST(PointerCanvas, TheSpotlightRadiusIsAShareOfTheSmallerSideButAtLeast90)
+{
+    EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1920, 1080)), 129.6);
+    EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1440, 900)), 108);
+    EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1024, 600)), 90);
+}
+
+} // namespace
