@@ -1,6 +1,7 @@
 #include "core/overlay/OverlayController.h"
 
 #include "core/overlay/DisplayID.h"
+#include "core/overlay/OverlayModule.h"
 #include "core/overlay/OverlayWindow.h"
 #include "core/overlay/ScreenChoice.h"
 
@@ -9,15 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 
-// Generated with the QML module; referring to it keeps the module's types
-// linked in from this static library.
-void qml_register_types_Korvani_Overlay();
-
 OverlayController::OverlayController(OneShotTimerFactory timers, QObject *parent) : QObject(parent)
 {
-    volatile auto registerTypes = &qml_register_types_Korvani_Overlay;
-    Q_UNUSED(registerTypes);
-
     m_labelTimer = timers([this] { m_state.setLabel(std::nullopt); });
     m_navTimer = timers([this] { m_state.setNav(std::nullopt); });
     m_idleTimer = timers([this] { idle(); });
@@ -39,7 +33,7 @@ void OverlayController::show(QScreen *screen)
         m_panel.reset();
         if (!m_engine) {
             m_engine = std::make_unique<QQmlEngine>();
-            m_engine->addImportPath(QStringLiteral("qrc:/"));
+            addOverlayModule(*m_engine);
         }
         m_panel = std::make_unique<OverlayWindow>(m_engine.get(), m_state);
         m_screenID = id;

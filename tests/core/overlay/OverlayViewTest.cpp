@@ -1,5 +1,7 @@
 #include "core/overlay/OverlayController.h"
+#include "core/overlay/NavChip.h"
 #include "core/overlay/OverlayLook.h"
+#include "core/overlay/OverlayModule.h"
 #include "core/overlay/PointerCanvas.h"
 
 #include "FakeTimers.h"
@@ -7,6 +9,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -136,6 +141,46 @@ TEST(PointerCanvas, TheSpotlightRadiusIsAShareOfTheSmallerSideButAtLeast90)
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1920, 1080)), 129.6);
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1440, 900)), 108);
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1024, 600)), 90);
+}
+
+TEST(NavChip, ShowsAChevronAndTheWordOnADarkCapsule)
+{
+    EXPECT_EQ(NavChip::title(NavCommand::next), "NEXT");
+    EXPECT_EQ(NavChip::title(NavCommand::prev), "PREVIOUS");
+    const QSizeF size = NavChip::chipSize(NavCommand::next);
+    EXPECT_GT(NavChip::chipSize(NavCommand::prev).width(), size.width());
+
+    QImage image(size.toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    NavChip::draw(painter, NavCommand::next);
+    painter.end();
+    image = image.convertToFormat(QImage::Format_ARGB32);
+
+    const int mid = int(size.height() / 2);
+    // The capsule's rounded ends leave the corners clear.
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    const QColor background = OverlayLook::navBackground();
+    EXPECT_LT(std::abs(image.pixelColor(5, mid).alpha() - background.alpha()), 3);
+    bool accent = false;
+    for (int x = 12; x < 20; ++x)
+        for (int y = mid - 6; y <= mid + 6; ++y)
+            accent = accent || (image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).blue() < 80);
+    EXPECT_TRUE(accent);
+}
+
+TEST(OverlayModule, MakesTheChipUsableFromQml)
+{
+    QQmlEngine engine;
+    addOverlayModule(engine);
+    QQmlComponent component(&engine);
+    component.setData("import Korvani.Overlay\nNavChip { previous: true }", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    auto *chip = qobject_cast<NavChip *>(object.get());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->dir(), NavCommand::prev);
+    EXPECT_DOUBLE_EQ(chip->implicitWidth(), NavChip::chipSize(NavCommand::prev).width());
 }
 
 } // namespace
