@@ -29,9 +29,14 @@ void PointerCanvas::setOverlayState(OverlayState *state)
     if (m_state)
         disconnect(m_state, nullptr, this, nullptr);
     m_state = state;
-    // A stopped animation or a reset model must not leave its last frame up.
-    if (m_state)
+    if (m_state) {
+        // A canvas built while the pointer moves (the overlay changed screens)
+        // draws the model as last stepped until its own first step.
+        m_now = m_state->physics.lastT;
+        m_spotLive = m_state->spot().has_value();
+        // A stopped animation or a reset model must not leave its last frame up.
         connect(m_state, &OverlayState::animatingChanged, this, [this] { update(); });
+    }
     emit overlayStateChanged();
     update();
 }

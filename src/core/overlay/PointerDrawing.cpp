@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace PointerDrawing {
 namespace {
 
@@ -42,7 +44,8 @@ void drawSpotlight(QPainter &painter, QSizeF size, QPointF centre, bool live, Sp
 void drawTrail(QPainter &painter, const std::vector<PointerPhysics::Sample> &trail, double now, const QColor &color)
 {
     for (size_t i = 0; i + 1 < trail.size(); ++i) {
-        const double f = 1 - (now - trail[i + 1].t) / PointerPhysics::trailMs;
+        // Clamped so that a `now` from another clock cannot blow a segment up.
+        const double f = std::clamp(1 - (now - trail[i + 1].t) / PointerPhysics::trailMs, 0.0, 1.0);
         QPen pen(withOpacity(color, 0.5 * f), 2 + 6 * f, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.setPen(pen);

@@ -29,14 +29,21 @@ namespace {
 class OverlayViewTest : public ::testing::Test
 {
 protected:
-    QImage grab(double now = 5.0)
+    PointerCanvas *canvas()
     {
-        controller.show(QGuiApplication::primaryScreen());
         auto *view = static_cast<QQuickView *>(controller.panel());
-        auto *canvas = view->rootObject()->findChild<PointerCanvas *>();
-        EXPECT_NE(canvas, nullptr);
-        if (canvas)
-            canvas->advanceTo(now);
+        return view ? view->rootObject()->findChild<PointerCanvas *>() : nullptr;
+    }
+
+    // Shows the overlay, steps its pointer to `now` unless absent, and grabs
+    // what it draws.
+    QImage grab(std::optional<double> now = 5.0, QScreen *screen = QGuiApplication::primaryScreen())
+    {
+        controller.show(screen);
+        EXPECT_NE(canvas(), nullptr);
+        if (canvas() && now)
+            canvas()->advanceTo(*now);
+        auto *view = static_cast<QQuickView *>(controller.panel());
         // The item's own grab keeps the alpha channel; a window grab on the
         // offscreen platform has none.
         const auto result = view->rootObject()->grabToImage();
@@ -134,6 +141,25 @@ TEST_F(OverlayViewTest, TheSpotlightIsLiveWhileItHasATargetAndLockedOnItsFrozenC
     const QImage live = grab(6.0);
     EXPECT_GT(live.pixelColor(edge).lightness(), 200);
     EXPECT_LT(live.pixelColor(edge).saturation(), 40);
+}
+
+TEST_F(OverlayViewTest, APanelBuiltOnAnotherScreenDrawsThePointerAsLastStepped)
+{
+    state.setLaser(Pt{0.25, 0.25});
+    grab(5.0);
+    state.setLaser(Pt{0.3, 0.25});
+    canvas()->advanceTo(5.1);
+    const QPointF newest = *state.physics.laserPos;
+
+    QScreen *other = nullptr;
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            other = screen;
+    ASSERT_NE(other, nullptr);
+    const QImage image = grab(std::nullopt, other);
+    EXPECT_TRUE(near(image.pixelColor(newest.toPoint()), Qt::white));
+    // A trail drawn with a stale time would be far wider than the glow.
+    EXPECT_EQ(image.pixelColor((newest + QPointF(-40, 35)).toPoint()).alpha(), 0);
 }
 
 TEST(PointerCanvas, TheSpotlightRadiusIsAShareOfTheSmallerSideButAtLeast90)
