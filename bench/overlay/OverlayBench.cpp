@@ -9,6 +9,7 @@
 #include "core/overlay/OverlayController.h"
 #include "core/overlay/PointerCanvas.h"
 #include "core/overlay/PointerDrawing.h"
+#include "core/overlay/PointerFootprint.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -48,9 +49,19 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void benchFrame()
+void printTimes(const char *what, const std::vector<double> &ms)
+{
+    std::printf("%s: median %.2f ms, min %.2f ms, max %.2f ms over %zu frames\n", what, median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), ms.size());
+}
+
+// Steps and draws 600 frames of the circling laser with a trailing
+// spotlight, each either over the whole canvas or, as the overlay's canvas
+// does, only over the area that changed since the frame before.
+std::vector<double> frameTimes(bool onlyChanged)
 {
     QImage canvas(screenSize, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
     PointerPhysics physics;
     double t = 1.0;
     // A second of movement fills the trail.
@@ -58,23 +69,34 @@ void benchFrame()
         physics.step(t, laserAt(t), laserAt(t - 0.2), false);
 
     const double radius = PointerCanvas::spotRadius(screenSize);
-    std::vector<double> frameMs;
-    size_t trail = 0;
+    PointerFootprint drawn;
+    std::vector<double> ms;
     for (int i = 0; i < 600; ++i, t += frame) {
         const auto start = std::chrono::steady_clock::now();
-        canvas.fill(Qt::transparent);
         physics.step(t, laserAt(t), laserAt(t - 0.2), false);
+        const PointerFootprint next = PointerFootprint::of(physics, true);
+        const QRect area = onlyChanged ? PointerFootprint::changedArea(drawn, next, screenSize, radius).toAlignedRect()
+                                       : QRect(QPoint(0, 0), screenSize);
+        drawn = next;
         QPainter painter(&canvas);
+        painter.setClipRect(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         PointerDrawing::draw(painter, screenSize, physics, t, QColor(0xE5, 0x32, 0x2D), true, SpotStyle::overlay,
                              radius);
         painter.end();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        trail = std::max(trail, physics.trail.size());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::printf("frame (clear, step, spotlight, %zu-sample trail, laser) at 1920x1080, software painter: "
-                "median %.2f ms, min %.2f ms, max %.2f ms over %zu frames\n",
-                trail, median(frameMs), *std::min_element(frameMs.begin(), frameMs.end()),
-                *std::max_element(frameMs.begin(), frameMs.end()), frameMs.size());
+    std::printf("  (trail of %zu samples)\n", physics.trail.size());
+    return ms;
+}
+
+void benchFrame()
+{
+    printTimes("frame with spotlight and full laser trail at 1920x1080, software painter, whole canvas",
+               frameTimes(false));
+    printTimes("the same, only the area that changed (as the overlay's canvas draws it)", frameTimes(true));
 }
 
 // Runs the event loop for `seconds` and gives the CPU time it used.

@@ -2,6 +2,7 @@
 
 #include "core/overlay/OverlayState.h"
 #include "core/overlay/PointerDrawing.h"
+#include "core/overlay/PointerFootprint.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -34,10 +35,18 @@ void PointerCanvas::setOverlayState(OverlayState *state)
         // draws the model as last stepped until its own first step.
         m_now = m_state->physics.lastT;
         m_spotLive = m_state->spot().has_value();
+        m_drawn = PointerFootprint::of(m_state->physics, m_spotLive);
         // A stopped animation or a reset model must not leave its last frame up.
-        connect(m_state, &OverlayState::animatingChanged, this, [this] { update(); });
+        connect(m_state, &OverlayState::animatingChanged, this, [this] { redrawAll(); });
     }
     emit overlayStateChanged();
+    update();
+}
+
+void PointerCanvas::redrawAll()
+{
+    if (m_state)
+        m_drawn = PointerFootprint::of(m_state->physics, m_spotLive);
     update();
 }
 
@@ -63,7 +72,12 @@ void PointerCanvas::advanceTo(double now)
     m_state->physics.step(now, toCanvas(m_state->laser(), canvas), toCanvas(spot, canvas), m_reduceMotion);
     m_now = now;
     m_spotLive = m_state->spot().has_value();
-    update();
+
+    const PointerFootprint drawn = PointerFootprint::of(m_state->physics, m_spotLive);
+    const QRectF changed = PointerFootprint::changedArea(m_drawn, drawn, canvas, spotRadius(canvas));
+    m_drawn = drawn;
+    if (!changed.isEmpty())
+        update(changed.toAlignedRect());
 }
 
 void PointerCanvas::paint(QPainter *painter)

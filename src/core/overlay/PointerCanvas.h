@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/overlay/PointerFootprint.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,8 +39,12 @@ signals:
     void reduceMotionChanged();
 
 private:
+    void redrawAll();
+
     OverlayState *m_state = nullptr;
     bool m_reduceMotion = false;
     double m_now = 0;
     bool m_spotLive = false;
+    // What the last frame covered; the next one redraws only what differs.
+    PointerFootprint m_drawn;
 };

@@ -162,6 +162,28 @@ TEST_F(OverlayViewTest, APanelBuiltOnAnotherScreenDrawsThePointerAsLastStepped)
     EXPECT_EQ(image.pixelColor((newest + QPointF(-40, 35)).toPoint()).alpha(), 0);
 }
 
+TEST_F(OverlayViewTest, APointerThatMovedOnLeavesNothingBehind)
+{
+    state.setLaser(Pt{0.2, 0.2});
+    state.setSpot(Pt{0.2, 0.6});
+    grab(5.0);
+    const QPoint oldLaser(width / 5, height / 5);
+    const QPoint oldSpotEdge = QPoint(width / 5, height * 6 / 10) + QPoint(int(PointerCanvas::spotRadius(size)), 0);
+
+    state.setLaser(Pt{0.7, 0.2});
+    state.setSpot(Pt{0.7, 0.6});
+    QImage image;
+    for (int i = 1; i <= 30; ++i) {
+        canvas()->advanceTo(5.0 + i / 60.0);
+        image = grab(std::nullopt);
+    }
+    ASSERT_TRUE(near(image.pixelColor(width * 7 / 10, height / 5), Qt::white));
+    // Where the laser and the spotlight's ring were, only the mask is left.
+    const QColor mask = colorFromHex(0x000000, 0.55);
+    EXPECT_TRUE(near(image.pixelColor(oldLaser), mask, 3));
+    EXPECT_TRUE(near(image.pixelColor(oldSpotEdge), mask, 3));
+}
+
 TEST(PointerCanvas, TheSpotlightRadiusIsAShareOfTheSmallerSideButAtLeast90)
 {
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1920, 1080)), 129.6);
