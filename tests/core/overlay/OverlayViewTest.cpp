@@ -1,4 +1,5 @@
 #include "core/overlay/OverlayController.h"
+#include "core/overlay/LabelChip.h"
 #include "core/overlay/NavChip.h"
 #include "core/overlay/OverlayLook.h"
 #include "core/overlay/OverlayModule.h"
@@ -189,6 +190,46 @@ TEST(PointerCanvas, TheSpotlightRadiusIsAShareOfTheSmallerSideButAtLeast90)
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1920, 1080)), 129.6);
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1440, 900)), 108);
     EXPECT_DOUBLE_EQ(PointerCanvas::spotRadius(QSizeF(1024, 600)), 90);
+}
+
+TEST(StatusDot, TheStatusWordChoosesTheFillAndIdleHidesTheDot)
+{
+    struct Case
+    {
+        const char *status;
+        QColor fill;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"tracking", colorFromHex(0x2F9E5B), 0.9},
+        {"cooldown", G::signal(), 0.9},
+        {"error", colorFromHex(0xE5322D), 0.9},
+        {"searching", Qt::transparent, 0.9}, // a word of the engine's own: only the ring
+        {"idle", Qt::transparent, 0.0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(OverlayLook::statusFill(c.status).rgba(), c.fill.rgba()) << c.status;
+        EXPECT_EQ(OverlayLook::statusOpacity(c.status), c.opacity) << c.status;
+    }
+}
+
+QImage drawnLabel(const QString &text)
+{
+    QImage image(LabelChip::chipSize(QStringLiteral("PAUSED")).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    LabelChip::draw(painter, text);
+    return image;
+}
+
+TEST(LabelChip, IsSetInUpperCaseWhateverTheCallersCase)
+{
+    EXPECT_EQ(drawnLabel(QStringLiteral("Paused")), drawnLabel(QStringLiteral("PAUSED")));
+    EXPECT_NE(drawnLabel(QStringLiteral("PAUSES")), drawnLabel(QStringLiteral("PAUSED")));
+
+    LabelChip chip;
+    chip.setText(QStringLiteral("Paused"));
+    EXPECT_EQ(QSizeF(chip.implicitWidth(), chip.implicitHeight()), LabelChip::chipSize(QStringLiteral("PAUSED")));
 }
 
 TEST(NavChip, ShowsAChevronAndTheWordOnADarkCapsule)
