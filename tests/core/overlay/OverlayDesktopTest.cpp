@@ -170,6 +170,19 @@ TEST_F(OverlayDesktopTest, TheOverlayIsOnTopWithoutTakingFocus)
     XGetInputFocus(display, &focus, &revert);
     EXPECT_NE(focus, Window(panel->winId()));
 
+    // A window opened and raised afterwards stays below.
+    TargetWindow later;
+    later.setGeometry(200, 200, 300, 300);
+    later.show();
+    later.requestActivate();
+    ASSERT_TRUE(settle([&] { return later.isActive(); }));
+    later.raise();
+    XSync(display, False);
+    QCoreApplication::processEvents();
+    EXPECT_GT(stackIndex(Window(panel->winId())), stackIndex(Window(later.winId())));
+    target.requestActivate();
+    ASSERT_TRUE(settle([&] { return target.isActive(); }));
+
     // Raising it again, as placement does every 1.5 s, takes no focus either.
     controller.show(QGuiApplication::primaryScreen());
     QCoreApplication::processEvents();
