@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QQuickView>
+
+class OverlayState;
+class QScreen;
+
+// The panel that carries the overlay view: frameless, transparent, above
+// every other window, never focused and transparent to the mouse. It bypasses
+// the window manager, which would otherwise stack it, give it focus or catch
+// its clicks.
+class OverlayWindow : public QQuickView
+{
+    Q_OBJECT
+
+public:
+    OverlayWindow(QQmlEngine *engine, OverlayState &state);
+
+    // Covers the whole screen, redraws and comes to the front without
+    // taking focus.
+    void fit(QScreen *screen);
+};

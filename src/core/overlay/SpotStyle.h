@@ -1,0 +1,4 @@
+#pragma once
+
+// Chooses the colour of the spotlight mask.
+enum class SpotStyle { overlay, practice };

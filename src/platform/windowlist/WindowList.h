@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRect>
+
+#include <optional>
+#include <vector>
+
+// One visible top-level window: its owner process, when the window names it,
+// and its bounds in global screen pixels.
+struct OnScreenWindow
+{
+    std::optional<qint64> pid;
+    QRect bounds;
+    bool operator==(const OnScreenWindow &) const = default;
+};
+
+// The windows on screen, front to back, desktop elements left out.
+class WindowList
+{
+public:
+    virtual ~WindowList() = default;
+    // Absent when the window system cannot be read.
+    virtual std::optional<std::vector<OnScreenWindow>> onScreenWindows() const = 0;
+};
+
+// A window list that gives what a test put in.
+class FakeWindowList final : public WindowList
+{
+public:
+    std::optional<std::vector<OnScreenWindow>> windows = std::vector<OnScreenWindow>{};
+    mutable int reads = 0;
+
+    std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override
+    {
+        ++reads;
+        return windows;
+    }
+};

@@ -1,0 +1,242 @@
+#include "core/overlay/OverlayController.h"
+#include "platform/windowlist/X11WindowList.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+// Last: Xlib defines macros (None, Bool, Status) that clash with the above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// Without an X display the shared test main could not even create its
+// application; the offscreen platform lets it start so that the tests can
+// skip with a message.
+const bool startsWithoutDisplay = [] {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}();
+
+const QColor below(0x33, 0x66, 0xCC);
+
+// A plain window of one colour that counts the mouse presses it gets.
+class TargetWindow : public QRasterWindow
+{
+public:
+    int presses = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(QRect(QPoint(0, 0), size()), below); }
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// Lets the event loop run until the condition holds or the X server had
+// ample time to answer.
+template <typename Condition>
+bool settle(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+class OverlayDesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display; DISPLAY is not set";
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        display = x11 ? x11->display() : nullptr;
+        ASSERT_NE(display, nullptr);
+        startCompositor();
+
+        target.setGeometry(100, 100, 600, 400);
+        target.show();
+        target.requestActivate();
+        ASSERT_TRUE(settle([&] { return target.isExposed() && target.isActive(); }))
+            << "the window below never became active";
+    }
+
+    void TearDown() override
+    {
+        controller.hide();
+        if (compositor) {
+            compositor->kill();
+            compositor->waitForFinished();
+        }
+    }
+
+    bool compositing() const
+    {
+        return XGetSelectionOwner(display, XInternAtom(display, "_NET_WM_CM_S0", False)) != None;
+    }
+
+    // Transparency needs a compositing manager; starts one unless one runs.
+    void startCompositor()
+    {
+        if (compositing())
+            return;
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+        if (program.isEmpty())
+            return;
+        compositor = std::make_unique<QProcess>();
+        compositor->start(program, {});
+        settle([&] { return compositing(); });
+    }
+
+    QColor screenPixel(QPoint at) const
+    {
+        XImage *image = XGetImage(display, DefaultRootWindow(display), at.x(), at.y(), 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return QColor(int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF));
+    }
+
+    // Index of the root window's child that holds `window`, bottom to top.
+    int stackIndex(Window window) const
+    {
+        const Window root = DefaultRootWindow(display);
+        Window parent = window;
+        Window top = window;
+        while (parent != root) {
+            top = parent;
+            Window rootReturn = 0;
+            Window *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, top, &rootReturn, &parent, &children, &count))
+                return -1;
+            if (children)
+                XFree(children);
+        }
+        Window rootReturn = 0;
+        Window unused = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, root, &rootReturn, &unused, &children, &count);
+        int index = -1;
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == top)
+                index = int(i);
+        if (children)
+            XFree(children);
+        return index;
+    }
+
+    Display *display = nullptr;
+    std::unique_ptr<QProcess> compositor;
+    TargetWindow target;
+    OverlayController controller;
+};
+
+TEST_F(OverlayDesktopTest, TheOverlayIsOnTopWithoutTakingFocus)
+{
+    controller.show(QGuiApplication::primaryScreen());
+    QWindow *panel = controller.panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(settle([&] { return panel->isExposed(); }));
+    XSync(display, False);
+
+    EXPECT_GT(stackIndex(Window(panel->winId())), stackIndex(Window(target.winId())));
+    EXPECT_EQ(panel->geometry(), QGuiApplication::primaryScreen()->geometry());
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(target.isActive());
+    EXPECT_EQ(QGuiApplication::focusWindow(), &target);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    EXPECT_NE(focus, Window(panel->winId()));
+
+    // A window opened and raised afterwards stays below.
+    TargetWindow later;
+    later.setGeometry(200, 200, 300, 300);
+    later.show();
+    later.requestActivate();
+    ASSERT_TRUE(settle([&] { return later.isActive(); }));
+    later.raise();
+    XSync(display, False);
+    QCoreApplication::processEvents();
+    EXPECT_GT(stackIndex(Window(panel->winId())), stackIndex(Window(later.winId())));
+    target.requestActivate();
+    ASSERT_TRUE(settle([&] { return target.isActive(); }));
+
+    // Raising it again, as placement does every 1.5 s, takes no focus either.
+    controller.show(QGuiApplication::primaryScreen());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.panel(), panel);
+    EXPECT_EQ(QGuiApplication::focusWindow(), &target);
+}
+
+TEST_F(OverlayDesktopTest, TheWindowBelowShowsThroughWhereNothingIsDrawn)
+{
+    if (!compositing())
+        GTEST_SKIP() << "no compositing manager (xcompmgr) could be started";
+    const QPoint clear(200, 200);
+    const QPoint laser(480, 378);
+    controller.show(QGuiApplication::primaryScreen());
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    controller.pointer(Pt{double(laser.x()) / size.width(), double(laser.y()) / size.height()}, std::nullopt);
+
+    // The laser's white core proves that the overlay is drawn over the window.
+    EXPECT_TRUE(settle([&] { return screenPixel(laser).lightness() > 240; }))
+        << screenPixel(laser).name().toStdString();
+    EXPECT_EQ(screenPixel(clear), below) << screenPixel(clear).name().toStdString();
+}
+
+TEST_F(OverlayDesktopTest, AClickGoesThroughToTheWindowBelow)
+{
+    controller.show(QGuiApplication::primaryScreen());
+    ASSERT_TRUE(settle([&] { return controller.panel()->isExposed(); }));
+
+    XTestFakeMotionEvent(display, -1, 300, 300, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    EXPECT_TRUE(settle([&] { return target.presses == 1; })) << "the click did not reach the window below";
+}
+
+TEST_F(OverlayDesktopTest, TheWindowListNamesOurWindowsFrontToBack)
+{
+    TargetWindow front;
+    front.setGeometry(300, 200, 400, 300);
+    front.show();
+    front.requestActivate();
+    ASSERT_TRUE(settle([&] { return front.isActive(); }));
+
+    const qint64 pid = QCoreApplication::applicationPid();
+    const auto windows = X11WindowList().onScreenWindows();
+    ASSERT_TRUE(windows);
+    std::vector<QSize> ours;
+    for (const OnScreenWindow &window : *windows)
+        if (window.pid == pid)
+            ours.push_back(window.bounds.size());
+    EXPECT_EQ(ours, (std::vector<QSize>{QSize(400, 300), QSize(600, 400)}));
+
+    // The slideshow stand-in sits on the only screen.
+    EXPECT_EQ(OverlayController::screen("auto", pid, X11WindowList()), QGuiApplication::primaryScreen());
+}
+
+} // namespace
