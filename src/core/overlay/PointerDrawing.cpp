@@ -19,12 +19,6 @@ QColor maskColor(SpotStyle style)
     return style == SpotStyle::overlay ? colorFromHex(0x000000, 0.55) : colorFromHex(0x080E1A, 0.62);
 }
 
-QColor withOpacity(QColor color, double factor)
-{
-    color.setAlphaF(float(color.alphaF() * factor));
-    return color;
-}
-
 void drawSpotlight(QPainter &painter, QSizeF size, QPointF centre, bool live, SpotStyle style, double radius)
 {
     QPainterPath mask;
