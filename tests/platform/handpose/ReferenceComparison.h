@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/HandPoseDetector.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What MediaPipe's own runtime found in the pictures (the JSON written by
+// tools/handpose-reference), and how our detector's hands compare with it.
+namespace ReferenceComparison {
+
+struct Point
+{
+    double x = 0, y = 0; // fractions of the picture, origin top left
+};
+
+struct ReferencePicture
+{
+    std::string id;
+    int width = 0, height = 0;
+    std::vector<std::array<Point, 21>> hands;
+};
+
+// The pictures of a reference file, or nothing when it cannot be read.
+std::optional<std::vector<ReferencePicture>> load(const std::string &path);
+
+// One reference hand against the nearest of ours: joint distances as a
+// fraction of the reference hand's size (wrist to middle-finger base).
+struct HandAgreement
+{
+    bool matched = false;
+    double mean = 0;
+    double largest = 0;
+};
+
+std::vector<HandAgreement> compare(const ReferencePicture &reference, const std::vector<DetectedHand> &ours);
+
+} // namespace ReferenceComparison
