@@ -1,41 +1,65 @@
 #include "platform/handpose/HandCrop.h"
 
-#include <opencv2/imgproc.hpp>
-
+#include <algorithm>
 #include <cmath>
 
-cv::Mat HandCrop::blob(const FrameView &frame, const HandRegion &region, int width, int height, Border border)
+namespace HandCrop {
+
+cv::Mat blob(const FrameView &frame, const HandRegion &region, int width, int height, Border border)
 {
     const double regionW = region.width * frame.width, regionH = region.height * frame.height;
-    if (!std::isfinite(region.cx + region.cy + regionW + regionH + region.rotation) || regionW <= 0 || regionH <= 0)
+    if (!std::isfinite(region.cx + region.cy + regionW + regionH + region.rotation) || regionW <= 0 || regionH <= 0
+        || width <= 0 || height <= 0)
         return {};
 
     // Output pixel (i, j) samples the region at its centre ((i + 0.5) / width
-    // across); OpenCV addresses source pixels by their centres, half a pixel
-    // in from the frame's edge.
+    // across); source pixels are addressed by their centres, half a pixel in
+    // from the frame's edge.
     const double s = std::sin(region.rotation), c = std::cos(region.rotation);
     const double ox = 0.5 / width - 0.5, oy = 0.5 / height - 0.5;
-    const double toSource[] = {
-        c * regionW / width, -s * regionH / height,
-        region.cx * frame.width - 0.5 + c * regionW * ox - s * regionH * oy,
-        s * regionW / width, c * regionH / height,
-        region.cy * frame.height - 0.5 + s * regionW * ox + c * regionH * oy,
+    const double ax = c * regionW / width, bx = -s * regionH / height;
+    const double cx = region.cx * frame.width - 0.5 + c * regionW * ox - s * regionH * oy;
+    const double ay = s * regionW / width, by = c * regionH / height;
+    const double cy = region.cy * frame.height - 0.5 + s * regionW * ox + c * regionH * oy;
+
+    const bool repeat = border == Border::repeat;
+    const auto pixel = [&](long x, long y) -> const uint8_t * {
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) {
+            if (!repeat)
+                return nullptr;
+            x = std::clamp<long>(x, 0, frame.width - 1);
+            y = std::clamp<long>(y, 0, frame.height - 1);
+        }
+        return frame.data + size_t(y) * size_t(frame.bytesPerRow) + size_t(x) * 4;
     };
-    const cv::Mat source(frame.height, frame.width, CV_8UC4, const_cast<uint8_t *>(frame.data),
-                         size_t(frame.bytesPerRow));
-    cv::warpAffine(source, pixels_, cv::Mat(2, 3, CV_64F, const_cast<double *>(toSource)), cv::Size(width, height),
-                   cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                   border == Border::black ? cv::BORDER_CONSTANT : cv::BORDER_REPLICATE, cv::Scalar::all(0));
 
     cv::Mat out({1, 3, height, width}, CV_32F);
-    float *r = out.ptr<float>(), *g = r + size_t(width) * height, *b = g + size_t(width) * height;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t *p = pixels_.ptr<uint8_t>(y);
-        for (int x = 0; x < width; ++x, p += 4) {
-            *b++ = p[0] / 255.0f;
-            *g++ = p[1] / 255.0f;
-            *r++ = p[2] / 255.0f;
+    const size_t plane = size_t(width) * height;
+    float *r = out.ptr<float>(), *g = r + plane, *b = g + plane;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const double sx = ax * i + bx * j + cx, sy = ay * i + by * j + cy;
+            const double fx0 = std::floor(sx), fy0 = std::floor(sy);
+            // Far outside the frame (or not a number): no pixel to read.
+            if (!(std::abs(fx0) < 1e9 && std::abs(fy0) < 1e9)) {
+                *r++ = *g++ = *b++ = 0;
+                continue;
+            }
+            const long x0 = long(fx0), y0 = long(fy0);
+            const float wx = float(sx - fx0), wy = float(sy - fy0);
+            const float weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+            const uint8_t *taps[4] = {pixel(x0, y0), pixel(x0 + 1, y0), pixel(x0, y0 + 1), pixel(x0 + 1, y0 + 1)};
+            float sum[3] = {0, 0, 0};
+            for (int k = 0; k < 4; ++k)
+                if (taps[k])
+                    for (int ch = 0; ch < 3; ++ch)
+                        sum[ch] += weights[k] * taps[k][ch];
+            *b++ = sum[0] / 255.0f;
+            *g++ = sum[1] / 255.0f;
+            *r++ = sum[2] / 255.0f;
         }
     }
     return out;
 }
+
+} // namespace HandCrop

@@ -6,16 +6,19 @@
 #include <opencv2/core.hpp>
 
 // Resamples a region of a BGRA camera frame into a network's input: an NCHW
-// blob [1, 3, height, width] of R, G, B scaled to 0…1. Only the region is
-// touched: the frame is read in place, never copied whole.
-class HandCrop
-{
-public:
-    enum class Border { black, repeat };
+// blob [1, 3, height, width] of R, G, B scaled to 0…1. The frame is read in
+// place, only where the region covers it.
+//
+// Sampling is bilinear with full float weights and results. OpenCV's
+// warpAffine rounds source positions to 1/32 pixel and results to 8 bits;
+// small as that is, it moved the palm network's boxes, and with them the
+// joints of small hands, visibly away from MediaPipe's own runtime, which
+// samples in floating point.
+namespace HandCrop {
 
-    // Empty when the region is not a finite area.
-    cv::Mat blob(const FrameView &frame, const HandRegion &region, int width, int height, Border border);
+enum class Border { black, repeat };
 
-private:
-    cv::Mat pixels_; // reused between frames
-};
+// Empty when the region is not a finite area.
+cv::Mat blob(const FrameView &frame, const HandRegion &region, int width, int height, Border border);
+
+} // namespace HandCrop

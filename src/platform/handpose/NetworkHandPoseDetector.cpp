@@ -117,7 +117,7 @@ private:
         square.cy = 0.5;
         square.width = side / frame.width;
         square.height = side / frame.height;
-        const cv::Mat input = crop_.blob(frame, square, palm_->inputWidth(), palm_->inputHeight(), HandCrop::Border::black);
+        const cv::Mat input = HandCrop::blob(frame, square, palm_->inputWidth(), palm_->inputHeight(), HandCrop::Border::black);
         const std::vector<cv::Mat> out = palm_->run(input);
         std::vector<HandRegion> regions;
         if (out.size() != 2)
@@ -135,7 +135,7 @@ private:
                    double &presence)
     {
         const int w = landmark_->inputWidth(), h = landmark_->inputHeight();
-        const cv::Mat input = crop_.blob(frame, region, w, h, HandCrop::Border::repeat);
+        const cv::Mat input = HandCrop::blob(frame, region, w, h, HandCrop::Border::repeat);
         if (input.empty())
             return false;
         const std::vector<cv::Mat> out = landmark_->run(input);
@@ -166,7 +166,6 @@ private:
 
     std::optional<TfliteNet> palm_;
     std::optional<TfliteNet> landmark_;
-    HandCrop crop_;
     std::vector<HandRegion> followed_;
     int framesSincePalm_ = 0;
     int frameWidth_ = 0;
