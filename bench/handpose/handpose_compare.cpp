@@ -2,13 +2,17 @@
 //   handpose_compare --export DIR        writes the pictures for the reference tool
 //   handpose_compare REFERENCE.json [--lite]
 // prints, per picture, the hands each finds and the mean and largest joint
-// difference as a fraction of the hand's size (wrist to middle-finger base).
+// difference as a fraction of the hand's size (wrist to middle-finger base),
+// beside our own wobble: how far our joints move when the picture shifts by a
+// quarter pixel.
 #include "PictureSet.h"
 #include "ReferenceComparison.h"
 #include "platform/handpose/NetworkHandPoseDetector.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +45,7 @@ int exportPictures(const std::string &dir)
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv); // the bundle finds the models beside the executable
     if (argc == 3 && std::strcmp(argv[1], "--export") == 0)
         return exportPictures(argv[2]);
     if (argc < 2) {
@@ -58,8 +63,8 @@ int main(int argc, char **argv)
     if (!detector->isReady())
         return 1;
 
-    std::printf("| picture | hands (reference / ours) | mean difference | largest difference |\n");
-    std::printf("|---|---|---|---|\n");
+    std::printf("| picture | hands (reference / ours) | mean difference | largest difference | own wobble, mean / largest |\n");
+    std::printf("|---|---|---|---|---|\n");
     int pictures = 0, agreeing = 0;
     double worstMean = 0, worstLargest = 0;
     for (const auto &picture : *reference) {
@@ -68,7 +73,13 @@ int main(int argc, char **argv)
         detector->reset();
         const std::vector<DetectedHand> ours = detector->detect(frame, 2);
         const auto agreement = ReferenceComparison::compare(picture, ours);
-        std::string means, largest;
+        const auto wobble = ReferenceComparison::wobble(*detector, bgra, ours);
+        std::string means, largest, wobbles;
+        for (const auto &w : wobble) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%s%.2f / %.2f %%", wobbles.empty() ? "" : ", ", w.mean * 100, w.largest * 100);
+            wobbles += buf;
+        }
         bool ok = ours.size() == picture.hands.size();
         for (const auto &a : agreement) {
             char buf[64];
@@ -86,8 +97,8 @@ int main(int argc, char **argv)
             ++pictures;
             agreeing += ok;
         }
-        std::printf("| %s | %zu / %zu | %s | %s |\n", picture.id.c_str(), picture.hands.size(), ours.size(),
-                    means.empty() ? "" : means.c_str(), largest.empty() ? "" : largest.c_str());
+        std::printf("| %s | %zu / %zu | %s | %s | %s |\n", picture.id.c_str(), picture.hands.size(), ours.size(),
+                    means.c_str(), largest.c_str(), wobbles.c_str());
     }
     std::printf("\n%d of %d pictures with a reference hand agree (same count, mean <= 2 %%, largest <= 6 %%); "
                 "worst mean %.2f %%, worst largest %.2f %%\n",

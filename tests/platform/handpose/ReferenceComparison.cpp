@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <opencv2/imgproc.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -64,6 +66,46 @@ std::vector<HandAgreement> compare(const ReferencePicture &reference, const std:
         result.push_back(best);
     }
     return result;
+}
+
+ReferencePicture asReference(const std::string &id, const cv::Mat &bgra, const std::vector<DetectedHand> &hands)
+{
+    ReferencePicture picture{id, bgra.cols, bgra.rows, {}};
+    for (const DetectedHand &h : hands) {
+        std::array<Point, 21> points;
+        for (size_t j = 0; j < 21; ++j)
+            points[j] = h.joints[j] ? Point{h.joints[j]->x, 1 - h.joints[j]->y} : Point{};
+        picture.hands.push_back(points);
+    }
+    return picture;
+}
+
+std::vector<HandAgreement> wobble(HandPoseDetector &detector, const cv::Mat &bgra,
+                                  const std::vector<DetectedHand> &ours)
+{
+    const ReferencePicture self = asReference("", bgra, ours);
+    std::vector<HandAgreement> worst(ours.size(), HandAgreement{true, 0, 0});
+    for (const auto &[dx, dy] : {std::pair{0.25, 0.0}, {0.0, 0.25}, {0.25, 0.25}}) {
+        const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, dx, 0, 1, dy);
+        cv::Mat shifted;
+        cv::warpAffine(bgra, shifted, shift, bgra.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        detector.reset();
+        std::vector<DetectedHand> moved =
+            detector.detect(FrameView{shifted.data, shifted.cols, shifted.rows, int(shifted.step)}, 2);
+        for (DetectedHand &h : moved)
+            for (auto &j : h.joints)
+                if (j) {
+                    j->x -= dx / bgra.cols;
+                    j->y += dy / bgra.rows;
+                }
+        const std::vector<HandAgreement> a = compare(self, moved);
+        for (size_t i = 0; i < a.size(); ++i) {
+            worst[i].matched = worst[i].matched && a[i].matched;
+            worst[i].mean = std::max(worst[i].mean, a[i].mean);
+            worst[i].largest = std::max(worst[i].largest, a[i].largest);
+        }
+    }
+    return worst;
 }
 
 } // namespace ReferenceComparison

@@ -2,6 +2,8 @@
 
 #include "platform/HandPoseDetector.h"
 
+#include <opencv2/core.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -36,5 +38,15 @@ struct HandAgreement
 };
 
 std::vector<HandAgreement> compare(const ReferencePicture &reference, const std::vector<DetectedHand> &ours);
+
+// Our own hands as a reference picture.
+ReferencePicture asReference(const std::string &id, const cv::Mat &bgra, const std::vector<DetectedHand> &hands);
+
+// How far the detector's own joints move when the picture merely shifts by a
+// quarter pixel (across, down, both): the largest mean and largest difference
+// over the three shifts, per hand of `ours` (found on the unshifted picture).
+// A difference from the reference within this wobble is noise, not a fault.
+std::vector<HandAgreement> wobble(HandPoseDetector &detector, const cv::Mat &bgra,
+                                  const std::vector<DetectedHand> &ours);
 
 } // namespace ReferenceComparison
