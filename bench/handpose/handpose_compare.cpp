@@ -1,6 +1,6 @@
 // Compares our hand-pose detector with MediaPipe's own runtime.
 //   handpose_compare --export DIR        writes the pictures for the reference tool
-//   handpose_compare REFERENCE.json [--lite]
+//   handpose_compare REFERENCE.json [--lite] [--opencv]
 // prints, per picture, the hands each finds and the mean and largest joint
 // difference as a fraction of the hand's size (wrist to middle-finger base),
 // beside our own wobble: how far our joints move when the picture shifts by a
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "--export") == 0)
         return exportPictures(argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: handpose_compare --export DIR | handpose_compare REFERENCE.json [--lite]\n");
+        std::fprintf(stderr, "usage: handpose_compare --export DIR | handpose_compare REFERENCE.json [--lite] [--opencv]\n");
         return 2;
     }
     const auto reference = ReferenceComparison::load(argv[1]);
@@ -57,9 +57,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const bool lite = argc > 2 && std::strcmp(argv[2], "--lite") == 0;
-    auto detector = NetworkHandPoseDetector::fromBundle(lite ? NetworkHandPoseDetector::ModelSize::lite
-                                                             : NetworkHandPoseDetector::ModelSize::full);
+    HandPoseOptions options;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lite") == 0)
+            options.size = HandPoseOptions::ModelSize::lite;
+        if (std::strcmp(argv[i], "--opencv") == 0)
+            options.engine = HandNetwork::Engine::opencv;
+    }
+    auto detector = NetworkHandPoseDetector::fromBundle(options);
     if (!detector->isReady())
         return 1;
 

@@ -5,7 +5,7 @@
 
 namespace HandCrop {
 
-cv::Mat blob(const FrameView &frame, const HandRegion &region, int width, int height, Border border)
+std::vector<float> image(const FrameView &frame, const HandRegion &region, int width, int height, Border border)
 {
     const double regionW = region.width * frame.width, regionH = region.height * frame.height;
     if (!std::isfinite(region.cx + region.cy + regionW + regionH + region.rotation) || regionW <= 0 || regionH <= 0
@@ -33,30 +33,40 @@ cv::Mat blob(const FrameView &frame, const HandRegion &region, int width, int he
         return frame.data + size_t(y) * size_t(frame.bytesPerRow) + size_t(x) * 4;
     };
 
-    cv::Mat out({1, 3, height, width}, CV_32F);
-    const size_t plane = size_t(width) * height;
-    float *r = out.ptr<float>(), *g = r + plane, *b = g + plane;
+    std::vector<float> out(size_t(width) * height * 3);
+    float *rgb = out.data();
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
             const double sx = ax * i + bx * j + cx, sy = ay * i + by * j + cy;
-            const double fx0 = std::floor(sx), fy0 = std::floor(sy);
             // Far outside the frame (or not a number): no pixel to read.
-            if (!(std::abs(fx0) < 1e9 && std::abs(fy0) < 1e9)) {
-                *r++ = *g++ = *b++ = 0;
+            if (!(std::abs(sx) < 1e9 && std::abs(sy) < 1e9)) {
+                rgb += 3;
                 continue;
             }
-            const long x0 = long(fx0), y0 = long(fy0);
+            // floor() by truncation: the library call costs more than the rest.
+            long x0 = long(sx), y0 = long(sy);
+            x0 -= sx < double(x0);
+            y0 -= sy < double(y0);
+            const double fx0 = double(x0), fy0 = double(y0);
             const float wx = float(sx - fx0), wy = float(sy - fy0);
             const float weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-            const uint8_t *taps[4] = {pixel(x0, y0), pixel(x0 + 1, y0), pixel(x0, y0 + 1), pixel(x0 + 1, y0 + 1)};
             float sum[3] = {0, 0, 0};
-            for (int k = 0; k < 4; ++k)
-                if (taps[k])
-                    for (int ch = 0; ch < 3; ++ch)
-                        sum[ch] += weights[k] * taps[k][ch];
-            *b++ = sum[0] / 255.0f;
-            *g++ = sum[1] / 255.0f;
-            *r++ = sum[2] / 255.0f;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < frame.width && y0 + 1 < frame.height) {
+                // All four taps inside: the common case, read directly.
+                const uint8_t *p = frame.data + size_t(y0) * size_t(frame.bytesPerRow) + size_t(x0) * 4;
+                const uint8_t *q = p + frame.bytesPerRow;
+                for (int ch = 0; ch < 3; ++ch)
+                    sum[ch] = weights[0] * p[ch] + weights[1] * p[4 + ch] + weights[2] * q[ch] + weights[3] * q[4 + ch];
+            } else {
+                const uint8_t *taps[4] = {pixel(x0, y0), pixel(x0 + 1, y0), pixel(x0, y0 + 1), pixel(x0 + 1, y0 + 1)};
+                for (int k = 0; k < 4; ++k)
+                    if (taps[k])
+                        for (int ch = 0; ch < 3; ++ch)
+                            sum[ch] += weights[k] * taps[k][ch];
+            }
+            *rgb++ = sum[2] / 255.0f;
+            *rgb++ = sum[1] / 255.0f;
+            *rgb++ = sum[0] / 255.0f;
         }
     }
     return out;

@@ -3,10 +3,10 @@
 #include "platform/FrameView.h"
 #include "platform/handpose/HandRegion.h"
 
-#include <opencv2/core.hpp>
+#include <vector>
 
-// Resamples a region of a BGRA camera frame into a network's input: an NCHW
-// blob [1, 3, height, width] of R, G, B scaled to 0…1. The frame is read in
+// Resamples a region of a BGRA camera frame into a network's input: an NHWC
+// image [1, height, width, 3] of R, G, B scaled to 0…1. The frame is read in
 // place, only where the region covers it.
 //
 // Sampling is bilinear with full float weights and results. OpenCV's
@@ -19,6 +19,6 @@ namespace HandCrop {
 enum class Border { black, repeat };
 
 // Empty when the region is not a finite area.
-cv::Mat blob(const FrameView &frame, const HandRegion &region, int width, int height, Border border);
+std::vector<float> image(const FrameView &frame, const HandRegion &region, int width, int height, Border border);
 
 } // namespace HandCrop

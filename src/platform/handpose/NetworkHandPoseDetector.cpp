@@ -5,7 +5,7 @@
 #include "platform/handpose/HandRegion.h"
 #include "platform/handpose/JointConfidence.h"
 #include "platform/handpose/PalmDecoder.h"
-#include "platform/handpose/TfliteNet.h"
+#include "platform/handpose/HandNetwork.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,20 +27,13 @@ constexpr int maxHandsAtOnce = 4;
 // Frames larger than this on a side are refused as invalid.
 constexpr int maxFrameSide = 16384;
 
-std::optional<TfliteNet> loadNetwork(const std::string &path)
+std::unique_ptr<HandNetwork> loadNetwork(const std::string &path, const HandPoseOptions &options)
 {
     std::string reason;
-    std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file) {
-        reason = "the file is missing";
-    } else {
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (std::optional<TfliteModel> model = TfliteModel::parse(bytes, &reason))
-            if (std::optional<TfliteNet> net = TfliteNet::build(*model, &reason))
-                return net;
-    }
-    std::fprintf(stderr, "Korvani hand pose: cannot use the model \"%s\": %s\n", path.c_str(), reason.c_str());
-    return std::nullopt;
+    std::unique_ptr<HandNetwork> net = HandNetwork::load(path, options.engine, options.threads, &reason);
+    if (!net)
+        std::fprintf(stderr, "Korvani hand pose: cannot use the model \"%s\": %s\n", path.c_str(), reason.c_str());
+    return net;
 }
 
 } // namespace
@@ -49,7 +42,7 @@ std::optional<TfliteNet> loadNetwork(const std::string &path)
 class HandPoseNetworks
 {
 public:
-    HandPoseNetworks(std::optional<TfliteNet> palm, std::optional<TfliteNet> landmark)
+    HandPoseNetworks(std::unique_ptr<HandNetwork> palm, std::unique_ptr<HandNetwork> landmark)
         : palm_(std::move(palm)), landmark_(std::move(landmark))
     {
     }
@@ -117,14 +110,14 @@ private:
         square.cy = 0.5;
         square.width = side / frame.width;
         square.height = side / frame.height;
-        const cv::Mat input = HandCrop::blob(frame, square, palm_->inputWidth(), palm_->inputHeight(), HandCrop::Border::black);
-        const std::vector<cv::Mat> out = palm_->run(input);
+        const std::vector<float> input =
+            HandCrop::image(frame, square, palm_->inputWidth(), palm_->inputHeight(), HandCrop::Border::black);
+        // Outputs: boxes and keypoints per anchor, then a score logit per anchor.
+        const std::vector<std::vector<float>> out = palm_->run(input);
         std::vector<HandRegion> regions;
         if (out.size() != 2)
             return regions;
-        const std::span<const float> boxes(out[0].ptr<float>(), out[0].total());
-        const std::span<const float> logits(out[1].ptr<float>(), out[1].total());
-        const auto candidates = PalmDecoder::decode(boxes, logits, float(palm_->inputWidth()), minPalmScore);
+        const auto candidates = PalmDecoder::decode(out[0], out[1], float(palm_->inputWidth()), minPalmScore);
         for (const PalmDetection &palm : PalmDecoder::weightedNms(candidates, palmMergeIoU))
             regions.push_back(
                 HandRegions::fromPalm(HandRegions::unletterbox(palm, frame.width, frame.height), frame.width, frame.height));
@@ -135,17 +128,17 @@ private:
                    double &presence)
     {
         const int w = landmark_->inputWidth(), h = landmark_->inputHeight();
-        const cv::Mat input = HandCrop::blob(frame, region, w, h, HandCrop::Border::repeat);
+        const std::vector<float> input = HandCrop::image(frame, region, w, h, HandCrop::Border::repeat);
         if (input.empty())
             return false;
-        const std::vector<cv::Mat> out = landmark_->run(input);
+        const std::vector<std::vector<float>> out = landmark_->run(input);
         // Outputs: 21 × (x, y, z) in input pixels, then the hand's presence.
-        if (out.size() < 2 || out[0].total() != 63 || out[1].total() != 1)
+        if (out.size() < 2 || out[0].size() != 63 || out[1].size() != 1)
             return false;
-        presence = out[1].ptr<float>()[0];
+        presence = out[1][0];
         if (!(presence >= minPresence))
             return false;
-        const float *xyz = out[0].ptr<float>();
+        const float *xyz = out[0].data();
         for (size_t j = 0; j < joints.size(); ++j) {
             joints[j] = region.toFrame(xyz[3 * j] / w, xyz[3 * j + 1] / h, frame.width, frame.height);
             if (!std::isfinite(joints[j].x) || !std::isfinite(joints[j].y))
@@ -164,8 +157,8 @@ private:
         return hand;
     }
 
-    std::optional<TfliteNet> palm_;
-    std::optional<TfliteNet> landmark_;
+    std::unique_ptr<HandNetwork> palm_;
+    std::unique_ptr<HandNetwork> landmark_;
     std::vector<HandRegion> followed_;
     int framesSincePalm_ = 0;
     int frameWidth_ = 0;
@@ -179,22 +172,21 @@ NetworkHandPoseDetector::NetworkHandPoseDetector(std::unique_ptr<HandPoseNetwork
 
 NetworkHandPoseDetector::~NetworkHandPoseDetector() = default;
 
-std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromBundle(ModelSize size)
+std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromBundle(const HandPoseOptions &options)
 {
-    const QString suffix = size == ModelSize::full ? QStringLiteral("_full") : QStringLiteral("_lite");
+    const QString suffix = options.size == HandPoseOptions::ModelSize::full ? QStringLiteral("_full") : QStringLiteral("_lite");
     const auto path = [&](const QString &name) {
-        const QString found = Bundle::resourcePath(QStringLiteral("models/") + name + suffix, QStringLiteral("tflite"));
-        return (found.isEmpty() ? Bundle::resourceFolder(QStringLiteral("models/") + name + suffix + ".tflite") : found)
-            .toStdString();
+        return (Bundle::resourceFolder(QStringLiteral("models")) + "/" + name + suffix + ".tflite").toStdString();
     };
-    return fromFiles(path(QStringLiteral("palm_detection")), path(QStringLiteral("hand_landmark")));
+    return fromFiles(path(QStringLiteral("palm_detection")), path(QStringLiteral("hand_landmark")), options);
 }
 
 std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromFiles(const std::string &palmModel,
-                                                                            const std::string &landmarkModel)
+                                                                            const std::string &landmarkModel,
+                                                                            const HandPoseOptions &options)
 {
-    return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(
-        std::make_unique<HandPoseNetworks>(loadNetwork(palmModel), loadNetwork(landmarkModel))));
+    return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(std::make_unique<HandPoseNetworks>(
+        loadNetwork(palmModel, options), loadNetwork(landmarkModel, options))));
 }
 
 bool NetworkHandPoseDetector::isReady() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HandPoseDetector.h"
+#include "platform/handpose/HandPoseOptions.h"
 
 #include <memory>
 #include <string>
@@ -19,12 +20,11 @@ class HandPoseNetworks;
 class NetworkHandPoseDetector : public HandPoseDetector
 {
 public:
-    enum class ModelSize { full, lite };
-
-    // The models of the given size from the bundle's "models" folder.
-    static std::unique_ptr<NetworkHandPoseDetector> fromBundle(ModelSize size = ModelSize::full);
+    // The models from the bundle's "models" folder.
+    static std::unique_ptr<NetworkHandPoseDetector> fromBundle(const HandPoseOptions &options = {});
     static std::unique_ptr<NetworkHandPoseDetector> fromFiles(const std::string &palmModel,
-                                                              const std::string &landmarkModel);
+                                                              const std::string &landmarkModel,
+                                                              const HandPoseOptions &options = {});
 
     ~NetworkHandPoseDetector() override;
 

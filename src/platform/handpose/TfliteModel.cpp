@@ -3,6 +3,8 @@
 #include "platform/handpose/FlatBuffer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -82,6 +84,20 @@ TfliteOptions readOptions(FlatBuffer &fb, int code, FlatBuffer::Pos t)
         break;
     }
     return o;
+}
+
+float halfToFloat(uint16_t h)
+{
+    const int exponent = (h >> 10) & 0x1f;
+    const int mantissa = h & 0x3ff;
+    float value;
+    if (exponent == 0)
+        value = std::ldexp(float(mantissa), -24); // subnormal
+    else if (exponent == 31)
+        value = mantissa ? std::nanf("") : INFINITY;
+    else
+        value = std::ldexp(float(mantissa | 0x400), exponent - 25);
+    return (h & 0x8000) ? -value : value;
 }
 
 bool validIndex(int index, size_t count, bool optional)
@@ -205,4 +221,41 @@ std::optional<TfliteModel> TfliteModel::parse(std::span<const uint8_t> bytes, st
     if (result.inputs.empty() || result.outputs.empty() || result.operators.empty())
         return failure(error, "the model has no graph to run");
     return result;
+}
+
+std::optional<std::vector<float>> TfliteModel::floats(int t) const
+{
+    if (t < 0 || size_t(t) >= tensors.size())
+        return std::nullopt;
+    const TfliteTensor &tensor = tensors[size_t(t)];
+    if (tensor.type == TfliteType::float32 && !tensor.data.empty()) {
+        std::vector<float> values(tensor.data.size() / 4);
+        std::memcpy(values.data(), tensor.data.data(), values.size() * 4);
+        return values;
+    }
+    for (const TfliteOperator &op : operators) {
+        if (op.code != TfliteOp::dequantize || op.outputs.empty() || op.outputs[0] != t || op.inputs.empty()
+            || op.inputs[0] < 0)
+            continue;
+        const TfliteTensor &half = tensors[size_t(op.inputs[0])];
+        if (half.type != TfliteType::float16 || half.data.empty() || half.shape != tensor.shape)
+            return std::nullopt;
+        std::vector<float> values(half.data.size() / 2);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = halfToFloat(uint16_t(half.data[2 * i] | (half.data[2 * i + 1] << 8)));
+        return values;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<int>> TfliteModel::ints(int t) const
+{
+    if (t < 0 || size_t(t) >= tensors.size())
+        return std::nullopt;
+    const TfliteTensor &tensor = tensors[size_t(t)];
+    if (tensor.type != TfliteType::int32 || tensor.data.empty())
+        return std::nullopt;
+    std::vector<int> values(tensor.data.size() / 4);
+    std::memcpy(values.data(), tensor.data.data(), values.size() * 4);
+    return values;
 }

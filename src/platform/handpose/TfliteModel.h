@@ -85,6 +85,14 @@ struct TfliteModel
 
     // The model in `bytes`, or nothing with the reason in `error`.
     static std::optional<TfliteModel> parse(std::span<const uint8_t> bytes, std::string *error);
+
+    // The values of a float constant: a float32 tensor with data, or the
+    // output of a DEQUANTIZE of a float16 one (how these models store their
+    // weights). Nothing for any other tensor.
+    std::optional<std::vector<float>> floats(int tensor) const;
+
+    // The values of an int32 constant (shapes, paddings, sizes).
+    std::optional<std::vector<int>> ints(int tensor) const;
 };
 
 // The element size of a tensor type we know, or 0.

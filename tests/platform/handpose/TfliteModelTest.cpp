@@ -1,7 +1,7 @@
 #include "ModelFiles.h"
 
 #include "platform/handpose/TfliteModel.h"
-#include "platform/handpose/TfliteNet.h"
+#include "platform/handpose/HandNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ TEST(TfliteModel, readsTheGraphsOfTheBundledModels)
         ASSERT_EQ(model->outputs.size(), c.outputs.size()) << c.model;
         for (size_t i = 0; i < c.outputs.size(); ++i)
             EXPECT_EQ(model->tensors[size_t(model->outputs[i])].shape, c.outputs[i]) << c.model << " output " << i;
-        EXPECT_TRUE(TfliteNet::build(*model, &error)) << c.model << ": " << error;
+        for (const auto engine : {HandNetwork::Engine::xnnpack, HandNetwork::Engine::opencv})
+            EXPECT_TRUE(HandNetwork::build(*model, engine, 1, &error)) << c.model << ": " << error;
     }
 }
 
@@ -80,7 +81,8 @@ void readAndBuild(const std::vector<uint8_t> &bytes)
 {
     std::string error;
     if (const auto model = TfliteModel::parse(bytes, &error))
-        TfliteNet::build(*model, &error);
+        for (const auto engine : {HandNetwork::Engine::xnnpack, HandNetwork::Engine::opencv})
+            HandNetwork::build(*model, engine, 1, &error);
 }
 
 TEST(TfliteModel, truncatedModelsAreRefused)

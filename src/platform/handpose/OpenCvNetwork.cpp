@@ -1,4 +1,4 @@
-#include "platform/handpose/TfliteNet.h"
+#include "platform/handpose/OpenCvNetwork.h"
 
 #include <array>
 #include <cstring>
@@ -82,34 +82,27 @@ private:
         return it->second;
     }
 
-    // A float constant: a float32 tensor with data, or the result of a
-    // DEQUANTIZE of one.
+    // A float constant as a blob of the tensor's shape; empty for an omitted
+    // optional input.
     cv::Mat constant(int t)
     {
         if (t < 0)
             return {};
-        if (const auto it = constants_.find(t); it != constants_.end())
-            return it->second;
-        const TfliteTensor &tensor = model_.tensors[size_t(t)];
-        if (tensor.data.empty())
-            unsupported("needs tensor " + std::to_string(t) + " to be a constant");
-        return decode(tensor, TfliteType::float32, CV_32F);
+        const std::optional<std::vector<float>> values = model_.floats(t);
+        if (!values)
+            unsupported("needs tensor " + std::to_string(t) + " to be a float constant");
+        const std::vector<int> dims = shape(t).empty() ? std::vector<int>{1} : shape(t);
+        cv::Mat m(dims, CV_32F);
+        std::copy(values->begin(), values->end(), m.ptr<float>());
+        return m;
     }
 
     std::vector<int> intConstant(int t)
     {
-        const cv::Mat m = decode(model_.tensors[size_t(t)], TfliteType::int32, CV_32S);
-        return std::vector<int>(m.begin<int>(), m.end<int>());
-    }
-
-    cv::Mat decode(const TfliteTensor &tensor, int type, int cvType)
-    {
-        if (tensor.data.empty() || tensor.type != type)
-            unsupported("has a constant of an unexpected type");
-        std::vector<int> dims = tensor.shape.empty() ? std::vector<int>{1} : tensor.shape;
-        cv::Mat m(dims, cvType);
-        std::memcpy(m.data, tensor.data.data(), tensor.data.size());
-        return m;
+        const std::optional<std::vector<int>> values = model_.ints(t);
+        if (!values)
+            unsupported("needs tensor " + std::to_string(t) + " to be an int32 constant");
+        return *values;
     }
 
     Value layer(const std::string &name, const std::string &type, LayerParams &lp, const std::vector<Value> &inputs,
@@ -204,14 +197,8 @@ private:
         LayerParams lp;
 
         switch (op.code) {
-        case TfliteOp::dequantize: {
-            const TfliteTensor &source = model_.tensors[size_t(in(0))];
-            cv::Mat half = decode(source, TfliteType::float16, CV_16F);
-            cv::Mat full;
-            half.convertTo(full, CV_32F);
-            constants_[out] = full;
+        case TfliteOp::dequantize: // read through TfliteModel::floats
             return;
-        }
         case TfliteOp::conv2d:
         case TfliteOp::depthwiseConv2d: {
             const bool depthwise = op.code == TfliteOp::depthwiseConv2d;
@@ -376,36 +363,24 @@ private:
     const TfliteModel &model_;
     cv::dnn::Net net_;
     std::map<int, Value> values_;
-    std::map<int, cv::Mat> constants_;
     size_t current_ = 0;
     int serial_ = 0;
 };
 
 } // namespace
 
-std::optional<TfliteNet> TfliteNet::build(const TfliteModel &model, std::string *error)
+std::unique_ptr<OpenCvNetwork> OpenCvNetwork::build(const TfliteModel &model, int threads, std::string *error)
 {
     try {
+        cv::setNumThreads(threads);
         BuiltNet built = GraphBuilder(model).build();
-        TfliteNet net;
-        net.net_ = std::move(built.net);
-        net.net_.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-        net.net_.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-        net.outputNames_ = std::move(built.outputNames);
-        net.inputHeight_ = built.inputHeight;
-        net.inputWidth_ = built.inputWidth;
-        // A trial run on a blank image: shapes that contradict each other
-        // fail here, once, rather than on every frame.
-        const int channels = model.tensors[size_t(model.inputs[0])].shape[3];
-        const std::vector<cv::Mat> outputs =
-            net.run(cv::Mat({1, channels, net.inputHeight_, net.inputWidth_}, CV_32F, cv::Scalar(0)));
-        if (outputs.size() != model.outputs.size())
-            throw Unsupported{"OpenCV could not run the network"};
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            const std::vector<int> &declared = model.tensors[size_t(model.outputs[i])].shape;
-            if (std::vector<int>(outputs[i].size.p, outputs[i].size.p + outputs[i].dims) != declared)
-                throw Unsupported{"output " + std::to_string(i) + " has another shape than the model declares"};
-        }
+        auto net = std::unique_ptr<OpenCvNetwork>(new OpenCvNetwork());
+        net->net_ = std::move(built.net);
+        net->net_.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+        net->net_.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+        net->outputNames_ = std::move(built.outputNames);
+        net->inputHeight_ = built.inputHeight;
+        net->inputWidth_ = built.inputWidth;
         return net;
     } catch (const Unsupported &e) {
         if (error)
@@ -417,16 +392,29 @@ std::optional<TfliteNet> TfliteNet::build(const TfliteModel &model, std::string 
         if (error)
             *error = e.what();
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::vector<cv::Mat> TfliteNet::run(const cv::Mat &input)
+std::vector<std::vector<float>> OpenCvNetwork::run(std::span<const float> input)
 {
+    const size_t pixels = size_t(inputHeight_) * inputWidth_;
+    if (input.size() != pixels * 3)
+        return {};
+    cv::Mat blob({1, 3, inputHeight_, inputWidth_}, CV_32F);
+    float *planes = blob.ptr<float>();
+    for (size_t i = 0; i < pixels; ++i)
+        for (size_t c = 0; c < 3; ++c)
+            planes[c * pixels + i] = input[i * 3 + c];
     try {
-        net_.setInput(input, "input");
+        net_.setInput(blob, "input");
         std::vector<cv::Mat> outputs;
         net_.forward(outputs, outputNames_);
-        return outputs;
+        std::vector<std::vector<float>> result;
+        for (const cv::Mat &m : outputs) {
+            const cv::Mat flat = m.isContinuous() ? m : m.clone();
+            result.emplace_back(flat.ptr<float>(), flat.ptr<float>() + flat.total());
+        }
+        return result;
     } catch (const cv::Exception &) {
         return {};
     }
