@@ -5,6 +5,7 @@
 #include "platform/handpose/HandRegion.h"
 #include "platform/handpose/JointConfidence.h"
 #include "platform/handpose/PalmDecoder.h"
+#include "platform/handpose/PalmSchedule.h"
 #include "platform/handpose/HandNetwork.h"
 
 #include <cmath>
@@ -19,9 +20,6 @@ constexpr float palmMergeIoU = 0.3f;
 constexpr double minPresence = 0.5;
 // A palm whose region overlaps a followed hand's this much is that hand.
 constexpr double sameHandIoU = 0.5;
-// While one hand is followed and another is allowed, the palm network looks
-// for the second on every this many frames only.
-constexpr int palmIntervalWhileTracking = 5;
 // More hands than this are never looked for.
 constexpr int maxHandsAtOnce = 4;
 // Frames larger than this on a side are refused as invalid.
@@ -65,7 +63,8 @@ public:
         std::vector<HandRegion> regions = followed_;
         if (regions.size() > wanted)
             regions.resize(wanted);
-        if (regions.size() < wanted && (regions.empty() || ++framesSincePalm_ >= palmIntervalWhileTracking)) {
+        ++framesSincePalm_;
+        if (PalmSchedule::due(regions.size(), wanted, framesSincePalm_)) {
             framesSincePalm_ = 0;
             for (const HandRegion &found : palmRegions(frame)) {
                 if (regions.size() >= wanted)

@@ -1,4 +1,5 @@
 #include "platform/handpose/PalmDecoder.h"
+#include "platform/handpose/PalmSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,25 @@ TEST(PalmDecoder, weightedNmsMergesOverlapsByScoreAndKeepsTheBestScore)
 
     EXPECT_EQ(PalmDecoder::weightedNms({box(0.1f, 0.1f, 0.1f, 0.1f, 0.9f)}, 0.3f).size(), 1u)
         << "an empty box ends the loop";
+}
+
+TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
+{
+    struct Case
+    {
+        size_t followed, wanted;
+        int framesSincePalm;
+        bool due;
+    };
+    const Case cases[] = {
+        {0, 1, 1, true},  {0, 2, 1, true},  // nothing followed: every frame
+        {1, 1, 1, false}, {1, 1, 99, false}, {2, 2, 99, false}, {2, 1, 99, false}, // all wanted are followed
+        {1, 2, 1, false}, {1, 2, 4, false}, {1, 2, 5, true}, {1, 2, 6, true}, // one of two: every fifth frame
+        {0, 0, 1, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm), c.due)
+            << c.followed << " of " << c.wanted << " after " << c.framesSincePalm;
 }
 
 } // namespace
