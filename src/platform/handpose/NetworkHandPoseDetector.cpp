@@ -6,15 +6,16 @@
 #include "platform/handpose/JointConfidence.h"
 #include "platform/handpose/PalmDecoder.h"
 #include "platform/handpose/PalmSchedule.h"
-#include "platform/handpose/HandNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
+// The thresholds the networks were published with: a palm's score, the
+// overlap above which palm candidates merge, and the hand presence below
+// which a region holds no hand.
 constexpr float minPalmScore = 0.5f;
 constexpr float palmMergeIoU = 0.3f;
 constexpr double minPresence = 0.5;
@@ -49,7 +50,7 @@ public:
 
     std::vector<DetectedHand> detect(const FrameView &frame, int maxHands)
     {
-        if (!ready() || !frame.isValid() || frame.width > maxFrameSide || frame.height > maxFrameSide
+        if (!ready() || frame.width > maxFrameSide || frame.height > maxFrameSide || !frame.isValid()
             || maxHands <= 0) {
             return {};
         }
