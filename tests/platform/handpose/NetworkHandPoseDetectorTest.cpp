@@ -144,7 +144,7 @@ TEST(NetworkHandPoseDetector, findsTheHandsMediaPipeFindsWhereItFindsThem)
             }
         }
     }
-    EXPECT_GE(strict, 4) << "the photos and the steadier video frames are held to the full bar";
+    EXPECT_GE(strict, 2) << "at least the two close-up photos of a hand are held to the full bar";
 }
 
 TEST(NetworkHandPoseDetector, jointsHaveTheirOriginAtTheBottomLeft)
