@@ -19,7 +19,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtquick-shapes
   qml6-module-qtqml-workerscript qml6-module-qt-labs-platform qml6-module-qtmultimedia
-  libopencv-dev
+  libopencv-dev libxnnpack-dev libpthreadpool-dev
   libx11-dev libxtst-dev libxext-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/FrameView.h"
+#include "platform/handpose/HandRegion.h"
+
+#include <vector>
+
+// Resamples a region of a BGRA camera frame into a network's input: an NHWC
+// image [1, height, width, 3] of R, G, B scaled to 0…1. The frame is read in
+// place, only where the region covers it.
+//
+// Sampling is bilinear with full float weights and results. OpenCV's
+// warpAffine rounds source positions to 1/32 pixel and results to 8 bits;
+// small as that is, it moved the palm network's boxes, and with them the
+// joints of small hands, visibly away from MediaPipe's own runtime, which
+// samples in floating point.
+namespace HandCrop {
+
+enum class Border { black, repeat };
+
+// Empty when the region is not a finite area.
+std::vector<float> image(const FrameView &frame, const HandRegion &region, int width, int height, Border border);
+
+} // namespace HandCrop

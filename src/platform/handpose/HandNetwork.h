@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/handpose/TfliteModel.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// One of the hand networks, ready to run: a TensorFlow Lite graph rebuilt on
+// a well-kept inference library. Two engines build the same graph: XNNPACK
+// (TensorFlow Lite's own CPU kernels, the faster) and OpenCV's DNN module.
+class HandNetwork
+{
+public:
+    enum class Engine { xnnpack, opencv };
+
+    virtual ~HandNetwork() = default;
+
+    // The image input, NHWC [1, height, width, 3].
+    virtual int inputHeight() const = 0;
+    virtual int inputWidth() const = 0;
+
+    // Runs the network on an RGB image in NHWC order (height × width × 3
+    // floats); the outputs come in the model's order, each flattened in the
+    // model's own (NHWC) layout. Empty when the run fails.
+    virtual std::vector<std::vector<float>> run(std::span<const float> input) = 0;
+
+    // The network in the model file at `path`, run with `threads` threads, or
+    // nothing with the reason in `error`. Every read of the file is checked.
+    static std::unique_ptr<HandNetwork> load(const std::string &path, Engine engine, int threads, std::string *error);
+
+    // The same for a model already read.
+    static std::unique_ptr<HandNetwork> build(const TfliteModel &model, Engine engine, int threads,
+                                              std::string *error);
+};

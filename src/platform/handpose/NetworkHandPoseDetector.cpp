@@ -1,0 +1,205 @@
+#include "platform/handpose/NetworkHandPoseDetector.h"
+
+#include "platform/Bundle.h"
+#include "platform/handpose/HandCrop.h"
+#include "platform/handpose/HandRegion.h"
+#include "platform/handpose/JointConfidence.h"
+#include "platform/handpose/PalmDecoder.h"
+#include "platform/handpose/PalmSchedule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The thresholds the networks were published with: a palm's score, the
+// overlap above which palm candidates merge, and the hand presence below
+// which a region holds no hand.
+constexpr float minPalmScore = 0.5f;
+constexpr float palmMergeIoU = 0.3f;
+constexpr double minPresence = 0.5;
+// A palm whose region overlaps a followed hand's this much is that hand.
+constexpr double sameHandIoU = 0.5;
+// More hands than this are never looked for.
+constexpr int maxHandsAtOnce = 4;
+// Frames larger than this on a side are refused as invalid.
+constexpr int maxFrameSide = 16384;
+
+std::unique_ptr<HandNetwork> loadNetwork(const std::string &path, const HandPoseOptions &options)
+{
+    std::string reason;
+    std::unique_ptr<HandNetwork> net = HandNetwork::load(path, options.engine, options.threads, &reason);
+    if (!net)
+        std::fprintf(stderr, "Korvani hand pose: cannot use the model \"%s\": %s\n", path.c_str(), reason.c_str());
+    return net;
+}
+
+} // namespace
+
+// The networks and what is followed from frame to frame.
+class HandPoseNetworks
+{
+public:
+    HandPoseNetworks(std::unique_ptr<HandNetwork> palm, std::unique_ptr<HandNetwork> landmark)
+        : palm_(std::move(palm)), landmark_(std::move(landmark))
+    {
+    }
+
+    bool ready() const { return palm_ && landmark_; }
+
+    std::vector<DetectedHand> detect(const FrameView &frame, int maxHands)
+    {
+        if (!ready() || frame.width > maxFrameSide || frame.height > maxFrameSide || !frame.isValid()
+            || maxHands <= 0) {
+            return {};
+        }
+        if (frame.width != frameWidth_ || frame.height != frameHeight_) {
+            reset();
+            frameWidth_ = frame.width;
+            frameHeight_ = frame.height;
+        }
+        const size_t wanted = size_t(std::min(maxHands, maxHandsAtOnce));
+
+        std::vector<HandRegion> regions = followed_;
+        if (regions.size() > wanted)
+            regions.resize(wanted);
+        ++framesSincePalm_;
+        if (PalmSchedule::due(regions.size(), wanted, framesSincePalm_)) {
+            framesSincePalm_ = 0;
+            for (const HandRegion &found : palmRegions(frame)) {
+                if (regions.size() >= wanted)
+                    break;
+                if (std::none_of(regions.begin(), regions.end(),
+                                 [&](const HandRegion &r) { return HandRegions::iou(r, found) > sameHandIoU; }))
+                    regions.push_back(found);
+            }
+        }
+
+        std::vector<DetectedHand> hands;
+        followed_.clear();
+        for (const HandRegion &region : regions) {
+            std::array<FramePoint, 21> joints;
+            double presence = 0;
+            if (!landmarks(frame, region, joints, presence))
+                continue;
+            const HandRegion next = HandRegions::fromLandmarks(joints, frame.width, frame.height);
+            // Two regions that drifted onto the same hand: keep the first.
+            if (std::any_of(followed_.begin(), followed_.end(),
+                            [&](const HandRegion &r) { return HandRegions::iou(r, next) > sameHandIoU; }))
+                continue;
+            followed_.push_back(next);
+            hands.push_back(handOf(joints, presence, frame));
+        }
+        return hands;
+    }
+
+    void reset()
+    {
+        followed_.clear();
+        framesSincePalm_ = 0;
+    }
+
+private:
+    std::vector<HandRegion> palmRegions(const FrameView &frame)
+    {
+        // The whole frame, letterboxed into the square input with black bands.
+        HandRegion square;
+        const double side = std::max(frame.width, frame.height);
+        square.cx = 0.5;
+        square.cy = 0.5;
+        square.width = side / frame.width;
+        square.height = side / frame.height;
+        const std::vector<float> input =
+            HandCrop::image(frame, square, palm_->inputWidth(), palm_->inputHeight(), HandCrop::Border::black);
+        // Outputs: boxes and keypoints per anchor, then a score logit per anchor.
+        const std::vector<std::vector<float>> out = palm_->run(input);
+        std::vector<HandRegion> regions;
+        if (out.size() != 2)
+            return regions;
+        const auto candidates = PalmDecoder::decode(out[0], out[1], float(palm_->inputWidth()), minPalmScore);
+        for (const PalmDetection &palm : PalmDecoder::weightedNms(candidates, palmMergeIoU))
+            regions.push_back(
+                HandRegions::fromPalm(HandRegions::unletterbox(palm, frame.width, frame.height), frame.width, frame.height));
+        return regions;
+    }
+
+    bool landmarks(const FrameView &frame, const HandRegion &region, std::array<FramePoint, 21> &joints,
+                   double &presence)
+    {
+        const int w = landmark_->inputWidth(), h = landmark_->inputHeight();
+        const std::vector<float> input = HandCrop::image(frame, region, w, h, HandCrop::Border::repeat);
+        if (input.empty())
+            return false;
+        const std::vector<std::vector<float>> out = landmark_->run(input);
+        // Outputs: 21 × (x, y, z) in input pixels, then the hand's presence.
+        if (out.size() < 2 || out[0].size() != 63 || out[1].size() != 1)
+            return false;
+        presence = out[1][0];
+        if (!(presence >= minPresence))
+            return false;
+        const float *xyz = out[0].data();
+        for (size_t j = 0; j < joints.size(); ++j) {
+            joints[j] = region.toFrame(xyz[3 * j] / w, xyz[3 * j + 1] / h, frame.width, frame.height);
+            if (!std::isfinite(joints[j].x) || !std::isfinite(joints[j].y))
+                return false;
+        }
+        return true;
+    }
+
+    static DetectedHand handOf(const std::array<FramePoint, 21> &joints, double presence, const FrameView &frame)
+    {
+        DetectedHand hand;
+        hand.confidence = std::min(presence, 1.0);
+        const std::array<double, 21> confidence = JointConfidence::derive(presence, joints, frame.width, frame.height);
+        for (size_t j = 0; j < joints.size(); ++j)
+            hand.joints[j] = HandJoint{joints[j].x, 1.0 - joints[j].y, confidence[j]}; // origin bottom left
+        return hand;
+    }
+
+    std::unique_ptr<HandNetwork> palm_;
+    std::unique_ptr<HandNetwork> landmark_;
+    std::vector<HandRegion> followed_;
+    int framesSincePalm_ = 0;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+};
+
+NetworkHandPoseDetector::NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks)
+    : networks_(std::move(networks))
+{
+}
+
+NetworkHandPoseDetector::~NetworkHandPoseDetector() = default;
+
+std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromBundle(const HandPoseOptions &options)
+{
+    const QString suffix = options.size == HandPoseOptions::ModelSize::full ? QStringLiteral("_full") : QStringLiteral("_lite");
+    const auto path = [&](const QString &name) {
+        return (Bundle::resourceFolder(QStringLiteral("models")) + "/" + name + suffix + ".tflite").toStdString();
+    };
+    return fromFiles(path(QStringLiteral("palm_detection")), path(QStringLiteral("hand_landmark")), options);
+}
+
+std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromFiles(const std::string &palmModel,
+                                                                            const std::string &landmarkModel,
+                                                                            const HandPoseOptions &options)
+{
+    return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(std::make_unique<HandPoseNetworks>(
+        loadNetwork(palmModel, options), loadNetwork(landmarkModel, options))));
+}
+
+bool NetworkHandPoseDetector::isReady() const
+{
+    return networks_->ready();
+}
+
+std::vector<DetectedHand> NetworkHandPoseDetector::detect(const FrameView &frame, int maxHands)
+{
+    return networks_->detect(frame, maxHands);
+}
+
+void NetworkHandPoseDetector::reset()
+{
+    networks_->reset();
+}
