@@ -1,0 +1,4 @@
+#pragma once
+
+// A slide move.
+enum class NavCommand { next, prev };
