@@ -10,8 +10,13 @@ HotKeys &HotKeys::shared()
 
 void HotKeys::registerDefaults(std::function<void()> toggle, std::function<void()> pause)
 {
-    shared().registerKey(toggleId, toggleKeys, std::move(toggle));
-    shared().registerKey(pauseId, pauseKeys, std::move(pause));
+    shared().registerDefaultKeys(std::move(toggle), std::move(pause));
+}
+
+void HotKeys::registerDefaultKeys(std::function<void()> toggle, std::function<void()> pause)
+{
+    registerKey(toggleId, toggleKeys, std::move(toggle));
+    registerKey(pauseId, pauseKeys, std::move(pause));
 }
 
 void HotKeys::registerKey(quint32 id, QKeyCombination combination, std::function<void()> action)

@@ -32,6 +32,9 @@ public:
     // on the shared instance.
     static void registerDefaults(std::function<void()> toggle, std::function<void()> pause);
 
+    // The same on this instance.
+    void registerDefaultKeys(std::function<void()> toggle, std::function<void()> pause);
+
     // Stores the action under the id, replacing any earlier one, and grabs the
     // combination; a refusal is not reported.
     void registerKey(quint32 id, QKeyCombination combination, std::function<void()> action);
