@@ -78,8 +78,10 @@ bool X11HotKeyGrabber::grab(quint32 id, QKeyCombination combination)
 
     std::vector<uint16_t> granted;
     for (uint16_t lock : variants) {
+        // Not owner events: a press comes to the root window even over one of
+        // our own windows, where Qt would otherwise take it as typing.
         xcb_generic_error_t *error = xcb_request_check(
-            m_x.connection, xcb_grab_key_checked(m_x.connection, 1, m_x.root, modifiers | lock, keycode,
+            m_x.connection, xcb_grab_key_checked(m_x.connection, 0, m_x.root, modifiers | lock, keycode,
                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         if (error) {
             // Taken by another client: give back what was granted, so the
