@@ -76,7 +76,12 @@ private:
     QStringList m_lines;
 };
 
-// A test that needs the display; it skips, saying why, when there is none.
+// Returns once a window manager has taken the screen (the test command may
+// start it just before the tests), watching the root window's properties.
+void waitForWindowManager();
+
+// A test that needs the display and a window manager; it skips, saying why,
+// when there is no display.
 class DesktopTest : public ::testing::Test
 {
 protected:
@@ -84,6 +89,7 @@ protected:
     {
         if (!hasDisplay())
             GTEST_SKIP() << "no X display (DISPLAY is not set): desktop test skipped";
+        waitForWindowManager();
     }
 };
 

@@ -58,7 +58,7 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
 
     KeyWindow b(QStringLiteral("KorvaniDeckB"));
     b.waitFor(QStringLiteral("focus"));
-    waitUntil([&] { return !activations.empty(); });
+    waitUntil([&] { return !activations.empty() && activations.back().pid == b.pid(); });
     const RunningApp second = *workspace->frontApp();
     EXPECT_EQ(second.pid, b.pid());
     EXPECT_EQ(second.identifier, "KorvaniDeckB");
@@ -67,8 +67,8 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
 
     workspace->activate(first);
     a.waitFor(QStringLiteral("focus"), 2);
-    waitUntil([&] { return activations.size() == 2; });
-    EXPECT_EQ(activations.back().pid, a.pid());
+    waitUntil([&] { return activations.back().pid == a.pid(); });
+    EXPECT_EQ(activations.back(), first);
     EXPECT_TRUE(inFront(a));
 
     EXPECT_FALSE(workspace->isTerminated(second));
