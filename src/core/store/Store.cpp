@@ -129,13 +129,14 @@ std::vector<RecentSession> recents()
     const QJsonArray array = json->toArray();
     std::vector<RecentSession> list;
     for (const QJsonValue &element : array) {
-        if (list.size() == maxRecents)
-            break;
         std::optional<RecentSession> session = RecentSession::fromJson(element);
         if (!session)
             return {};
         list.push_back(std::move(*session));
     }
+    // The whole list must read; only then is it cut.
+    if (list.size() > maxRecents)
+        list.resize(maxRecents);
     return list;
 }
 

@@ -84,11 +84,22 @@ RunningApp X11Workspace::appOf(xcb_window_t window) const
         const QString cls = parts.size() > 1 ? QString::fromLocal8Bit(parts[1]) : QString();
         if (!cls.isEmpty()) {
             app.identifier = cls;
-            const std::optional<DesktopEntry> entry = DesktopEntries::find(cls, instance);
-            app.name = entry && !entry->name.isEmpty() ? entry->name : cls;
+            app.name = nameOf(cls, instance);
         }
     }
     return app;
+}
+
+QString X11Workspace::nameOf(const QString &wmClass, const QString &wmInstance) const
+{
+    const auto key = std::make_pair(wmClass, wmInstance);
+    if (const auto found = m_names.find(key); found != m_names.end())
+        return found->second;
+    // Reading the desktop entries takes a while: once per class is enough.
+    const std::optional<DesktopEntry> entry = DesktopEntries::find(wmClass, wmInstance);
+    const QString name = entry && !entry->name.isEmpty() ? entry->name : wmClass;
+    m_names.emplace(key, name);
+    return name;
 }
 
 std::optional<RunningApp> X11Workspace::frontApp() const

@@ -5,6 +5,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QString>
+
+#include <map>
+#include <utility>
 
 // The workspace on EWMH: the front application is the window named by the
 // root's _NET_ACTIVE_WINDOW (or, with no EWMH window manager, the window with
@@ -32,6 +36,8 @@ private:
     // seen through while it is still managed, else its topmost other window.
     xcb_window_t windowOf(const RunningApp &app) const;
     bool windowExists(xcb_window_t window) const;
+    // The display name for a window class, looked up once per class.
+    QString nameOf(const QString &wmClass, const QString &wmInstance) const;
 
     X11Connection m_x;
     xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
@@ -42,4 +48,5 @@ private:
     std::optional<RunningApp> m_lastActive;
     bool m_checkQueued = false;
     QObject m_context; // queued checks die with the workspace
+    mutable std::map<std::pair<QString, QString>, QString> m_names;
 };

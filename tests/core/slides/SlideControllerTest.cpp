@@ -215,6 +215,40 @@ TEST_F(SlideControllerTest, aScriptResultForAGoneControllerIsDropped)
     EXPECT_EQ(calls, 0);
 }
 
+// With its own script thread the outcome still comes back to the main thread.
+TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
+{
+    auto workspace = std::make_unique<FakeWorkspace>();
+    workspace->front = keynote;
+    auto runner = std::make_unique<FakeScriptRunner>();
+    FakeScriptRunner *scripts = runner.get();
+    SlideController controller(SlideController::Services{std::move(workspace), std::make_unique<FakeKeyPoster>(),
+                                                         std::move(runner), {}, {}});
+    std::optional<NavResult> result;
+    QThread *completedOn = nullptr;
+    controller.perform(NavCommand::next, {}, [&](NavResult r) {
+        result = r;
+        completedOn = QThread::currentThread();
+    });
+    while (!result)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control"}));
+    EXPECT_EQ(scripts->threadName, "app.korvani.applescript");
+    EXPECT_EQ(completedOn, QCoreApplication::instance()->thread());
+}
+
+// Offscreen there is no X display: no application is in front and key
+// presses may not be posted, which the result says.
+TEST(SlideControllerOffscreen, reportsThatKeysMayNotBePosted)
+{
+    SlideController controller;
+    EXPECT_FALSE(controller.canPressKeys());
+    EXPECT_EQ(controller.target(), std::nullopt);
+    std::optional<NavResult> result;
+    controller.perform(NavCommand::next, {}, [&](NavResult r) { result = r; });
+    EXPECT_EQ(result, (NavResult{false, "the app in front", "key press", keyPermissionProblem}));
+}
+
 TEST_F(SlideControllerTest, eachScriptIsCompiledOncePerAppAndDirection)
 {
     make(keynote);

@@ -5,6 +5,7 @@
 #include "platform/Workspace.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <functional>
 #include <map>
@@ -63,6 +64,7 @@ public:
         ScriptOutcome execute() override
         {
             ++m_runner.executed;
+            m_runner.threadName = QThread::currentThread()->objectName();
             return m_runner.outcome;
         }
 
@@ -74,6 +76,7 @@ public:
     bool canCreate = true;
     std::vector<QString> created;
     int executed = 0;
+    QString threadName; // where the last script ran
 
     std::unique_ptr<Script> create(const QString &source) override
     {

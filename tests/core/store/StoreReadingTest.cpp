@@ -282,6 +282,14 @@ TEST_F(StoreTest, recentsAreTrimmedToEightBothWays)
     ASSERT_EQ(read.size(), 8u);
     EXPECT_EQ(read.front().app, "Deck 0");
     EXPECT_EQ(read.back().app, "Deck 7");
+
+    // Entries past the eighth are still read: one that cannot be read
+    // empties the list.
+    QJsonObject broken = twelve[10].toObject();
+    broken.remove("app");
+    twelve[10] = broken;
+    storeRaw("recents", QJsonDocument(twelve).toJson());
+    EXPECT_TRUE(Store::recents().empty());
 }
 
 TEST_F(StoreTest, oneUnreadableRecentEmptiesTheList)
