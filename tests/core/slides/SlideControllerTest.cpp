@@ -85,7 +85,7 @@ TEST(SlideKeys, followTheNextKeySetting)
 TEST_F(SlideControllerTest, anotherAppInFrontGetsTheKeyAtOnce)
 {
     make(impress);
-    EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "LibreOffice Impress", "key press"}}));
+    EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
     EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
     EXPECT_TRUE(workspace->activated.empty());
     EXPECT_TRUE(delayed.empty());
@@ -97,7 +97,7 @@ TEST_F(SlideControllerTest, withThisAppInFrontTheLastOtherAppIsActivatedBeforeTh
     workspace->bringForward(thisApp());
     EXPECT_EQ(controller->target(), impress);
 
-    EXPECT_EQ(perform(NavCommand::prev), (std::vector{NavResult{true, "LibreOffice Impress", "key press"}}));
+    EXPECT_EQ(perform(NavCommand::prev), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
     EXPECT_EQ(workspace->activated, std::vector{impress});
     // The result is out; the key waits for the target to take the focus.
     EXPECT_TRUE(keys->posted.empty());
@@ -126,7 +126,7 @@ TEST_F(SlideControllerTest, withoutATargetTheKeyGoesToWhateverHasFocus)
         if (c.lastAppQuit)
             workspace->terminatedPids.insert(*impress.pid);
         EXPECT_EQ(controller->target(), std::nullopt) << c.story;
-        EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "the app in front", "key press"}})) << c.story;
+        EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "the app in front", "key press", std::nullopt}})) << c.story;
         EXPECT_EQ(keys->posted, std::vector{PostedKey::right}) << c.story;
         EXPECT_TRUE(workspace->activated.empty()) << c.story;
     }
@@ -169,20 +169,20 @@ TEST_F(SlideControllerTest, scriptRouteResults)
         bool keyPressed;
         bool scriptRun;
     } cases[] = {
-        {"keynote playing", keynote, {}, ok, true, true, {true, "Keynote", "Keynote control"}, false, true},
-        {"powerpoint playing", powerpoint, {}, ok, true, true, {true, "Microsoft PowerPoint", "PowerPoint control"}, false, true},
-        {"keynote without a show", keynote, {}, idle, true, true, {true, "Keynote", "key press"}, true, true},
-        {"an answer without text", keynote, {}, noText, true, true, {true, "Keynote", "key press"}, true, true},
+        {"keynote playing", keynote, {}, ok, true, true, {true, "Keynote", "Keynote control", std::nullopt}, false, true},
+        {"powerpoint playing", powerpoint, {}, ok, true, true, {true, "Microsoft PowerPoint", "PowerPoint control", std::nullopt}, false, true},
+        {"keynote without a show", keynote, {}, idle, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"an answer without text", keynote, {}, noText, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
         {"automation refused", powerpoint, {}, refused, true, true,
          {true, "Microsoft PowerPoint", "key press", automationProblem("Microsoft PowerPoint")}, true, true},
         {"automation refused, no key permission", keynote, {}, refusedToo, true, false,
          {false, "Keynote", "key press", automationProblem("Keynote")}, false, true},
-        {"another script error", keynote, {}, otherError, true, true, {true, "Keynote", "key press"}, true, true},
-        {"an error without a number", keynote, {}, numberless, true, true, {true, "Keynote", "key press"}, true, true},
-        {"no script can be made", keynote, {}, ok, false, true, {true, "Keynote", "key press"}, true, false},
-        {"keys mode", keynote, keysOnly(), ok, true, true, {true, "Keynote", "key press"}, true, false},
+        {"another script error", keynote, {}, otherError, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"an error without a number", keynote, {}, numberless, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"no script can be made", keynote, {}, ok, false, true, {true, "Keynote", "key press", std::nullopt}, true, false},
+        {"keys mode", keynote, keysOnly(), ok, true, true, {true, "Keynote", "key press", std::nullopt}, true, false},
         {"identifier in another case", otherApp("com.apple.iwork.keynote", "Keynote"), {}, ok, true, true,
-         {true, "Keynote", "key press"}, true, false},
+         {true, "Keynote", "key press", std::nullopt}, true, false},
     };
     for (const auto &c : cases) {
         make(c.app);
@@ -232,7 +232,7 @@ TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
     });
     while (!result)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control"}));
+    EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control", std::nullopt}));
     EXPECT_EQ(scripts->threadName, "app.korvani.applescript");
     EXPECT_EQ(completedOn, QCoreApplication::instance()->thread());
 }

@@ -48,7 +48,7 @@ TEST_F(SlideDesktopTest, theWindowInFrontReceivesTheKeyOfEachSetting)
     for (const auto &c : cases) {
         const int before = deck.count(c.line);
         const NavResult result = perform(controller, c.cmd, withNextKey(c.nextKey));
-        EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press"})) << c.line.toStdString();
+        EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press", std::nullopt})) << c.line.toStdString();
         deck.waitFor(c.line, before + 1);
     }
 }
@@ -71,7 +71,7 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
     EXPECT_EQ(controller.target()->pid, deck.pid());
 
     const NavResult result = perform(controller, NavCommand::next, KorvaniSettings());
-    EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press"}));
+    EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press", std::nullopt}));
     EXPECT_EQ(deck.count(QStringLiteral("key Right")), 0);
     deck.waitFor(QStringLiteral("focus"), 2);
     deck.waitFor(QStringLiteral("key Right"));
