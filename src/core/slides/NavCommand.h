@@ -1,3 +1,4 @@
 #pragma once
 
+// A slide move.
 enum class NavCommand { next, prev };

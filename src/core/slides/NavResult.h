@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The outcome of one slide move.
+struct NavResult
+{
+    bool ok = false;                // the command went out
+    QString app;                    // the target's display name
+    QString via;                    // "key press", "Keynote control" or "PowerPoint control"
+    std::optional<QString> problem; // a ready-made sentence for the user
+    bool operator==(const NavResult &) const = default;
+};

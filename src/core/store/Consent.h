@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// The record of the user's agreement to camera use.
+struct Consent
+{
+    static constexpr qint64 currentVersion = 1;
+
+    qint64 version = currentVersion;
+    QString at; // the moment of agreement, e.g. "2026-03-05T14:07:09Z"
+
+    bool operator==(const Consent &) const = default;
+
+    // Version 1, stamped with the current time.
+    static Consent now();
+    static Consent madeAt(const QDateTime &moment);
+
+    // Version 1 and a time that parses back.
+    bool isValid() const;
+
+    // Both members must be present with the right kinds; validity is not
+    // checked here.
+    static std::optional<Consent> fromJson(const QJsonValue &value);
+    QJsonObject toJson() const;
+};
+
+// The internet date-time form: date with hyphens, "T", time to the whole
+// second with colons, UTC written "Z".
+QString formatConsentTime(const QDateTime &moment);
+// Reads that form strictly: no fractional seconds, no missing parts, a real
+// calendar date; the zone is "Z" or an offset "+hh:mm"/"-hh:mm".
+std::optional<QDateTime> parseConsentTime(const QString &text);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/store/ControlMode.h"
+#include "core/store/NextKey.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The user's settings, stored as one record. A default-constructed value holds
+// every default; resetting the settings means assigning one.
+struct KorvaniSettings
+{
+    int sensitivity = 3;                   // 1 to 5, handed to the gesture engine
+    QString laserColor = QStringLiteral("#e5322d"); // one entry of laserColors()
+    NextKey nextKey = NextKey::arrowRight;
+    bool hud = true;                       // overlay labels, status dot and chip
+    bool swipes = false;                   // hand swipes also change slides
+    ControlMode controlMode = ControlMode::smart;
+    QString display = QStringLiteral("auto"); // "auto", "main" or "id:" + display number
+    std::optional<QString> cameraID;       // absent: the default camera
+    bool hideOnStart = true;
+
+    bool operator==(const KorvaniSettings &) const = default;
+
+    // The laser colours as lower-case CSS hex texts, and their names, parallel
+    // by position.
+    static const QStringList &laserColors();
+    static const QStringList &laserNames();
+
+    // Never fails: anything but an object gives the defaults, and each member
+    // that is missing, null, of the wrong kind or out of range falls back to
+    // its own default while the others are kept.
+    static KorvaniSettings fromJson(const QJsonValue &value);
+    // Every member; cameraID only when present.
+    QJsonObject toJson() const;
+};
+
+// The reading rule of the display setting: "auto", "main" or any text that
+// begins with "id:" is kept.
+bool isDisplayChoice(const QString &display);

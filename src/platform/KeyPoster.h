@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+// The keys slide control presses.
+enum class PostedKey { right, left, space, pageDown, pageUp };
+
+// Synthetic key presses that reach whatever window has the keyboard focus.
+// Main thread only.
+class KeyPoster
+{
+public:
+    virtual ~KeyPoster() = default;
+
+    // Whether this process may post key events at all.
+    virtual bool mayPost() const = 0;
+    // One key down and one key up.
+    virtual void post(PostedKey key) = 0;
+};
+
+// Posts through XTest on Qt's own X connection; without an X display or the
+// XTEST extension it may not post and posts nothing.
+std::unique_ptr<KeyPoster> makeSystemKeyPoster();

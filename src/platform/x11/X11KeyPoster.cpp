@@ -1,0 +1,44 @@
+#include "platform/x11/X11KeyPoster.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+KeySym keysymOf(PostedKey key)
+{
+    switch (key) {
+    case PostedKey::right: return XK_Right;
+    case PostedKey::left: return XK_Left;
+    case PostedKey::space: return XK_space;
+    case PostedKey::pageDown: return XK_Next;
+    case PostedKey::pageUp: return XK_Prior;
+    }
+    return NoSymbol;
+}
+
+} // namespace
+
+X11KeyPoster::X11KeyPoster() : m_x(X11Connection::qt())
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    m_mayPost = m_x && XTestQueryExtension(m_x.display, &event, &error, &major, &minor);
+}
+
+void X11KeyPoster::post(PostedKey key)
+{
+    if (!m_mayPost)
+        return;
+    const KeyCode code = XKeysymToKeycode(m_x.display, keysymOf(key));
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent(m_x.display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_x.display, code, False, CurrentTime);
+    XFlush(m_x.display);
+}
+
+std::unique_ptr<KeyPoster> makeSystemKeyPoster()
+{
+    return std::make_unique<X11KeyPoster>();
+}

@@ -1,0 +1,314 @@
+#include "SlideFakes.h"
+
+#include "core/slides/SlideController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString keyPermissionProblem = QStringLiteral(
+    "Korvani needs permission to press keys. Open Settings › Permissions and allow it under Accessibility.");
+
+QString automationProblem(const QString &name)
+{
+    return "Allow Korvani to control " + name
+        + " in System Settings › Privacy & Security › Automation for direct control. Using key presses meanwhile.";
+}
+
+const RunningApp impress = otherApp("libreoffice-impress", "LibreOffice Impress", 100);
+const RunningApp keynote = otherApp("com.apple.iWork.Keynote", "Keynote", 200);
+const RunningApp powerpoint = otherApp("com.microsoft.Powerpoint", "Microsoft PowerPoint", 300);
+
+// A controller on fakes; scripts run inline, their outcome comes back through
+// the event loop as it would from the script thread.
+class SlideControllerTest : public ::testing::Test
+{
+protected:
+    void make(std::optional<RunningApp> front)
+    {
+        auto w = std::make_unique<FakeWorkspace>();
+        auto k = std::make_unique<FakeKeyPoster>();
+        auto s = std::make_unique<FakeScriptRunner>();
+        workspace = w.get();
+        keys = k.get();
+        scripts = s.get();
+        workspace->front = std::move(front);
+        controller = std::make_unique<SlideController>(SlideController::Services{
+            std::move(w), std::move(k), std::move(s),
+            [this](int ms, std::function<void()> work) { delayed.push_back({ms, std::move(work)}); },
+            [](std::function<void()> work) { work(); }});
+    }
+
+    // Performs and lets the script outcome arrive; the result must come once.
+    std::vector<NavResult> perform(NavCommand cmd, const KorvaniSettings &settings = {})
+    {
+        std::vector<NavResult> results;
+        controller->perform(cmd, settings, [&](NavResult r) { results.push_back(r); });
+        QCoreApplication::sendPostedEvents();
+        return results;
+    }
+
+    FakeWorkspace *workspace = nullptr;
+    FakeKeyPoster *keys = nullptr;
+    FakeScriptRunner *scripts = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> delayed;
+    std::unique_ptr<SlideController> controller;
+};
+
+KorvaniSettings keysOnly()
+{
+    KorvaniSettings s;
+    s.controlMode = ControlMode::keys;
+    return s;
+}
+
+} // namespace
+
+TEST(SlideKeys, followTheNextKeySetting)
+{
+    const struct
+    {
+        NextKey nextKey;
+        PostedKey next;
+        PostedKey prev;
+    } cases[] = {
+        {NextKey::arrowRight, PostedKey::right, PostedKey::left},
+        {NextKey::space, PostedKey::space, PostedKey::left},
+        {NextKey::pageDown, PostedKey::pageDown, PostedKey::pageUp},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(keyFor(NavCommand::next, c.nextKey), c.next) << rawValue(c.nextKey).toStdString();
+        EXPECT_EQ(keyFor(NavCommand::prev, c.nextKey), c.prev) << rawValue(c.nextKey).toStdString();
+    }
+}
+
+TEST_F(SlideControllerTest, anotherAppInFrontGetsTheKeyAtOnce)
+{
+    make(impress);
+    EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
+    EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
+    EXPECT_TRUE(workspace->activated.empty());
+    EXPECT_TRUE(delayed.empty());
+}
+
+TEST_F(SlideControllerTest, withThisAppInFrontTheLastOtherAppIsActivatedBeforeTheKey)
+{
+    make(impress);
+    workspace->bringForward(thisApp());
+    EXPECT_EQ(controller->target(), impress);
+
+    EXPECT_EQ(perform(NavCommand::prev), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
+    EXPECT_EQ(workspace->activated, std::vector{impress});
+    // The result is out; the key waits for the target to take the focus.
+    EXPECT_TRUE(keys->posted.empty());
+    ASSERT_EQ(delayed.size(), 1u);
+    EXPECT_EQ(delayed[0].first, 180);
+    delayed[0].second();
+    EXPECT_EQ(keys->posted, std::vector{PostedKey::left});
+}
+
+TEST_F(SlideControllerTest, withoutATargetTheKeyGoesToWhateverHasFocus)
+{
+    const struct
+    {
+        const char *story;
+        std::optional<RunningApp> front;
+        bool lastAppQuit;
+    } cases[] = {
+        {"this app in front, the last other app quit", impress, true},
+        {"nothing in front, nothing seen before", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        make(c.front);
+        workspace->bringForward(thisApp());
+        if (!c.front)
+            workspace->front.reset();
+        if (c.lastAppQuit)
+            workspace->terminatedPids.insert(*impress.pid);
+        EXPECT_EQ(controller->target(), std::nullopt) << c.story;
+        EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "the app in front", "key press", std::nullopt}})) << c.story;
+        EXPECT_EQ(keys->posted, std::vector{PostedKey::right}) << c.story;
+        EXPECT_TRUE(workspace->activated.empty()) << c.story;
+    }
+}
+
+TEST_F(SlideControllerTest, anAppWithoutANameIsTheAppInFront)
+{
+    make(RunningApp{9, 900, std::nullopt, std::nullopt});
+    EXPECT_EQ(perform(NavCommand::next).at(0).app, "the app in front");
+}
+
+TEST_F(SlideControllerTest, withoutKeyPermissionNothingIsPosted)
+{
+    make(impress);
+    keys->allowed = false;
+    EXPECT_EQ(perform(NavCommand::next),
+              (std::vector{NavResult{false, "LibreOffice Impress", "key press", keyPermissionProblem}}));
+    EXPECT_TRUE(keys->posted.empty());
+    EXPECT_FALSE(controller->canPressKeys());
+}
+
+TEST_F(SlideControllerTest, scriptRouteResults)
+{
+    const ScriptOutcome ok{false, std::nullopt, QStringLiteral("ok")};
+    const ScriptOutcome idle{false, std::nullopt, QStringLiteral("idle")};
+    const ScriptOutcome noText{false, std::nullopt, std::nullopt};
+    const ScriptOutcome refused{true, -1743, std::nullopt};
+    const ScriptOutcome refusedToo{true, -1744, std::nullopt};
+    const ScriptOutcome otherError{true, -1728, std::nullopt};
+    const ScriptOutcome numberless{true, std::nullopt, std::nullopt};
+    const struct
+    {
+        const char *story;
+        RunningApp app;
+        KorvaniSettings settings;
+        ScriptOutcome outcome;
+        bool canCreate;
+        bool mayPost;
+        NavResult expected;
+        bool keyPressed;
+        bool scriptRun;
+    } cases[] = {
+        {"keynote playing", keynote, {}, ok, true, true, {true, "Keynote", "Keynote control", std::nullopt}, false, true},
+        {"powerpoint playing", powerpoint, {}, ok, true, true, {true, "Microsoft PowerPoint", "PowerPoint control", std::nullopt}, false, true},
+        {"keynote without a show", keynote, {}, idle, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"an answer without text", keynote, {}, noText, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"automation refused", powerpoint, {}, refused, true, true,
+         {true, "Microsoft PowerPoint", "key press", automationProblem("Microsoft PowerPoint")}, true, true},
+        {"automation refused, no key permission", keynote, {}, refusedToo, true, false,
+         {false, "Keynote", "key press", automationProblem("Keynote")}, false, true},
+        {"another script error", keynote, {}, otherError, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"an error without a number", keynote, {}, numberless, true, true, {true, "Keynote", "key press", std::nullopt}, true, true},
+        {"no script can be made", keynote, {}, ok, false, true, {true, "Keynote", "key press", std::nullopt}, true, false},
+        {"keys mode", keynote, keysOnly(), ok, true, true, {true, "Keynote", "key press", std::nullopt}, true, false},
+        {"identifier in another case", otherApp("com.apple.iwork.keynote", "Keynote"), {}, ok, true, true,
+         {true, "Keynote", "key press", std::nullopt}, true, false},
+    };
+    for (const auto &c : cases) {
+        make(c.app);
+        scripts->outcome = c.outcome;
+        scripts->canCreate = c.canCreate;
+        keys->allowed = c.mayPost;
+        EXPECT_EQ(perform(NavCommand::next, c.settings), std::vector{c.expected}) << c.story;
+        EXPECT_EQ(keys->posted.size(), c.keyPressed ? 1u : 0u) << c.story;
+        EXPECT_EQ(scripts->executed, c.scriptRun ? 1 : 0) << c.story;
+    }
+}
+
+TEST_F(SlideControllerTest, aScriptResultArrivesAfterPerformReturns)
+{
+    make(keynote);
+    int calls = 0;
+    controller->perform(NavCommand::next, {}, [&](NavResult) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SlideControllerTest, aScriptResultForAGoneControllerIsDropped)
+{
+    make(keynote);
+    int calls = 0;
+    controller->perform(NavCommand::next, {}, [&](NavResult) { ++calls; });
+    controller.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+// With its own script thread the outcome still comes back to the main thread.
+TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
+{
+    auto workspace = std::make_unique<FakeWorkspace>();
+    workspace->front = keynote;
+    auto runner = std::make_unique<FakeScriptRunner>();
+    FakeScriptRunner *scripts = runner.get();
+    SlideController controller(SlideController::Services{std::move(workspace), std::make_unique<FakeKeyPoster>(),
+                                                         std::move(runner), {}, {}});
+    std::optional<NavResult> result;
+    QThread *completedOn = nullptr;
+    controller.perform(NavCommand::next, {}, [&](NavResult r) {
+        result = r;
+        completedOn = QThread::currentThread();
+    });
+    while (!result)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control", std::nullopt}));
+    EXPECT_EQ(scripts->threadName, "app.korvani.applescript");
+    EXPECT_EQ(completedOn, QCoreApplication::instance()->thread());
+}
+
+// Offscreen there is no X display: no application is in front and key
+// presses may not be posted, which the result says.
+TEST(SlideControllerOffscreen, reportsThatKeysMayNotBePosted)
+{
+    SlideController controller;
+    EXPECT_FALSE(controller.canPressKeys());
+    EXPECT_EQ(controller.target(), std::nullopt);
+    std::optional<NavResult> result;
+    controller.perform(NavCommand::next, {}, [&](NavResult r) { result = r; });
+    EXPECT_EQ(result, (NavResult{false, "the app in front", "key press", keyPermissionProblem}));
+}
+
+TEST_F(SlideControllerTest, eachScriptIsCompiledOncePerAppAndDirection)
+{
+    make(keynote);
+    perform(NavCommand::next);
+    perform(NavCommand::next);
+    perform(NavCommand::prev);
+    workspace->bringForward(powerpoint);
+    perform(NavCommand::prev);
+    EXPECT_EQ(scripts->executed, 4);
+    ASSERT_EQ(scripts->created.size(), 3u);
+    EXPECT_EQ(scripts->created[0], "tell application id \"com.apple.iWork.Keynote\"\n"
+                                   "  if playing then\n"
+                                   "    show next\n"
+                                   "    return \"ok\"\n"
+                                   "  end if\n"
+                                   "end tell\n"
+                                   "return \"idle\"");
+    EXPECT_TRUE(scripts->created[1].contains("    show previous\n"));
+    EXPECT_EQ(scripts->created[2], "tell application id \"com.microsoft.Powerpoint\"\n"
+                                   "  if (count of slide show windows) > 0 then\n"
+                                   "    go to previous slide (slide show view of slide show window 1)\n"
+                                   "    return \"ok\"\n"
+                                   "  end if\n"
+                                   "end tell\n"
+                                   "return \"idle\"");
+}
+
+TEST_F(SlideControllerTest, onlyOtherAppsBecomeTheTarget)
+{
+    make(impress);
+    std::vector<std::optional<RunningApp>> told;
+    controller->onTargetChange = [&](const std::optional<RunningApp> &app) { told.push_back(app); };
+
+    // The app in front at creation is remembered without a call.
+    workspace->bringForward(thisApp());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(controller->target(), impress);
+
+    workspace->bringForward(keynote);
+    workspace->bringForward(thisApp());
+    EXPECT_EQ(told, (std::vector<std::optional<RunningApp>>{keynote}));
+    EXPECT_EQ(controller->target(), keynote);
+}
+
+TEST(SlideScripts, errorNumbersAndAnswersAreClassified)
+{
+    const struct
+    {
+        ScriptOutcome outcome;
+        ScriptResult expected;
+    } cases[] = {
+        {{false, std::nullopt, "ok"}, ScriptResult::done},
+        {{false, std::nullopt, "OK"}, ScriptResult::notPlaying},
+        {{false, std::nullopt, "idle"}, ScriptResult::notPlaying},
+        {{false, std::nullopt, std::nullopt}, ScriptResult::notPlaying},
+        {{true, -1743, std::nullopt}, ScriptResult::denied},
+        {{true, -1744, "ok"}, ScriptResult::denied},
+        {{true, -1745, std::nullopt}, ScriptResult::failed},
+        {{true, std::nullopt, std::nullopt}, ScriptResult::failed},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(classify(c.outcome), c.expected) << c.outcome.text.value_or("-").toStdString();
+}

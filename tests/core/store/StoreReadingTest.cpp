@@ -1,0 +1,347 @@
+#include "core/store/Store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+class StoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("Korvani.conf"));
+        Store::useFileForTesting(path);
+    }
+    void TearDown() override { Store::useFileForTesting({}); }
+
+    // What another writer (or an older version) left under the key.
+    void storeRaw(const QString &key, const QVariant &value)
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(key, value);
+        file.sync();
+    }
+    QVariant raw(const QString &key) { return QSettings(path, QSettings::IniFormat).value(key); }
+    QJsonDocument rawJson(const QString &key) { return QJsonDocument::fromJson(raw(key).toByteArray()); }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+KorvaniSettings with(const std::function<void(KorvaniSettings &)> &change)
+{
+    KorvaniSettings s;
+    change(s);
+    return s;
+}
+
+RecentSession session(int n)
+{
+    RecentSession r;
+    r.app = QStringLiteral("Deck %1").arg(n);
+    r.bundleID = QStringLiteral("soffice");
+    r.startedAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 250), Qt::UTC).addSecs(n);
+    r.duration = 61.5 + n;
+    r.gestures = n;
+    return r;
+}
+
+} // namespace
+
+TEST_F(StoreTest, nothingStoredGivesEveryDefault)
+{
+    EXPECT_EQ(Store::settings(), KorvaniSettings());
+    EXPECT_EQ(Store::consent(), std::nullopt);
+    EXPECT_EQ(Store::stats(), Stats());
+    EXPECT_TRUE(Store::recents().empty());
+    EXPECT_FALSE(Store::practiceDone());
+
+    const KorvaniSettings d;
+    EXPECT_EQ(d.sensitivity, 3);
+    EXPECT_EQ(d.laserColor, "#e5322d");
+    EXPECT_EQ(d.nextKey, NextKey::arrowRight);
+    EXPECT_TRUE(d.hud);
+    EXPECT_FALSE(d.swipes);
+    EXPECT_EQ(d.controlMode, ControlMode::smart);
+    EXPECT_EQ(d.display, "auto");
+    EXPECT_EQ(d.cameraID, std::nullopt);
+    EXPECT_TRUE(d.hideOnStart);
+}
+
+TEST_F(StoreTest, settingsAreReadFieldByField)
+{
+    const QByteArray others = R"("laserColor":"#2fbf5b","nextKey":"PageDown","hud":false,"swipes":true,)"
+                              R"("controlMode":"keys","display":"main","cameraID":"cam-7","hideOnStart":false)";
+    const KorvaniSettings othersKept = with([](KorvaniSettings &s) {
+        s.laserColor = "#2fbf5b";
+        s.nextKey = NextKey::pageDown;
+        s.hud = false;
+        s.swipes = true;
+        s.controlMode = ControlMode::keys;
+        s.display = "main";
+        s.cameraID = "cam-7";
+        s.hideOnStart = false;
+    });
+    const struct
+    {
+        QByteArray stored;
+        KorvaniSettings expected;
+    } cases[] = {
+        {R"({"sensitivity":0})", KorvaniSettings()},
+        {R"({"sensitivity":6})", KorvaniSettings()},
+        {R"({"sensitivity":-2})", KorvaniSettings()},
+        {R"({"sensitivity":2.5})", KorvaniSettings()},
+        {R"({"sensitivity":5})", with([](auto &s) { s.sensitivity = 5; })},
+        {R"({"sensitivity":1})", with([](auto &s) { s.sensitivity = 1; })},
+        {R"({"sensitivity":"5",)" + others + "}", othersKept},
+        {R"({"sensitivity":4,)" + others + "}", with([&](auto &s) { s = othersKept; s.sensitivity = 4; })},
+        {R"({"laserColor":"#E5322D"})", KorvaniSettings()},
+        {R"({"laserColor":"#ffffff"})", KorvaniSettings()},
+        {R"({"laserColor":"#f2b705"})", with([](auto &s) { s.laserColor = "#f2b705"; })},
+        {R"({"nextKey":"Space"})", KorvaniSettings()},
+        {R"({"nextKey":" "})", with([](auto &s) { s.nextKey = NextKey::space; })},
+        {R"({"nextKey":"pagedown"})", KorvaniSettings()},
+        {R"({"controlMode":"Keys"})", KorvaniSettings()},
+        {R"({"display":"id:"})", with([](auto &s) { s.display = "id:"; })},
+        {R"({"display":"id:abc"})", with([](auto &s) { s.display = "id:abc"; })},
+        {R"({"display":"id:724861"})", with([](auto &s) { s.display = "id:724861"; })},
+        {R"({"display":"ID:2"})", KorvaniSettings()},
+        {R"({"display":"external"})", KorvaniSettings()},
+        {R"({"display":""})", KorvaniSettings()},
+        {R"({"display":2})", KorvaniSettings()},
+        {R"({"hud":null,"swipes":null,"hideOnStart":null})", KorvaniSettings()},
+        {R"({"hud":0,"swipes":1,"hideOnStart":"false"})", KorvaniSettings()},
+        {R"({"cameraID":7})", KorvaniSettings()},
+        {R"({"cameraID":""})", with([](auto &s) { s.cameraID = ""; })},
+        {R"({"unknown":1,"swipes":true})", with([](auto &s) { s.swipes = true; })},
+        {R"([{"sensitivity":5}])", KorvaniSettings()},
+        {"5", KorvaniSettings()},
+        {"null", KorvaniSettings()},
+        {"not json", KorvaniSettings()},
+        {"", KorvaniSettings()},
+    };
+    for (const auto &c : cases) {
+        storeRaw("settings", c.stored);
+        EXPECT_EQ(Store::settings(), c.expected) << c.stored.constData();
+    }
+}
+
+TEST_F(StoreTest, settingsStoredAsAnythingButBytesReadAsDefaults)
+{
+    storeRaw("settings", QStringLiteral(R"({"sensitivity":5})"));
+    EXPECT_EQ(Store::settings(), KorvaniSettings());
+    storeRaw("settings", 5);
+    EXPECT_EQ(Store::settings(), KorvaniSettings());
+}
+
+TEST_F(StoreTest, settingsRoundTripAndLeaveOutAnAbsentCamera)
+{
+    KorvaniSettings s = with([](auto &s) {
+        s.sensitivity = 1;
+        s.nextKey = NextKey::space;
+        s.display = "id:3";
+        s.cameraID = "usb-0000:00:14.0-1";
+        s.swipes = true;
+    });
+    Store::setSettings(s);
+    EXPECT_EQ(Store::settings(), s);
+    EXPECT_EQ(rawJson("settings")["nextKey"].toString(), " ");
+
+    s.cameraID.reset();
+    Store::setSettings(s);
+    EXPECT_EQ(Store::settings(), s);
+    EXPECT_FALSE(rawJson("settings").object().contains("cameraID"));
+    EXPECT_EQ(rawJson("settings").object().size(), 8);
+}
+
+TEST(ConsentTime, isReadStrictly)
+{
+    const struct
+    {
+        QString text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"2026-03-05T14:07:09Z", QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC)},
+        {"2026-03-05T14:07:09+01:30", QDateTime(QDate(2026, 3, 5), QTime(12, 37, 9), Qt::UTC)},
+        {"2024-02-29T00:00:00Z", QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC)},
+        {"2026-03-05T14:07:09.123Z", std::nullopt},
+        {"2026-03-05T14:07Z", std::nullopt},
+        {"2026-03-05 14:07:09Z", std::nullopt},
+        {"2026-03-05T14:07:09", std::nullopt},
+        {"20260305T140709Z", std::nullopt},
+        {"2026-02-30T14:07:09Z", std::nullopt},
+        {"2026-03-05T24:00:00Z", std::nullopt},
+        {"2026-03-05T14:07:09+25:00", std::nullopt},
+        {" 2026-03-05T14:07:09Z", std::nullopt},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseConsentTime(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST_F(StoreTest, consentIsReadOnlyWhenValid)
+{
+    const struct
+    {
+        QByteArray stored;
+        bool readsBack;
+    } cases[] = {
+        {R"({"version":1,"at":"2026-03-05T14:07:09Z"})", true},
+        {R"({"at":"2026-03-05T14:07:09Z","version":1,"extra":true})", true},
+        {R"({"version":2,"at":"2026-03-05T14:07:09Z"})", false},
+        {R"({"version":1,"at":"yesterday"})", false},
+        {R"({"version":"1","at":"2026-03-05T14:07:09Z"})", false},
+        {R"({"version":1.5,"at":"2026-03-05T14:07:09Z"})", false},
+        {R"({"version":1})", false},
+        {R"({"version":1,"at":null})", false},
+        {R"([1,"2026-03-05T14:07:09Z"])", false},
+        {"{", false},
+    };
+    for (const auto &c : cases) {
+        storeRaw("consent", c.stored);
+        EXPECT_EQ(Store::consent().has_value(), c.readsBack) << c.stored.constData();
+        // An unreadable record stays until it is overwritten or removed.
+        EXPECT_EQ(raw("consent").toByteArray(), c.stored);
+    }
+}
+
+TEST_F(StoreTest, aNewConsentReadsBackAndWithdrawingRemovesIt)
+{
+    const Consent made = Consent::now();
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$)").match(made.at).hasMatch()) << made.at.toStdString();
+    EXPECT_EQ(Consent::madeAt(QDateTime(QDate(2026, 3, 5), QTime(15, 7, 9, 800), Qt::OffsetFromUTC, 3600)).at,
+              "2026-03-05T14:07:09Z");
+    Store::setConsent(made);
+    EXPECT_EQ(Store::consent(), made);
+
+    Store::setConsent(std::nullopt);
+    EXPECT_FALSE(raw("consent").isValid());
+    EXPECT_EQ(Store::consent(), std::nullopt);
+}
+
+TEST_F(StoreTest, statsNeedEveryMember)
+{
+    const struct
+    {
+        QByteArray stored;
+        Stats expected;
+    } cases[] = {
+        {R"({"goodSessions":4,"reviewDone":true})", Stats{4, true}},
+        {R"({"goodSessions":4})", Stats()},
+        {R"({"goodSessions":4.5,"reviewDone":true})", Stats()},
+        {R"({"goodSessions":4,"reviewDone":1})", Stats()},
+        {"[]", Stats()},
+    };
+    for (const auto &c : cases) {
+        storeRaw("stats", c.stored);
+        EXPECT_EQ(Store::stats(), c.expected) << c.stored.constData();
+    }
+    Store::setStats(Stats{7, true});
+    EXPECT_EQ(Store::stats(), (Stats{7, true}));
+}
+
+TEST_F(StoreTest, recentsRoundTripWithDatesSince2001)
+{
+    RecentSession noBundle = session(2);
+    noBundle.bundleID.reset();
+    const std::vector<RecentSession> list{session(1), noBundle};
+    Store::setRecents(list);
+    EXPECT_EQ(Store::recents(), list);
+
+    const QJsonArray stored = rawJson("recents").array();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_DOUBLE_EQ(stored[0]["startedAt"].toDouble(), 794412430.25);
+    EXPECT_EQ(stored[0]["id"].toString(), list[0].id.toString(QUuid::WithoutBraces));
+    EXPECT_FALSE(stored[1].toObject().contains("bundleID"));
+}
+
+TEST_F(StoreTest, recentsAreTrimmedToEightBothWays)
+{
+    std::vector<RecentSession> nine;
+    for (int n = 0; n < 9; ++n)
+        nine.push_back(session(n));
+    Store::setRecents(nine);
+    EXPECT_EQ(rawJson("recents").array().size(), 8);
+    EXPECT_EQ(Store::recents(), std::vector(nine.begin(), nine.begin() + 8));
+
+    QJsonArray twelve;
+    for (int n = 0; n < 12; ++n)
+        twelve.append(*session(n).toJson());
+    storeRaw("recents", QJsonDocument(twelve).toJson());
+    const std::vector<RecentSession> read = Store::recents();
+    ASSERT_EQ(read.size(), 8u);
+    EXPECT_EQ(read.front().app, "Deck 0");
+    EXPECT_EQ(read.back().app, "Deck 7");
+
+    // Entries past the eighth are still read: one that cannot be read
+    // empties the list.
+    QJsonObject broken = twelve[10].toObject();
+    broken.remove("app");
+    twelve[10] = broken;
+    storeRaw("recents", QJsonDocument(twelve).toJson());
+    EXPECT_TRUE(Store::recents().empty());
+}
+
+TEST_F(StoreTest, oneUnreadableRecentEmptiesTheList)
+{
+    auto listWith = [](const std::function<void(QJsonObject &)> &spoil) {
+        QJsonArray list{*session(1).toJson(), *session(2).toJson()};
+        QJsonObject second = list[1].toObject();
+        spoil(second);
+        list[1] = second;
+        return QJsonDocument(list).toJson();
+    };
+    const QByteArray cases[] = {
+        listWith([](QJsonObject &o) { o.remove("gestures"); }),
+        listWith([](QJsonObject &o) { o["gestures"] = 1.5; }),
+        listWith([](QJsonObject &o) { o["id"] = "not-a-uuid"; }),
+        listWith([](QJsonObject &o) { o["id"] = "{" + o["id"].toString() + "}"; }),
+        listWith([](QJsonObject &o) { o["startedAt"] = "2026-03-05T14:07:09Z"; }),
+        listWith([](QJsonObject &o) { o["startedAt"] = 1e300; }),
+        listWith([](QJsonObject &o) { o["bundleID"] = 3; }),
+        R"({"recents":[]})",
+    };
+    for (const QByteArray &stored : cases) {
+        storeRaw("recents", stored);
+        EXPECT_TRUE(Store::recents().empty()) << stored.constData();
+    }
+    storeRaw("recents", listWith([](QJsonObject &o) { o["bundleID"] = QJsonValue::Null; }));
+    EXPECT_EQ(Store::recents().size(), 2u);
+}
+
+TEST_F(StoreTest, aValueThatCannotBeEncodedRemovesItsKey)
+{
+    Store::setRecents({session(1)});
+    ASSERT_EQ(Store::recents().size(), 1u);
+
+    RecentSession broken = session(2);
+    broken.duration = std::nan("");
+    Store::setRecents({session(1), broken});
+    EXPECT_FALSE(raw("recents").isValid());
+    EXPECT_TRUE(Store::recents().empty());
+
+    Store::setRecents({session(1)});
+    RecentSession undated = session(3);
+    undated.startedAt = QDateTime();
+    Store::setRecents({undated});
+    EXPECT_FALSE(raw("recents").isValid());
+}
+
+TEST_F(StoreTest, practiceDoneIsAPlainBoolean)
+{
+    Store::setPracticeDone(true);
+    EXPECT_TRUE(Store::practiceDone());
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("practiceDone").toBool(), true);
+    Store::setPracticeDone(false);
+    EXPECT_FALSE(Store::practiceDone());
+}

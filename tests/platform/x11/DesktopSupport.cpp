@@ -1,0 +1,71 @@
+#include "platform/x11/DesktopSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+#include <sys/select.h>
+
+namespace DesktopSupport {
+
+namespace {
+
+bool listed(Display *display, Window root, Atom list, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    XGetWindowProperty(display, root, list, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    const Window *windows = reinterpret_cast<const Window *>(data);
+    const bool found = data && std::find(windows, windows + count, window) != windows + count;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
+
+// A window manager that has only just started may announce itself before it
+// manages new windows, and a window mapped in between stays unmanaged. So a
+// probe window is mapped, and mapped anew after each tenth of a second
+// without a change on the root window, until it shows up in the managed
+// clients' list.
+void waitForWindowManager()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    const Window root = DefaultRootWindow(display);
+    const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    XSelectInput(display, root, PropertyChangeMask);
+    auto mapProbe = [&] {
+        const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, probe);
+        XFlush(display);
+        return probe;
+    };
+    Window probe = mapProbe();
+    while (!listed(display, root, clients, probe)) {
+        if (XPending(display) == 0) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(ConnectionNumber(display), &readable);
+            timeval wait{0, 100000};
+            if (select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait) == 0) {
+                XDestroyWindow(display, probe);
+                probe = mapProbe();
+                continue;
+            }
+        }
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+}
+
+} // namespace DesktopSupport

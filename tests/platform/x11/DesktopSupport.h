@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Helpers of the tests that run on a real X display with a window manager.
+// Without a display they skip: the test binary then starts on the offscreen
+// platform instead of failing to open one.
+namespace DesktopSupport {
+
+inline const bool offscreenWithoutDisplay = [] {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}();
+
+inline bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// Runs the event loop until the condition holds; what is awaited is an X or
+// process event, so the loop sleeps until one arrives.
+inline void waitUntil(const std::function<bool()> &condition)
+{
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Runs a command such as xdotool to its end.
+inline int run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return process.exitCode();
+}
+
+// The test window (KeyWindow.cpp) in a process of its own.
+class KeyWindow
+{
+public:
+    explicit KeyWindow(const QString &wmClass)
+    {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        });
+        m_process.start(QStringLiteral(KORVANI_KEY_WINDOW), {wmClass});
+        m_process.waitForStarted(-1);
+    }
+    ~KeyWindow() { quit(); }
+
+    qint64 pid() const { return m_process.processId(); }
+    const QStringList &lines() const { return m_lines; }
+    int count(const QString &line) const { return int(m_lines.count(line)); }
+    // Waits until the window has said `line` `times` times in all.
+    void waitFor(const QString &line, int times = 1)
+    {
+        waitUntil([&] { return count(line) >= times; });
+    }
+    void quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// Returns once a window manager has taken the screen (the test command may
+// start it just before the tests), watching the root window's properties.
+void waitForWindowManager();
+
+// A test that needs the display and a window manager; it skips, saying why,
+// when there is no display.
+class DesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no X display (DISPLAY is not set): desktop test skipped";
+        waitForWindowManager();
+    }
+};
+
+} // namespace DesktopSupport

@@ -1,0 +1,117 @@
+#include "platform/x11/DesktopSupport.h"
+
+#include "platform/HotKeyGrabber.h"
+#include "platform/KeyPoster.h"
+#include "platform/Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace DesktopSupport;
+
+namespace {
+
+struct WorkspaceDesktopTest : DesktopTest
+{
+    std::vector<RunningApp> activations;
+    std::unique_ptr<Workspace> workspace;
+
+    void watch()
+    {
+        workspace = makeSystemWorkspace();
+        workspace->setActivationHandler([this](const RunningApp &app) { activations.push_back(app); });
+    }
+    bool inFront(const KeyWindow &window) const
+    {
+        const std::optional<RunningApp> front = workspace->frontApp();
+        return front && front->pid == window.pid();
+    }
+};
+
+} // namespace
+
+TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
+{
+    // A desktop entry names the first application; the second has none and
+    // goes by its class.
+    QTemporaryDir dataHome;
+    QDir(dataHome.path()).mkpath(QStringLiteral("applications"));
+    QFile entry(dataHome.filePath(QStringLiteral("applications/korvani-test-deck.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Test Deck\nIcon=x-office-presentation\n"
+                "StartupWMClass=KorvaniDeckA\n");
+    entry.close();
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+
+    KeyWindow a(QStringLiteral("KorvaniDeckA"));
+    a.waitFor(QStringLiteral("focus"));
+    watch();
+    waitUntil([&] { return inFront(a); });
+    const RunningApp first = *workspace->frontApp();
+    EXPECT_EQ(first.identifier, "KorvaniDeckA");
+    EXPECT_EQ(first.name, "Test Deck");
+    EXPECT_FALSE(isThisApp(first));
+
+    KeyWindow b(QStringLiteral("KorvaniDeckB"));
+    b.waitFor(QStringLiteral("focus"));
+    waitUntil([&] { return !activations.empty() && activations.back().pid == b.pid(); });
+    const RunningApp second = *workspace->frontApp();
+    EXPECT_EQ(second.pid, b.pid());
+    EXPECT_EQ(second.identifier, "KorvaniDeckB");
+    EXPECT_EQ(second.name, "KorvaniDeckB");
+    EXPECT_EQ(activations.back(), second);
+
+    workspace->activate(first);
+    a.waitFor(QStringLiteral("focus"), 2);
+    waitUntil([&] { return activations.back().pid == a.pid(); });
+    EXPECT_EQ(activations.back(), first);
+    EXPECT_TRUE(inFront(a));
+
+    EXPECT_FALSE(workspace->isTerminated(second));
+    b.quit();
+    EXPECT_TRUE(workspace->isTerminated(second));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(WorkspaceDesktopTest, postedKeysReachTheWindowInFront)
+{
+    KeyWindow window(QStringLiteral("KorvaniKeys"));
+    window.waitFor(QStringLiteral("focus"));
+    const std::unique_ptr<KeyPoster> poster = makeSystemKeyPoster();
+    ASSERT_TRUE(poster->mayPost());
+    const std::pair<PostedKey, const char *> keys[] = {{PostedKey::right, "key Right"}, {PostedKey::left, "key Left"},
+                                                       {PostedKey::space, "key space"}, {PostedKey::pageDown, "key Next"},
+                                                       {PostedKey::pageUp, "key Prior"}};
+    for (const auto &[key, line] : keys) {
+        poster->post(key);
+        window.waitFor(QString::fromLatin1(line));
+    }
+    EXPECT_EQ(window.lines().filter(QStringLiteral("key ")).size(), 5);
+}
+
+// Another client holds Alt+Shift+G: our grab of it is refused without an X
+// error reaching anyone, and Alt+Shift+P still comes through.
+TEST_F(WorkspaceDesktopTest, aTakenCombinationIsRefusedAndTheOtherWorks)
+{
+    Display *other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const KeyCode g = XKeysymToKeycode(other, XK_g);
+    for (unsigned lock : {0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask)})
+        XGrabKey(other, g, Mod1Mask | ShiftMask | lock, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+
+    const std::unique_ptr<HotKeyGrabber> grabber = makeSystemHotKeyGrabber();
+    std::vector<quint32> pressed;
+    grabber->install([&](quint32 id) { pressed.push_back(id); });
+    EXPECT_FALSE(grabber->grab(1, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_G)));
+    EXPECT_TRUE(grabber->grab(2, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P)));
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+shift+g"), QStringLiteral("alt+shift+p")});
+    waitUntil([&] { return !pressed.empty(); });
+    EXPECT_EQ(pressed, std::vector<quint32>{2});
+    XCloseDisplay(other);
+}

@@ -1,0 +1,60 @@
+#include "platform/HotKeyGrabber.h"
+#include "platform/KeyPoster.h"
+#include "platform/Workspace.h"
+#include "platform/x11/DesktopEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// On the offscreen platform there is no X connection: every stand-in answers
+// "nothing" and nothing crashes.
+TEST(X11Offscreen, standInsDoNothingWithoutAnXDisplay)
+{
+    const std::unique_ptr<KeyPoster> poster = makeSystemKeyPoster();
+    EXPECT_FALSE(poster->mayPost());
+    poster->post(PostedKey::right);
+
+    const std::unique_ptr<HotKeyGrabber> grabber = makeSystemHotKeyGrabber();
+    grabber->install([](quint32) {});
+    EXPECT_FALSE(grabber->grab(1, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_G)));
+
+    const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
+    EXPECT_EQ(workspace->frontApp(), std::nullopt);
+    const RunningApp gone{42, std::nullopt, QStringLiteral("Soffice"), std::nullopt};
+    EXPECT_TRUE(workspace->isTerminated(gone));
+    workspace->activate(gone);
+}
+
+TEST(DesktopEntries, areFoundByWindowClassThenByFileName)
+{
+    QTemporaryDir first, second;
+    auto write = [](const QTemporaryDir &dir, const char *file, const QByteArray &text) {
+        QFile f(dir.filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(first, "impress.desktop",
+          "[Desktop Entry]\nName=LibreOffice Impress\nName[xx]=Other\nIcon=libreoffice-impress\n"
+          "StartupWMClass=libreoffice-impress\n[Desktop Action New]\nName=New Presentation\n");
+    write(first, "soffice.desktop", "[Desktop Entry]\nName=Office by file name\nIcon=office\n");
+    write(second, "deck.desktop", "[Desktop Entry]\n# a comment\nName = Deck\nStartupWMClass=Soffice\n");
+    write(second, "broken.desktop", "not an entry at all\n=\n");
+    const QStringList folders{first.path(), second.path(), QStringLiteral("/nonexistent")};
+
+    const struct
+    {
+        QString wmClass;
+        QString wmInstance;
+        std::optional<DesktopEntry> expected;
+    } cases[] = {
+        {"libreoffice-impress", "libreoffice", DesktopEntry{"LibreOffice Impress", "libreoffice-impress"}},
+        {"Soffice", "soffice", DesktopEntry{"Deck", ""}},
+        {"SOFFICE", "", DesktopEntry{"Office by file name", "office"}},
+        {"Unknown", "unknown", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DesktopEntries::find(folders, c.wmClass, c.wmInstance), c.expected) << c.wmClass.toStdString();
+}
