@@ -44,7 +44,7 @@ SlideController::SlideController(Services services)
     if (!m_services.delay)
         m_services.delay = [this](int ms, std::function<void()> work) { QTimer::singleShot(ms, this, std::move(work)); };
     if (!m_services.onScriptQueue) {
-        m_scriptQueue = std::make_unique<ScriptQueue>();
+        m_scriptQueue = std::make_unique<ThreadQueue>(QStringLiteral("app.korvani.applescript"));
         m_services.onScriptQueue = [queue = m_scriptQueue.get()](std::function<void()> work) {
             queue->post(std::move(work));
         };

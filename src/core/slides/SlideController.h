@@ -2,7 +2,7 @@
 
 #include "core/slides/NavCommand.h"
 #include "core/slides/NavResult.h"
-#include "core/slides/ScriptQueue.h"
+#include "platform/SerialQueue.h"
 #include "core/slides/SlideScripts.h"
 #include "core/store/KorvaniSettings.h"
 #include "platform/KeyPoster.h"
@@ -70,5 +70,5 @@ private:
     Services m_services;
     std::unique_ptr<SlideScripts> m_scripts; // touched only on the script queue
     std::optional<RunningApp> m_lastExternalApp;
-    std::unique_ptr<ScriptQueue> m_scriptQueue; // last: stopped before the rest goes
+    std::unique_ptr<ThreadQueue> m_scriptQueue; // last: stopped before the rest goes
 };
