@@ -3,7 +3,7 @@
 #include "core/overlay/OneShotTimer.h"
 #include "core/overlay/OverlayState.h"
 #include "core/slides/NavCommand.h"
-#include "platform/windowlist/WindowList.h"
+#include "platform/WindowList.h"
 #include "tracking/EngineRecords.h"
 
 #include <QObject>

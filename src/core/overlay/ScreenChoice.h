@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windowlist/WindowList.h"
+#include "platform/WindowList.h"
 
 #include <QRect>
 #include <QString>

@@ -33,9 +33,19 @@ std::optional<QByteArray> X11Connection::property(xcb_window_t window, xcb_atom_
 {
     if (window == XCB_WINDOW_NONE)
         return std::nullopt;
+    return propertyReply(requestProperty(window, property, type), type);
+}
+
+xcb_get_property_cookie_t X11Connection::requestProperty(xcb_window_t window, xcb_atom_t property,
+                                                         xcb_atom_t type) const
+{
+    return xcb_get_property(connection, 0, window, property, type, 0, 1 << 16);
+}
+
+std::optional<QByteArray> X11Connection::propertyReply(xcb_get_property_cookie_t request, xcb_atom_t type) const
+{
     // Errors (a window that is gone) come back here, not to an error handler.
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 1 << 16), nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, request, nullptr);
     std::optional<QByteArray> bytes;
     if (reply && reply->type != XCB_ATOM_NONE && (type == XCB_ATOM_ANY || reply->type == type))
         bytes = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -44,15 +54,17 @@ std::optional<QByteArray> X11Connection::property(xcb_window_t window, xcb_atom_
     return bytes;
 }
 
+std::vector<quint32> X11Connection::items32(const QByteArray &bytes)
+{
+    std::vector<quint32> values(size_t(bytes.size()) / sizeof(quint32));
+    std::memcpy(values.data(), bytes.constData(), values.size() * sizeof(quint32));
+    return values;
+}
+
 std::vector<quint32> X11Connection::values32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
 {
     const std::optional<QByteArray> bytes = this->property(window, property, type);
-    std::vector<quint32> values;
-    if (!bytes)
-        return values;
-    values.resize(size_t(bytes->size()) / sizeof(quint32));
-    std::memcpy(values.data(), bytes->constData(), values.size() * sizeof(quint32));
-    return values;
+    return bytes ? items32(*bytes) : std::vector<quint32>();
 }
 
 std::optional<quint32> X11Connection::value32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const

@@ -26,6 +26,12 @@ struct X11Connection
     // A property's raw bytes; absent when the window or the property is gone
     // or has another type (XCB_ATOM_ANY accepts every type).
     std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
+    // The same in two steps, so that many reads share one round trip: send
+    // every request first, then take every reply (each one exactly once).
+    xcb_get_property_cookie_t requestProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
+    std::optional<QByteArray> propertyReply(xcb_get_property_cookie_t request, xcb_atom_t type) const;
+    // The 32-bit items of a property's bytes.
+    static std::vector<quint32> items32(const QByteArray &bytes);
     // The first 32-bit value of a CARDINAL or WINDOW property.
     std::optional<quint32> value32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
     std::vector<quint32> values32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;

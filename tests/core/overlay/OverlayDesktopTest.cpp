@@ -1,5 +1,5 @@
 #include "core/overlay/OverlayController.h"
-#include "platform/windowlist/X11WindowList.h"
+#include "platform/x11/X11WindowList.h"
 
 #include <QGuiApplication>
 #include <QPainter>
