@@ -46,25 +46,37 @@ void waitForWindowManager()
         XFlush(display);
         return probe;
     };
-    Window probe = mapProbe();
-    while (!listed(display, root, clients, probe)) {
-        if (XPending(display) == 0) {
+    // Waits up to a tenth of a second for a change on the root window; false
+    // when nothing changed.
+    auto rootChanged = [&] {
+        bool changed = XPending(display) > 0;
+        if (!changed) {
             fd_set readable;
             FD_ZERO(&readable);
             FD_SET(ConnectionNumber(display), &readable);
             timeval wait{0, 100000};
-            if (select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait) == 0) {
-                XDestroyWindow(display, probe);
-                probe = mapProbe();
-                continue;
-            }
+            changed = select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait) > 0;
         }
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
         }
+        return changed;
+    };
+    Window probe = mapProbe();
+    while (!listed(display, root, clients, probe)) {
+        if (!rootChanged()) {
+            XDestroyWindow(display, probe);
+            probe = mapProbe();
+        }
     }
+    // A connection opened after this one may be handed the same window ids, so
+    // the window manager must be done with the probe before it goes (bounded:
+    // a few seconds at most).
     XDestroyWindow(display, probe);
+    XFlush(display);
+    for (int i = 0; i < 50 && listed(display, root, clients, probe); ++i)
+        rootChanged();
     XCloseDisplay(display);
 }
 
