@@ -1,5 +1,7 @@
 #include "design/Components/PreviewFeed.h"
 
+#include "tracking/Tracker.h"
+
 void PreviewFeed::push(const QImage &frame)
 {
     if (frame.isNull())
@@ -25,4 +27,9 @@ void PreviewFeed::clear()
         return;
     m_frame = QImage();
     emit frameChanged();
+}
+
+void PreviewFeed::follow(Tracker &tracker)
+{
+    tracker.setPreviewSink(this, [this](const QImage &frame) { push(frame); });
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class Tracker;
+
 // Where camera previews get their pictures: whoever owns the camera pushes
 // each frame here (on the GUI thread) and every CameraPreview showing this
 // feed draws the newest one. Frames are the camera's own, not mirrored.
@@ -27,6 +29,11 @@ public:
     void push(const FrameView &frame);
     // The camera stopped: previews fall back to their plain background.
     void clear();
+
+    // Shows every frame the tracker's camera delivers (and at once the last
+    // one). The tracker posts them to this feed's thread, and none arrives
+    // once the feed is gone.
+    void follow(Tracker &tracker);
 
 signals:
     void frameChanged();
