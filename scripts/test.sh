@@ -20,6 +20,12 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.1;
 export DISPLAY=":$display"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# The desktop tests also wait until the window manager manages windows; this
+# only spares them its start.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -57,8 +58,13 @@ std::optional<std::vector<OnScreenWindow>> X11WindowList::onScreenWindows() cons
 
     std::vector<Requests> requests;
     requests.reserve(order->size());
+    // A window manager that is just starting can list a window twice (once
+    // from its start-up scan, once from the map request); each counts once,
+    // where it stands frontmost.
+    std::set<xcb_window_t> seen;
     for (auto window = order->rbegin(); window != order->rend(); ++window)
-        requests.push_back(request(*window));
+        if (seen.insert(*window).second)
+            requests.push_back(request(*window));
     std::vector<OnScreenWindow> windows;
     for (const Requests &window : requests)
         if (const std::optional<OnScreenWindow> entry = windowFrom(window))

@@ -1,4 +1,5 @@
 #include "core/overlay/OverlayController.h"
+#include "platform/x11/DesktopSupport.h"
 #include "platform/x11/X11WindowList.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ protected:
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         display = x11 ? x11->display() : nullptr;
         ASSERT_NE(display, nullptr);
+        DesktopSupport::waitForWindowManager();
         startCompositor();
 
         target.setGeometry(100, 100, 600, 400);
