@@ -3,8 +3,9 @@
 // thread, frames handed to the main thread. Prints the frames per second the
 // main thread received and the detection time the status reported.
 //
-// Usage: tracker_pipeline_bench [clip] [seconds] [detector threads]
-//        (defaults: Megamind.avi from opencv-doc, 10 s, 2 threads)
+// Usage: tracker_pipeline_bench [clip] [seconds] [detector threads] [frames per second]
+//        (defaults: Megamind.avi from opencv-doc, 10 s, 2 threads, 0 = as fast
+//        as the clip can be read; 30 paces it like a camera)
 
 #include "platform/camera/ClipCameraBackend.h"
 #include "tracking/Tracker.h"
@@ -25,10 +26,11 @@ int main(int argc, char **argv)
     const QString clip = given.isEmpty() ? QStringLiteral("/usr/share/doc/opencv-doc/examples/data/Megamind.avi") : given;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
     const int threads = argc > 3 ? std::atoi(argv[3]) : 2;
+    const int rate = argc > 4 ? std::atoi(argv[4]) : 0;
     cv::setNumThreads(threads);
 
     Tracker::Parts parts = Tracker::Parts::standard();
-    parts.camera = ClipCameraBackend::fromVideo(clip, 0);
+    parts.camera = ClipCameraBackend::fromVideo(clip, rate);
 
     QObject mainContext;
     long frames = 0;
