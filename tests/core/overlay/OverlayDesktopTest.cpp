@@ -23,15 +23,6 @@
 
 namespace {
 
-// Without an X display the shared test main could not even create its
-// application; the offscreen platform lets it start so that the tests can
-// skip with a message.
-const bool startsWithoutDisplay = [] {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}();
-
 const QColor below(0x33, 0x66, 0xCC);
 
 // A plain window of one colour that counts the mouse presses it gets.
