@@ -1,7 +1,5 @@
 #include "platform/handpose/HandNetwork.h"
 
-#include "platform/handpose/OpenCvNetwork.h"
-#include "platform/handpose/XnnpackNetwork.h"
 
 #include <fstream>
 #include <iterator>
@@ -23,11 +21,7 @@ std::unique_ptr<HandNetwork> HandNetwork::load(const std::string &path, Engine e
 std::unique_ptr<HandNetwork> HandNetwork::build(const TfliteModel &model, Engine engine, int threads,
                                                 std::string *error)
 {
-    std::unique_ptr<HandNetwork> net;
-    if (engine == Engine::xnnpack)
-        net = XnnpackNetwork::build(model, threads, error);
-    else
-        net = OpenCvNetwork::build(model, threads, error);
+    std::unique_ptr<HandNetwork> net = engine(model, threads, error);
     if (!net)
         return nullptr;
 

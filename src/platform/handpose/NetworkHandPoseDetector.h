@@ -37,5 +37,5 @@ public:
 private:
     explicit NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks);
 
-    std::unique_ptr<HandPoseNetworks> networks_;
+    std::unique_ptr<HandPoseNetworks> m_networks;
 };
