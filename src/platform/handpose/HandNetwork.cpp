@@ -1,5 +1,7 @@
 #include "platform/handpose/HandNetwork.h"
 
+#include "platform/handpose/TfliteGraphCheck.h"
+
 
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,13 @@ std::unique_ptr<HandNetwork> HandNetwork::load(const std::string &path, Engine e
 std::unique_ptr<HandNetwork> HandNetwork::build(const TfliteModel &model, Engine engine, int threads,
                                                 std::string *error)
 {
+    // An engine trusts the shapes it is given: a graph that contradicts
+    // itself is refused before any engine sees it.
+    if (const std::optional<std::string> problem = TfliteGraphCheck::problem(model)) {
+        if (error)
+            *error = "the model's graph is damaged: " + *problem;
+        return nullptr;
+    }
     std::unique_ptr<HandNetwork> net = engine(model, threads, error);
     if (!net)
         return nullptr;
