@@ -1,12 +1,47 @@
 #include "platform/camera/VideoFrameConversion.h"
 
+#include "platform/camera/YuvToBgra.h"
+
 #include <QVideoFrame>
 
 #include <cstring>
 
+namespace {
+
+// Packed 4:2:2: two pixels in four bytes, Y0 U Y1 V (YUYV) or U Y0 V Y1 (UYVY).
+CameraFrame fromPacked422(const QVideoFrame &videoFrame, bool yFirst)
+{
+    QVideoFrame frame(videoFrame);
+    if (!frame.map(QVideoFrame::ReadOnly))
+        return {};
+    const int width = frame.width(), height = frame.height();
+    const QVideoFrameFormat format = frame.surfaceFormat();
+    const YuvToBgra yuv = YuvToBgra::of(format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709,
+                                        format.colorRange() == QVideoFrameFormat::ColorRange_Full);
+    const int y0 = yFirst ? 0 : 1, u = yFirst ? 1 : 0;
+    QImage image;
+    if (width > 0 && height > 0 && width % 2 == 0 && frame.bytesPerLine(0) >= width * 2) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t *in = frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0);
+            auto *out = reinterpret_cast<uint32_t *>(image.scanLine(y));
+            for (int x = 0; x < width; x += 2, in += 4, out += 2) {
+                out[0] = yuv.pixel(in[y0], in[u], in[u + 2]);
+                out[1] = yuv.pixel(in[y0 + 2], in[u], in[u + 2]);
+            }
+        }
+    }
+    frame.unmap();
+    return CameraFrame(image);
+}
+
+} // namespace
+
 CameraFrame toCameraFrame(const QVideoFrame &videoFrame)
 {
     const QVideoFrameFormat::PixelFormat format = videoFrame.pixelFormat();
+    if (format == QVideoFrameFormat::Format_YUYV || format == QVideoFrameFormat::Format_UYVY)
+        return fromPacked422(videoFrame, format == QVideoFrameFormat::Format_YUYV);
     if (format != QVideoFrameFormat::Format_BGRA8888 && format != QVideoFrameFormat::Format_BGRX8888)
         return CameraFrame(videoFrame.toImage());
 

@@ -5,6 +5,7 @@
 class QVideoFrame;
 
 // A camera's video frame as a BGRA frame: 32-bit BGRA or BGRX frames are
-// copied as they are, other pixel formats converted by Qt. Null when the frame
-// cannot be read.
+// copied as they are, YUYV and UYVY (what most webcams send uncompressed)
+// converted here in one pass, other pixel formats (MJPEG among them) converted
+// by Qt. Null when the frame cannot be read.
 CameraFrame toCameraFrame(const QVideoFrame &videoFrame);
