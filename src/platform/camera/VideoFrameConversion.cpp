@@ -22,13 +22,12 @@ CameraFrame fromPacked422(const QVideoFrame &videoFrame, bool yFirst)
     QImage image;
     if (width > 0 && height > 0 && width % 2 == 0 && frame.bytesPerLine(0) >= width * 2) {
         image = QImage(width, height, QImage::Format_RGB32);
+        uint8_t *bits = image.bits();
         for (int y = 0; y < height; ++y) {
             const uint8_t *in = frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0);
-            auto *out = reinterpret_cast<uint32_t *>(image.scanLine(y));
-            for (int x = 0; x < width; x += 2, in += 4, out += 2) {
-                out[0] = yuv.pixel(in[y0], in[u], in[u + 2]);
-                out[1] = yuv.pixel(in[y0 + 2], in[u], in[u + 2]);
-            }
+            auto *out = reinterpret_cast<uint32_t *>(bits + qsizetype(y) * image.bytesPerLine());
+            for (int x = 0; x < width; x += 2, in += 4, out += 2)
+                yuv.pair(in[y0], in[y0 + 2], in[u], in[u + 2], out);
         }
     }
     frame.unmap();

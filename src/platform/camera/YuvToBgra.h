@@ -28,9 +28,20 @@ struct YuvToBgra
     // One pixel as a QRgb (0xAARRGGBB: B, G, R, A in memory), opaque.
     constexpr uint32_t pixel(int y, int u, int v) const
     {
-        const int c = luma * (y - yOffset) + 128, d = u - 128, e = v - 128;
+        uint32_t out[2];
+        pair(y, y, u, v, out);
+        return out[0];
+    }
+
+    // Two neighbours sharing their chroma, as packed 4:2:2 stores them.
+    constexpr void pair(int y0, int y1, int u, int v, uint32_t *out) const
+    {
+        const int d = u - 128, e = v - 128;
+        const int r = redFromV * e + 128, g = greenFromU * d + greenFromV * e + 128, b = blueFromU * d + 128;
         const auto byte = [](int x) { return uint32_t(std::clamp(x >> 8, 0, 255)); };
-        return 0xff000000u | byte(c + redFromV * e) << 16 | byte(c + greenFromU * d + greenFromV * e) << 8
-             | byte(c + blueFromU * d);
+        for (const int y : {y0, y1}) {
+            const int c = luma * (y - yOffset);
+            *out++ = 0xff000000u | byte(c + r) << 16 | byte(c + g) << 8 | byte(c + b);
+        }
     }
 };

@@ -9,7 +9,9 @@ struct HandPoseOptions
 
     ModelSize size = ModelSize::full;
     HandNetwork::Engine engine = &XnnpackNetwork::build;
-    // Threads each network runs on; two keep a tracking frame well inside the
-    // 33 ms of a 30 frames/s camera and leave the other cores free.
-    int threads = 2;
+    // Threads each network runs on. One keeps a tracking frame well inside
+    // the 33 ms of a 30 frames/s camera; XNNPACK's pool workers spin between
+    // jobs, so a second thread costs about three times the CPU on a two-core
+    // laptop and delivers fewer frames, not more.
+    int threads = 1;
 };

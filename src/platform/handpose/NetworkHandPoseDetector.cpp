@@ -97,7 +97,7 @@ public:
     void reset()
     {
         m_followed.clear();
-        m_framesSincePalm = 0;
+        m_framesSincePalm = PalmSchedule::afterReset;
     }
 
 private:
@@ -160,7 +160,7 @@ private:
     std::unique_ptr<HandNetwork> m_palm;
     std::unique_ptr<HandNetwork> m_landmark;
     std::vector<HandRegion> m_followed;
-    int m_framesSincePalm = 0;
+    int m_framesSincePalm = PalmSchedule::afterReset;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
 };

@@ -3,6 +3,7 @@
 #include "ReferenceComparison.h"
 
 #include "platform/handpose/NetworkHandPoseDetector.h"
+#include "platform/handpose/PalmSchedule.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -202,6 +203,24 @@ TEST(NetworkHandPoseDetector, paddedRowsGiveTheSameHands)
     for (size_t j = 0; j < 21; ++j) {
         EXPECT_DOUBLE_EQ(padded[0].joints[j]->x, tight[0].joints[j]->x);
         EXPECT_DOUBLE_EQ(padded[0].joints[j]->y, tight[0].joints[j]->y);
+    }
+}
+
+// The palm network looks only every few frames while no hand is followed; a
+// hand that comes into view, at any point of that rhythm, is found within
+// that many frames (100 ms at 30 frames/s).
+TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundWithinTheSearchInterval)
+{
+    const cv::Mat hand = picture("handSrc.jpg");
+    const cv::Mat empty(hand.rows, hand.cols, CV_8UC4, cv::Scalar(90, 100, 110, 255));
+    for (int emptyFrames = 1; emptyFrames <= PalmSchedule::intervalWhileSearching + 1; ++emptyFrames) {
+        detector().reset();
+        for (int i = 0; i < emptyFrames; ++i)
+            ASSERT_TRUE(detector().detect(viewOf(empty), 2).empty());
+        int frames = 1;
+        while (detector().detect(viewOf(hand), 2).empty() && frames <= PalmSchedule::intervalWhileSearching)
+            ++frames;
+        EXPECT_LE(frames, PalmSchedule::intervalWhileSearching) << "after " << emptyFrames << " empty frames";
     }
 }
 
