@@ -1,42 +1,23 @@
 #include "WebcamFrames.h"
 
+#include "support/YuyvBytes.h"
+
 #include <QBuffer>
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-uint8_t clampByte(double v)
-{
-    return uint8_t(std::clamp(v + 0.5, 0.0, 255.0));
-}
-
-} // namespace
-
 namespace WebcamFrames {
 
 QVideoFrame yuyv(const QImage &picture)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    QVideoFrame frame(QVideoFrameFormat(rgb.size(), QVideoFrameFormat::Format_YUYV));
+    const std::vector<uint8_t> bytes = yuyvBytes(picture);
+    QVideoFrame frame(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_YUYV));
     if (!frame.map(QVideoFrame::WriteOnly))
         return {};
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        uint8_t *out = frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0);
-        for (int x = 0; x + 1 < rgb.width(); x += 2) {
-            double u = 0, v = 0;
-            for (int k = 0; k < 2; ++k) {
-                const double r = qRed(in[x + k]), g = qGreen(in[x + k]), b = qBlue(in[x + k]);
-                out[2 * (x + k)] = clampByte(16 + 0.257 * r + 0.504 * g + 0.098 * b);
-                u += (128 - 0.148 * r - 0.291 * g + 0.439 * b) / 2;
-                v += (128 + 0.439 * r - 0.368 * g - 0.071 * b) / 2;
-            }
-            out[2 * x + 1] = clampByte(u);
-            out[2 * x + 3] = clampByte(v);
-        }
-    }
+    const size_t row = size_t(picture.width()) * 2;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0), bytes.data() + y * row, row);
     frame.unmap();
     return frame;
 }

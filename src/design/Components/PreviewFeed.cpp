@@ -14,6 +14,14 @@ void PreviewFeed::push(const FrameView &frame)
 {
     if (!frame.isValid())
         return;
+    if (frame.layout == FrameView::Layout::yuyv) {
+        QImage picture(frame.width, frame.height, QImage::Format_RGB32);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                picture.setPixel(x, y, frame.bgraAt(x, y));
+        push(picture);
+        return;
+    }
     // RGB32 is B, G, R, x in memory on little-endian machines, as the camera
     // delivers it; the fourth byte is ignored, so a camera that leaves it 0
     // still shows.

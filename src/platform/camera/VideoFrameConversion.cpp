@@ -1,37 +1,34 @@
 #include "platform/camera/VideoFrameConversion.h"
 
-#include "platform/camera/YuvToBgra.h"
-
 #include <QVideoFrame>
 
 #include <cstring>
 
 namespace {
 
-// Packed 4:2:2: two pixels in four bytes, Y0 U Y1 V (YUYV) or U Y0 V Y1 (UYVY).
-CameraFrame fromPacked422(const QVideoFrame &videoFrame, bool yFirst)
+// Packed 4:2:2: YUYV in BT.601 limited range (what UVC webcams send) is kept
+// as it is; UYVY and other colour spaces are turned into a picture here.
+CameraFrame fromPacked422(const QVideoFrame &videoFrame, bool yuyv)
 {
     QVideoFrame frame(videoFrame);
     if (!frame.map(QVideoFrame::ReadOnly))
         return {};
-    const int width = frame.width(), height = frame.height();
+    const int width = frame.width(), height = frame.height(), bytesPerRow = frame.bytesPerLine(0);
     const QVideoFrameFormat format = frame.surfaceFormat();
-    const YuvToBgra yuv = YuvToBgra::of(format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709,
-                                        format.colorRange() == QVideoFrameFormat::ColorRange_Full);
-    const int y0 = yFirst ? 0 : 1, u = yFirst ? 1 : 0;
-    QImage image;
-    if (width > 0 && height > 0 && width % 2 == 0 && frame.bytesPerLine(0) >= width * 2) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        uint8_t *bits = image.bits();
-        for (int y = 0; y < height; ++y) {
-            const uint8_t *in = frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0);
-            auto *out = reinterpret_cast<uint32_t *>(bits + qsizetype(y) * image.bytesPerLine());
-            for (int x = 0; x < width; x += 2, in += 4, out += 2)
-                yuv.pair(in[y0], in[y0 + 2], in[u], in[u + 2], out);
-        }
-    }
+    const bool bt709 = format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709;
+    const bool fullRange = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
+    const bool bt601 = format.colorSpace() == QVideoFrameFormat::ColorSpace_Undefined
+                    || format.colorSpace() == QVideoFrameFormat::ColorSpace_BT601;
+    CameraFrame result;
+    if (yuyv && bt601 && !fullRange && height > 0 && bytesPerRow > 0)
+        result = CameraFrame::fromYuyv(
+                QByteArray(reinterpret_cast<const char *>(frame.bits(0)), qsizetype(height) * bytesPerRow), width,
+                height, bytesPerRow);
+    else
+        result = CameraFrame(
+                pictureOfPacked422(frame.bits(0), width, height, bytesPerRow, yuyv, YuvToBgra::of(bt709, fullRange)));
     frame.unmap();
-    return CameraFrame(image);
+    return result;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "platform/camera/FrameOutput.h"
 #include "platform/camera/QtCameraBackend.h"
 #include "platform/camera/VideoFrameConversion.h"
-#include "platform/camera/YuvToBgra.h"
+#include "platform/YuvToBgra.h"
 
 #include "support/ManualQueue.h"
 
@@ -182,21 +182,27 @@ QVideoFrame packedFrame(QVideoFrameFormat::PixelFormat format, std::array<uint8_
     return frame;
 }
 
-TEST(VideoFrameConversion, webcamYuvBecomesBgraInOnePass)
+TEST(VideoFrameConversion, webcamYuyvIsKeptAsItIsAndOtherYuvBecomesBgraInOnePass)
 {
     // Two pixels sharing their chroma: limited-range white, then black.
-    for (const auto &[format, row] : {std::pair{QVideoFrameFormat::Format_YUYV, std::array<uint8_t, 4>{235, 128, 16, 128}},
-                                      std::pair{QVideoFrameFormat::Format_UYVY, std::array<uint8_t, 4>{128, 235, 128, 16}}}) {
-        const CameraFrame frame = toCameraFrame(packedFrame(format, row));
-        const FrameView view = frame.view();
-        ASSERT_TRUE(view.isValid()) << format;
-        EXPECT_EQ(frame.image().format(), QImage::Format_RGB32) << "no second conversion follows";
-        const uint8_t *second = view.data + view.bytesPerRow;
-        EXPECT_EQ((std::array<uint8_t, 8>{second[0], second[1], second[2], second[3], second[4], second[5], second[6],
-                                          second[7]}),
-                  (std::array<uint8_t, 8>{255, 255, 255, 255, 0, 0, 0, 255}))
-            << format;
-    }
+    const CameraFrame yuyv = toCameraFrame(packedFrame(QVideoFrameFormat::Format_YUYV, {235, 128, 16, 128}));
+    const FrameView view = yuyv.view();
+    ASSERT_TRUE(view.isValid());
+    EXPECT_EQ(view.layout, FrameView::Layout::yuyv) << "no conversion until a picture is asked for";
+    EXPECT_EQ(view.bgraAt(0, 1), 0xffffffffu);
+    EXPECT_EQ(view.bgraAt(1, 1), 0xff000000u);
+    const QImage picture = yuyv.image();
+    EXPECT_EQ(picture.pixel(0, 1), 0xffffffffu);
+    EXPECT_EQ(picture.pixel(1, 1), 0xff000000u);
+
+    const CameraFrame uyvy = toCameraFrame(packedFrame(QVideoFrameFormat::Format_UYVY, {128, 235, 128, 16}));
+    EXPECT_EQ(uyvy.view().layout, FrameView::Layout::bgra);
+    EXPECT_EQ(uyvy.image().format(), QImage::Format_RGB32) << "no second conversion follows";
+    EXPECT_EQ(uyvy.view().bgraAt(0, 1), 0xffffffffu);
+    EXPECT_EQ(uyvy.view().bgraAt(1, 1), 0xff000000u);
+
+    EXPECT_TRUE(CameraFrame::fromYuyv(QByteArray(6, 0), 3, 1, 6).isNull()) << "an odd width";
+    EXPECT_TRUE(CameraFrame::fromYuyv(QByteArray(4, 0), 2, 2, 4).isNull()) << "fewer bytes than rows";
 }
 
 TEST(YuvToBgra, turnsLumaAndChromaIntoColours)

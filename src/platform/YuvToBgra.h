@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-// Turns the YCbCr that webcams send (YUYV, UYVY) into 32-bit BGRA pixels,
-// in fixed point with 8 fractional bits: one pass over the frame, on the
-// processor, where Qt's own conversion may go through the GPU and back and
-// then need a second pass into the tracker's format.
+// Turns the YCbCr that webcams send (YUYV, UYVY) into 32-bit BGRA pixels, in
+// fixed point with 8 fractional bits, on the processor: for the few points
+// the detector samples, or for a whole frame in one pass where a picture is
+// needed (Qt's own conversion may go through the GPU and back and then need a
+// second pass into the tracker's format).
 struct YuvToBgra
 {
     // Values × 256. Limited range: luma 16–235, chroma 16–240.
