@@ -16,10 +16,11 @@
 
 #include "WebcamFrames.h"
 
+#include "platform/QtTimers.h"
 #include "platform/camera/CameraBackend.h"
 #include "platform/camera/ClipReader.h"
 #include "platform/camera/VideoFrameConversion.h"
-#include "platform/handpose/NetworkHandPoseDetector.h"
+#include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 
 #include <QApplication>
@@ -51,35 +52,33 @@ public:
     std::optional<CameraOpenError> open(const QString &) override { return std::nullopt; }
     void watchDisconnects(std::function<void(const QString &)>) override {}
 
-    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue> queue) override
+    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue>) override
     {
-        return std::make_unique<Session>(std::move(queue), m_frames, m_fps);
+        return std::make_unique<Session>(m_frames, m_fps);
     }
 
 private:
     class Session final : public CameraSession
     {
     public:
-        Session(std::shared_ptr<SerialQueue> queue, const std::vector<QVideoFrame> &frames, double fps)
-            : m_queue(std::move(queue)), m_frames(frames), m_fps(fps)
-        {
-        }
+        Session(const std::vector<QVideoFrame> &frames, double fps) : m_frames(frames), m_fps(fps) {}
         void start(const QString &, std::shared_ptr<FrameOutput> output) override
         {
-            m_timer = m_queue->startRepeating(int(std::lround(1000 / m_fps)), [this, output] {
+            // Made on the session queue, so it fires there.
+            m_timer = QtTimers::shared().repeating([this, output] {
                 output->offer(toCameraFrame(WebcamFrames::copy(m_frames[m_next++ % m_frames.size()])));
             });
+            m_timer->start(int(std::lround(1000 / m_fps)));
         }
         void stop() override { m_timer.reset(); }
         bool isRunning() const override { return m_timer != nullptr; }
         void setRuntimeErrorHandler(std::function<void()>) override {}
 
     private:
-        std::shared_ptr<SerialQueue> m_queue;
         const std::vector<QVideoFrame> &m_frames;
         double m_fps;
         size_t m_next = 0;
-        std::unique_ptr<QueueTimer> m_timer;
+        std::unique_ptr<Timer> m_timer;
     };
 
     std::vector<QVideoFrame> m_frames;
@@ -139,9 +138,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    Tracker::Parts parts = Tracker::Parts::standard();
+    Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = std::make_shared<WebcamBackend>(frames, rate);
-    parts.detector = NetworkHandPoseDetector::fromBundle();
+    parts.detector = SystemParts::handPoseDetector();
 
     QObject mainContext;
     long delivered = 0;
