@@ -23,6 +23,8 @@
 #include <QQmlEngine>
 #include <QUuid>
 
+#include <cmath>
+
 namespace {
 
 AppModel *sharedModel = nullptr;
@@ -52,6 +54,11 @@ constexpr int frameBound = 4;
 bool carriesEvents(const TrackerFrame &frame)
 {
     return (frame.present && !frame.present->events.empty()) || (frame.practice && !frame.practice->events.empty());
+}
+
+int milliseconds(double seconds)
+{
+    return int(std::lround(seconds * 1000));
 }
 
 QString chordText(QKeyCombination keys)
@@ -86,6 +93,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_windows = std::move(parts.windows);
     m_loginItem = std::move(parts.loginItem);
     m_app = std::move(parts.app);
+    m_hotKeys = std::move(parts.hotKeys);
     m_timers = parts.timers;
     m_clock = parts.clock ? parts.clock : &SteadyClock::shared();
     m_now = parts.now ? std::move(parts.now) : [] { return QDateTime::currentDateTimeUtc(); };
@@ -134,8 +142,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
 
     // 10, 11.
     applySettings();
-    if (parts.registerHotKeys) {
-        parts.registerHotKeys(
+    m_hotKeys->registerDefaultKeys(
             [guard = QPointer(this)] {
                 if (guard)
                     guard->chordPressed(Chord::toggle, ChordSource::hotKey);
@@ -144,7 +151,6 @@ AppModel::AppModel(Parts parts, QObject *parent)
                 if (guard)
                     guard->chordPressed(Chord::pause, ChordSource::hotKey);
             });
-    }
 
     // 12: observers, never removed.
     if (parts.watchCameras)
@@ -471,7 +477,7 @@ void AppModel::runStep(const PresentingStep &step, const TrackerFrame &frame)
         m_overlay->keepAnimating();
         break;
     case Kind::label:
-        m_overlay->label(step.text, step.seconds);
+        m_overlay->label(step.text, milliseconds(step.seconds));
         break;
     case Kind::refreshLive:
         m_lastLiveAt = step.time;
@@ -542,7 +548,7 @@ void AppModel::slideDone(const NavResult &result)
     if (result.problem) {
         setWarning(result.problem);
         m_overlay->label(result.ok ? QStringLiteral("Slide changed") : QStringLiteral("Allow key presses in Settings"),
-                         2.4);
+                         2400);
     }
 }
 
@@ -581,7 +587,7 @@ void AppModel::start()
                               target ? target->identifier : std::nullopt};
     m_tracker->setConsumers(true, std::nullopt, std::nullopt, m_settings.cameraID);
     placeOverlay();
-    m_overlay->label(QStringLiteral("Korvani on"), 1.4);
+    m_overlay->label(QStringLiteral("Korvani on"), 1400);
     if (m_timers) {
         m_screenTimer = m_timers->repeating([this] { placeOverlay(); });
         m_screenTimer->start(screenIntervalMs);
@@ -637,9 +643,9 @@ void AppModel::togglePause()
     m_overlay->state().clearPointer();
     m_overlay->state().setStatus(QStringLiteral("idle"));
     if (m_paused)
-        m_overlay->label(QStringLiteral("Gestures paused · %1 to resume").arg(chordText(HotKeys::pauseKeys)), 3.0);
+        m_overlay->label(QStringLiteral("Gestures paused · %1 to resume").arg(chordText(HotKeys::pauseKeys)), 3000);
     else
-        m_overlay->label(QStringLiteral("Gestures on"), 1.4);
+        m_overlay->label(QStringLiteral("Gestures on"), 1400);
 }
 
 void AppModel::beginPractice()
