@@ -1,5 +1,6 @@
 #include "design/Components/PreviewFeed.h"
 
+#include "platform/camera/CameraFrame.h"
 #include "tracking/Tracker.h"
 
 void PreviewFeed::push(const QImage &frame)
@@ -15,11 +16,7 @@ void PreviewFeed::push(const FrameView &frame)
     if (!frame.isValid())
         return;
     if (frame.layout == FrameView::Layout::yuyv) {
-        QImage picture(frame.width, frame.height, QImage::Format_RGB32);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                picture.setPixel(x, y, frame.bgraAt(x, y));
-        push(picture);
+        push(pictureOfPacked422(frame.data, frame.width, frame.height, frame.bytesPerRow, true, YuvToBgra{}));
         return;
     }
     // RGB32 is B, G, R, x in memory on little-endian machines, as the camera
