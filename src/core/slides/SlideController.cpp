@@ -19,6 +19,17 @@ QString automationProblem(const QString &name)
                          "presses meanwhile.");
 }
 
+QString notInFrontProblem(const QString &name)
+{
+    return name + QStringLiteral(" did not come to the front, so no key was pressed. Click into it once, then go on.");
+}
+
+QString focusLostProblem(const QString &name)
+{
+    return name + QStringLiteral(" lost the focus as the key was pressed, so the slide may not have moved. Click into "
+                                 "it once, then go on.");
+}
+
 } // namespace
 
 PostedKey keyFor(NavCommand cmd, NextKey nextKey)
@@ -82,47 +93,88 @@ void SlideController::perform(NavCommand cmd, const KorvaniSettings &settings,
     const std::optional<QString> bundleID = app ? app->identifier : std::nullopt;
 
     if (settings.controlMode != ControlMode::smart || !bundleID || (*bundleID != keynote && *bundleID != powerpoint)) {
-        completion(pressKey(cmd, settings, app, name));
+        pressKey(cmd, settings, app, name, std::move(completion));
         return;
     }
-    runScript(cmd, *bundleID, [=, this, completion = std::move(completion)](ScriptResult result) {
+    runScript(cmd, *bundleID, [=, this, completion = std::move(completion)](ScriptResult result) mutable {
         switch (result) {
         case ScriptResult::done:
             completion(NavResult{true, name, *bundleID == keynote ? QStringLiteral("Keynote control")
                                                                   : QStringLiteral("PowerPoint control"),
                                  std::nullopt});
             return;
-        case ScriptResult::denied: {
-            NavResult fallback = pressKey(cmd, settings, app, name);
-            fallback.problem = automationProblem(name);
-            completion(fallback);
+        case ScriptResult::denied:
+            pressKey(cmd, settings, app, name, [name, completion = std::move(completion)](NavResult fallback) {
+                fallback.problem = automationProblem(name);
+                completion(fallback);
+            });
             return;
-        }
         case ScriptResult::notPlaying:
         case ScriptResult::failed:
-            completion(pressKey(cmd, settings, app, name));
+            pressKey(cmd, settings, app, name, std::move(completion));
             return;
         }
     });
 }
 
-NavResult SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings,
-                                    const std::optional<RunningApp> &app, const QString &name)
+void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
+                               const QString &name, std::function<void(NavResult)> completion)
 {
-    if (!m_services.keys->mayPost())
-        return NavResult{false, name, viaKeyPress,
-                         QStringLiteral("Korvani needs permission to press keys. Open Settings › Permissions and "
-                                        "allow it under Accessibility.")};
-    const PostedKey key = keyFor(cmd, settings.nextKey);
-    const std::optional<RunningApp> front = m_services.workspace->frontApp();
-    if (front && isThisApp(*front) && app) {
-        // Our own window has the focus: hand it to the target first, and give
-        // the window manager a moment before the key follows.
-        m_services.workspace->activate(*app);
-        m_services.delay(activationDelayMs, [keys = m_services.keys.get(), key] { keys->post(key); });
-    } else {
-        m_services.keys->post(key);
+    if (!m_services.keys->mayPost()) {
+        completion(NavResult{false, name, viaKeyPress,
+                             QStringLiteral("Korvani needs permission to press keys. Open Settings › Permissions and "
+                                            "allow it under Accessibility.")});
+        return;
     }
+    const PostedKey key = keyFor(cmd, settings.nextKey);
+    if (!app) {
+        // No target: whatever has the focus gets the key.
+        m_services.keys->post(key);
+        completion(NavResult{true, name, viaKeyPress, std::nullopt});
+        return;
+    }
+    if (m_services.workspace->hasKeyboardFocus(*app)) {
+        completion(postTo(*app, key, name));
+        return;
+    }
+    // Our own window has the focus, or no window has it for the moment: hand
+    // it to the target first.
+    m_services.workspace->activate(*app);
+    postWhenFocused(key, *app, name, 0, 1, false, std::move(completion));
+}
+
+void SlideController::postWhenFocused(PostedKey key, const RunningApp &app, const QString &name, int waitedMs,
+                                      int activations, bool focusSeen, std::function<void(NavResult)> completion)
+{
+    // The focus must hold from one look to the next: a window of ours that was
+    // only just shown can take it back right after the window manager gave it
+    // away.
+    const bool focused = m_services.workspace->hasKeyboardFocus(app);
+    if (focused && focusSeen) {
+        completion(postTo(app, key, name));
+        return;
+    }
+    if (!focused && waitedMs >= focusWaitMs) {
+        if (activations >= 2) {
+            completion(NavResult{false, name, viaKeyPress, notInFrontProblem(name)});
+            return;
+        }
+        m_services.workspace->activate(app);
+        ++activations;
+        waitedMs = 0;
+    }
+    m_services.delay(focusPollMs, [=, this] {
+        postWhenFocused(key, app, name, waitedMs + focusPollMs, activations, focused, completion);
+    });
+}
+
+NavResult SlideController::postTo(const RunningApp &app, PostedKey key, const QString &name)
+{
+    m_services.keys->post(key);
+    // The X server hands a posted key to the focus of that moment, so a focus
+    // that is gone right after took the key with it (or was about to).
+    if (!m_services.workspace->hasKeyboardFocus(app))
+        return NavResult{false, name, viaKeyPress, focusLostProblem(name)};
     return NavResult{true, name, viaKeyPress, std::nullopt};
 }
 

@@ -30,7 +30,13 @@ class SlideController final : public QObject
 public:
     static const QString keynote;    // "com.apple.iWork.Keynote"
     static const QString powerpoint; // "com.microsoft.Powerpoint"
-    static constexpr int activationDelayMs = 180;
+    // With this application in front the target is activated first, and the
+    // key waits until the target has held the keyboard focus for one look
+    // (every `focusPollMs`); after `focusWaitMs` without it the target is
+    // activated once more, and after another `focusWaitMs` the key is given
+    // up.
+    static constexpr int focusPollMs = 5;
+    static constexpr int focusWaitMs = 180;
 
     // What the controller works through. An empty `delay` uses a main-thread
     // timer, an empty `onScriptQueue` the controller's own script thread.
@@ -55,15 +61,23 @@ public:
     std::optional<RunningApp> target() const;
 
     // Carries out one command; `completion` runs on the main thread exactly
-    // once: before this returns for a key press, later for a script.
+    // once: before this returns for a key press to the application in front,
+    // later for a script or a key that waits for its target to come forward.
     void perform(NavCommand cmd, const KorvaniSettings &settings, std::function<void(NavResult)> completion);
 
     // Called on the main thread with each newly activated other application.
     std::function<void(const std::optional<RunningApp> &)> onTargetChange;
 
 private:
-    NavResult pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
-                       const QString &name);
+    void pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
+                  const QString &name, std::function<void(NavResult)> completion);
+    // Posts `key` once `app` has held the keyboard focus from one look to the
+    // next; `waitedMs` since the last of `activations`.
+    void postWhenFocused(PostedKey key, const RunningApp &app, const QString &name, int waitedMs, int activations,
+                         bool focusSeen, std::function<void(NavResult)> completion);
+    // Posts `key` to `app`, which has the focus; done only when it still has
+    // it after the key.
+    NavResult postTo(const RunningApp &app, PostedKey key, const QString &name);
     void runScript(NavCommand cmd, const QString &bundleID, std::function<void(ScriptResult)> completion);
     void activated(const RunningApp &app);
 
