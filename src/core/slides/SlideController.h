@@ -61,8 +61,9 @@ public:
     std::optional<RunningApp> target() const;
 
     // Carries out one command; `completion` runs on the main thread exactly
-    // once: before this returns for a key press to the application in front,
-    // later for a script or a key that waits for its target to come forward.
+    // once: before this returns for a key press to a target that has the
+    // keyboard focus (or when there is no target), later for a script or a
+    // key that waits for its target to come forward.
     void perform(NavCommand cmd, const KorvaniSettings &settings, std::function<void(NavResult)> completion);
 
     // Called on the main thread with each newly activated other application.

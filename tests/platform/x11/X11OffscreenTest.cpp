@@ -24,6 +24,7 @@ TEST(X11Offscreen, standInsDoNothingWithoutAnXDisplay)
     EXPECT_EQ(workspace->frontApp(), std::nullopt);
     const RunningApp gone{42, std::nullopt, QStringLiteral("Soffice"), std::nullopt};
     EXPECT_TRUE(workspace->isTerminated(gone));
+    EXPECT_FALSE(workspace->hasKeyboardFocus(gone));
     workspace->activate(gone);
 }
 
