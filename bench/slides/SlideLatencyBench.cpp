@@ -5,6 +5,7 @@
 // 20 moves for each. Needs an X display with a window manager, as the desktop
 // tests do.
 #include "core/slides/SlideController.h"
+#include "shell/SystemParts.h"
 #include "support/Slideshow.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(show.error()));
         return 1;
     }
-    SlideController controller;
+    SlideController controller(SystemParts().slideServices());
     const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
     QWidget own;
     own.setWindowTitle(QStringLiteral("Korvani"));

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 const QString SlideController::keynote = QStringLiteral("com.apple.iWork.Keynote");
 const QString SlideController::powerpoint = QStringLiteral("com.microsoft.Powerpoint");
@@ -44,16 +43,10 @@ PostedKey keyFor(NavCommand cmd, NextKey nextKey)
     return PostedKey::right;
 }
 
-SlideController::SlideController()
-    : SlideController(Services{makeSystemWorkspace(), makeSystemKeyPoster(), makeSystemScriptRunner(), {}, {}})
-{
-}
-
 SlideController::SlideController(Services services)
     : m_services(std::move(services)), m_scripts(std::make_unique<SlideScripts>(std::move(m_services.scripts)))
 {
-    if (!m_services.delay)
-        m_services.delay = [this](int ms, std::function<void()> work) { QTimer::singleShot(ms, this, std::move(work)); };
+    Q_ASSERT(m_services.workspace && m_services.keys && m_services.timers);
     if (!m_services.onScriptQueue) {
         m_scriptQueue = std::make_unique<ThreadQueue>(QStringLiteral("app.korvani.applescript"));
         m_services.onScriptQueue = [queue = m_scriptQueue.get()](std::function<void()> work) {
@@ -138,34 +131,50 @@ void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, 
         return;
     }
     // Our own window has the focus, or no window has it for the moment: hand
-    // it to the target first.
+    // it to the target first, and let the key wait for it.
     m_services.workspace->activate(*app);
-    postWhenFocused(key, *app, name, 0, 1, false, std::move(completion));
+    std::erase_if(m_focusWaits, [this](const std::unique_ptr<FocusWait> &wait) {
+        return wait->done && wait.get() != m_looking;
+    });
+    auto wait = std::make_unique<FocusWait>(FocusWait{key, *app, name, std::move(completion)});
+    FocusWait *waiting = wait.get();
+    wait->poll = m_services.timers->repeating([this, waiting] { lookForFocus(*waiting); });
+    m_focusWaits.push_back(std::move(wait));
+    lookForFocus(*waiting);
+    if (!waiting->done)
+        waiting->poll->start(focusPollMs);
 }
 
-void SlideController::postWhenFocused(PostedKey key, const RunningApp &app, const QString &name, int waitedMs,
-                                      int activations, bool focusSeen, std::function<void(NavResult)> completion)
+void SlideController::lookForFocus(FocusWait &wait)
 {
+    m_looking = &wait;
     // The focus must hold from one look to the next: a window of ours that was
     // only just shown can take it back right after the window manager gave it
     // away.
-    const bool focused = m_services.workspace->hasKeyboardFocus(app);
-    if (focused && focusSeen) {
-        completion(postTo(app, key, name));
-        return;
-    }
-    if (!focused && waitedMs >= focusWaitMs) {
-        if (activations >= 2) {
-            completion(NavResult{false, name, viaKeyPress, notInFrontProblem(name)});
-            return;
+    const bool focused = m_services.workspace->hasKeyboardFocus(wait.app);
+    if (focused && wait.focusSeen) {
+        finish(wait, postTo(wait.app, wait.key, wait.name));
+    } else if (!focused && wait.waitedMs >= focusWaitMs && wait.activations >= 2) {
+        finish(wait, NavResult{false, wait.name, viaKeyPress, notInFrontProblem(wait.name)});
+    } else {
+        if (!focused && wait.waitedMs >= focusWaitMs) {
+            m_services.workspace->activate(wait.app);
+            ++wait.activations;
+            wait.waitedMs = 0;
         }
-        m_services.workspace->activate(app);
-        ++activations;
-        waitedMs = 0;
+        wait.focusSeen = focused;
+        wait.waitedMs += focusPollMs;
     }
-    m_services.delay(focusPollMs, [=, this] {
-        postWhenFocused(key, app, name, waitedMs + focusPollMs, activations, focused, completion);
-    });
+    m_looking = nullptr;
+}
+
+void SlideController::finish(FocusWait &wait, const NavResult &result)
+{
+    // Stopped, not destroyed: this may run inside the wait's own timer.
+    wait.done = true;
+    wait.poll->stop();
+    const std::function<void(NavResult)> completion = std::move(wait.completion);
+    completion(result);
 }
 
 NavResult SlideController::postTo(const RunningApp &app, PostedKey key, const QString &name)

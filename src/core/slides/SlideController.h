@@ -7,6 +7,7 @@
 #include "core/store/KorvaniSettings.h"
 #include "platform/KeyPoster.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Timers.h"
 #include "platform/Workspace.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The key for a command: next by the next-key setting, previous Page Up when
 // next is Page Down, else Left.
@@ -30,27 +32,26 @@ class SlideController final : public QObject
 public:
     static const QString keynote;    // "com.apple.iWork.Keynote"
     static const QString powerpoint; // "com.microsoft.Powerpoint"
-    // With this application in front the target is activated first, and the
-    // key waits until the target has held the keyboard focus for one look
-    // (every `focusPollMs`); after `focusWaitMs` without it the target is
-    // activated once more, and after another `focusWaitMs` the key is given
-    // up.
+    // When the target lacks the keyboard focus (our own window has it) it is
+    // activated first, and the key waits until the target has held the focus
+    // for one look (every `focusPollMs`); after `focusWaitMs` without it the
+    // target is activated once more, and after another `focusWaitMs` the key
+    // is given up.
     static constexpr int focusPollMs = 5;
     static constexpr int focusWaitMs = 180;
 
-    // What the controller works through. An empty `delay` uses a main-thread
-    // timer, an empty `onScriptQueue` the controller's own script thread.
+    // What the controller works through; the timers are made on the main
+    // thread and outlive the controller. An empty `onScriptQueue` uses the
+    // controller's own script thread.
     struct Services
     {
         std::unique_ptr<Workspace> workspace;
         std::unique_ptr<KeyPoster> keys;
         std::unique_ptr<ScriptRunner> scripts;
-        std::function<void(int ms, std::function<void()>)> delay;
+        Timers *timers = nullptr;
         std::function<void(std::function<void()>)> onScriptQueue;
     };
 
-    // The desktop's own workspace, key poster and script runner.
-    SlideController();
     explicit SlideController(Services services);
     ~SlideController() override;
 
@@ -70,12 +71,24 @@ public:
     std::function<void(const std::optional<RunningApp> &)> onTargetChange;
 
 private:
+    // A key waiting for its target to take the keyboard focus.
+    struct FocusWait
+    {
+        PostedKey key;
+        RunningApp app;
+        QString name;
+        std::function<void(NavResult)> completion;
+        int waitedMs = 0; // since the last activation
+        int activations = 1;
+        bool focusSeen = false; // at the last look
+        bool done = false;
+        std::unique_ptr<Timer> poll = nullptr;
+    };
+
     void pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
                   const QString &name, std::function<void(NavResult)> completion);
-    // Posts `key` once `app` has held the keyboard focus from one look to the
-    // next; `waitedMs` since the last of `activations`.
-    void postWhenFocused(PostedKey key, const RunningApp &app, const QString &name, int waitedMs, int activations,
-                         bool focusSeen, std::function<void(NavResult)> completion);
+    void lookForFocus(FocusWait &wait);
+    void finish(FocusWait &wait, const NavResult &result);
     // Posts `key` to `app`, which has the focus; done only when it still has
     // it after the key.
     NavResult postTo(const RunningApp &app, PostedKey key, const QString &name);
@@ -85,5 +98,7 @@ private:
     Services m_services;
     std::unique_ptr<SlideScripts> m_scripts; // touched only on the script queue
     std::optional<RunningApp> m_lastExternalApp;
+    std::vector<std::unique_ptr<FocusWait>> m_focusWaits;
+    FocusWait *m_looking = nullptr; // the wait whose timer is firing
     std::unique_ptr<ThreadQueue> m_scriptQueue; // last: stopped before the rest goes
 };

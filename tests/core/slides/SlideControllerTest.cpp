@@ -1,6 +1,8 @@
 #include "SlideFakes.h"
 
 #include "core/slides/SlideController.h"
+#include "platform/QtTimers.h"
+#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,7 @@ protected:
         scripts = s.get();
         workspace->front = std::move(front);
         controller = std::make_unique<SlideController>(SlideController::Services{
-            std::move(w), std::move(k), std::move(s),
-            [this](int ms, std::function<void()> work) { delayed.push_back({ms, std::move(work)}); },
-            [](std::function<void()> work) { work(); }});
+            std::move(w), std::move(k), std::move(s), &time, [](std::function<void()> work) { work(); }});
     }
 
     // Performs and lets the script outcome arrive; the result must come once.
@@ -51,7 +51,7 @@ protected:
     FakeWorkspace *workspace = nullptr;
     FakeKeyPoster *keys = nullptr;
     FakeScriptRunner *scripts = nullptr;
-    std::vector<std::pair<int, std::function<void()>>> delayed;
+    FakeTime time;
     std::unique_ptr<SlideController> controller;
 };
 
@@ -88,7 +88,7 @@ TEST_F(SlideControllerTest, anotherAppInFrontGetsTheKeyAtOnce)
     EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
     EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
     EXPECT_TRUE(workspace->activated.empty());
-    EXPECT_TRUE(delayed.empty());
+    EXPECT_TRUE(time.liveIntervals().empty());
 }
 
 TEST_F(SlideControllerTest, withThisAppInFrontTheKeyWaitsUntilTheTargetHasTheFocus)
@@ -141,37 +141,34 @@ TEST_F(SlideControllerTest, withThisAppInFrontTheKeyWaitsUntilTheTargetHasTheFoc
     };
     for (const auto &c : cases) {
         make(impress);
-        delayed.clear();
         workspace->bringForward(thisApp());
         EXPECT_EQ(controller->target(), impress);
 
         if (c.focusGoesWithTheKey)
             keys->onPost = [&] { workspace->front = thisApp(); };
+        const double start = time.nowMs();
         std::vector<NavResult> results;
         controller->perform(NavCommand::prev, {}, [&](NavResult r) { results.push_back(r); });
         EXPECT_TRUE(results.empty()) << c.story;
-        // A fake clock: run the polls in turn, giving the target the focus
+        // Move the clock a millisecond at a time, giving the target the focus
         // when the story says so.
-        int now = 0;
-        int activatedAt = 0;
+        double activatedAt = start;
         size_t activations = 1;
-        while (!delayed.empty()) {
-            auto [ms, work] = std::move(delayed.front());
-            delayed.erase(delayed.begin());
-            now += ms;
+        while (results.empty() && time.nowMs() - start < 1000) {
+            const std::optional<int> after = c.focusAfter.at(activations - 1);
+            if (after && time.nowMs() + 1 - activatedAt >= *after)
+                workspace->front = impress;
+            time.advanceMs(1);
             if (workspace->activated.size() > activations) {
                 activations = workspace->activated.size();
-                activatedAt = now - ms;
+                activatedAt = time.nowMs();
             }
-            const std::optional<int> after = c.focusAfter.at(activations - 1);
-            if (after && now - activatedAt >= *after)
-                workspace->front = impress;
-            work();
         }
         EXPECT_EQ(workspace->activated, std::vector<RunningApp>(size_t(c.activations), impress)) << c.story;
         EXPECT_EQ(keys->posted, c.posted) << c.story;
         EXPECT_EQ(results, std::vector{c.result}) << c.story;
-        EXPECT_EQ(now, c.doneAtMs) << c.story;
+        EXPECT_EQ(time.nowMs() - start, c.doneAtMs) << c.story;
+        EXPECT_TRUE(time.liveIntervals().empty()) << c.story;
     }
 }
 
@@ -302,7 +299,7 @@ TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
     auto runner = std::make_unique<FakeScriptRunner>();
     FakeScriptRunner *scripts = runner.get();
     SlideController controller(SlideController::Services{std::move(workspace), std::make_unique<FakeKeyPoster>(),
-                                                         std::move(runner), {}, {}});
+                                                         std::move(runner), &QtTimers::shared(), {}});
     std::optional<NavResult> result;
     QThread *completedOn = nullptr;
     controller.perform(NavCommand::next, {}, [&](NavResult r) {
@@ -314,18 +311,6 @@ TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
     EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control", std::nullopt}));
     EXPECT_EQ(scripts->threadName, "app.korvani.applescript");
     EXPECT_EQ(completedOn, QCoreApplication::instance()->thread());
-}
-
-// Offscreen there is no X display: no application is in front and key
-// presses may not be posted, which the result says.
-TEST(SlideControllerOffscreen, reportsThatKeysMayNotBePosted)
-{
-    SlideController controller;
-    EXPECT_FALSE(controller.canPressKeys());
-    EXPECT_EQ(controller.target(), std::nullopt);
-    std::optional<NavResult> result;
-    controller.perform(NavCommand::next, {}, [&](NavResult r) { result = r; });
-    EXPECT_EQ(result, (NavResult{false, "the app in front", "key press", keyPermissionProblem}));
 }
 
 TEST_F(SlideControllerTest, eachScriptIsCompiledOncePerAppAndDirection)

@@ -1,6 +1,7 @@
 #include "platform/x11/DesktopSupport.h"
 
 #include "core/slides/SlideController.h"
+#include "shell/SystemParts.h"
 #include "support/Slideshow.h"
 
 #include <QKeyEvent>
@@ -90,7 +91,7 @@ TEST_F(SlideshowDesktopTest, theShowMovesWithTheArrowKeys)
 
 TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
 {
-    SlideController controller;
+    SlideController controller(SystemParts().slideServices());
     std::vector<RunningApp> targets;
     controller.onTargetChange = [&](const std::optional<RunningApp> &app) { targets.push_back(*app); };
     const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
@@ -122,7 +123,7 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
     // application seen.
     show->activate(show->editorWindow());
     ASSERT_TRUE(show->waitUntilActive(show->editorWindow()));
-    SlideController controller;
+    SlideController controller(SystemParts().slideServices());
     ASSERT_TRUE(controller.target());
     ASSERT_EQ(controller.target()->window, show->editorWindow());
 
@@ -147,7 +148,7 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
 // back with a problem, and is never reported as done when it went elsewhere.
 TEST_F(SlideshowDesktopTest, aKeyFromAJustShownWindowOfOursReachesTheShowOrComesBackAsAProblem)
 {
-    SlideController controller;
+    SlideController controller(SystemParts().slideServices());
     int delivered = 0;
     for (int i = 0; i < 20; ++i) {
         // The show repaints where our last window was.
