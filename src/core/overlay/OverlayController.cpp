@@ -36,6 +36,7 @@ void OverlayController::show(QScreen *screen)
         m_panel = std::make_unique<OverlayWindow>(&m_engine, m_state);
         m_screenID = id;
     }
+    m_panel->setSeeThrough(!m_compositing || m_compositing());
     m_panel->fit(screen);
 }
 
