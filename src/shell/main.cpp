@@ -8,6 +8,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 int main(int argc, char *argv[])
 {

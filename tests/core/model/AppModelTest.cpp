@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 

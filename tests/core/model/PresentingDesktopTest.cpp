@@ -28,8 +28,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtQml/QQmlExtensionPlugin>
 
 #include <chrono>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 using namespace DesktopSupport;
 

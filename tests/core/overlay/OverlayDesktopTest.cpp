@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QPainter>
 #include <QProcess>
 #include <QQuickWindow>
@@ -24,6 +25,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
