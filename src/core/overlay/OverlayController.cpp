@@ -62,7 +62,10 @@ void OverlayController::pointer(std::optional<Pt> laser, std::optional<Pt> spot)
         m_state.setLaser(laser);
     if (spot != m_state.spot())
         m_state.setSpot(spot);
-    keepAnimating();
+    // With nothing to draw and nothing fading out, no frame needs drawing:
+    // a hand in view without a pointer costs no redraws.
+    if (laser || spot || m_state.frozen() || m_state.physics.busy())
+        keepAnimating();
 }
 
 void OverlayController::keepAnimating()

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,13 @@ class ReplayDetector final : public HandPoseDetector
 public:
     void show(std::optional<std::vector<double>> pose) { m_pose = std::move(pose); }
 
+    // Called on the tracker's queue at every frame.
+    std::function<void()> onDetect;
+
     std::vector<DetectedHand> detect(const FrameView &, int) override
     {
+        if (onDetect)
+            onDetect();
         if (!m_pose || m_pose->size() != 42)
             return {};
         DetectedHand hand;
