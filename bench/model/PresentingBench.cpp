@@ -106,7 +106,7 @@ void latency(SystemParts &system, const QString &folder, std::map<std::string, s
         while (window.canReadLine())
             lines << QString::fromUtf8(window.readLine()).trimmed();
     });
-    window.start(QStringLiteral(KORVANI_KEY_CLOCK), {});
+    window.start(QStringLiteral(KORVANI_KEY_WINDOW), {QStringLiteral("KeyClock"), QStringLiteral("clock")});
     if (!within(10'000, [&] { return lines.contains(QStringLiteral("focus")); })) {
         std::printf("latency: the key window never took the focus\n");
         return;
@@ -131,7 +131,7 @@ void latency(SystemParts &system, const QString &folder, std::map<std::string, s
         if (!within(2'000, [&] { return !lines.isEmpty() && lines.last().startsWith(QStringLiteral("key ")); }))
             break;
         // The steady clock reads the monotonic clock plus 1 ms.
-        const double arrivedAt = lines.last().mid(4).toDouble() + 1.0;
+        const double arrivedAt = lines.last().section(QLatin1Char(' '), 2, 2).toDouble() + 1.0;
         latencies.push_back(arrivedAt - firedAt);
         presenter.show(pose["open"]);
         within(3'000, [&] { return model.live().shape == QStringLiteral("open"); });
