@@ -29,7 +29,10 @@ packages=(
 # presentation application for the slideshow tests.
 if [ "${1:-}" = "--test" ]; then
   packages+=(libreoffice-impress libreoffice-gtk3)
+  shift
 fi
+# A caller may ask for more, e.g. scripts/fuzz.sh for clang.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
