@@ -2,7 +2,6 @@
 
 #include "tracking/CameraChoice.h"
 #include "tracking/LightMeter.h"
-#include "tracking/StandardDetector.h"
 
 #include <cmath>
 
@@ -39,39 +38,16 @@ const std::array<const char *, 21> Tracker::joints = {
     "littleMCP", "littlePIP", "littleDIP", "littleTip",
 };
 
-Tracker::Parts Tracker::Parts::standard()
-{
-    return Parts().completed();
-}
-
-Tracker::Parts Tracker::Parts::completed() &&
-{
-    if (!queue)
-        queue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.tracker"), QThread::HighestPriority);
-    if (!sessionQueue)
-        sessionQueue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.session"));
-    if (!camera)
-        camera = CameraBackend::standard();
-    if (!detector)
-        detector = makeHandPoseDetector();
-    if (!clock)
-        clock = &SteadyClock::shared();
-    if (!makeEngine)
-        makeEngine = [] { return GestureEngine::create(); };
-    return std::move(*this);
-}
-
-Tracker::Tracker() : Tracker(Parts::standard()) { }
-
 Tracker::Tracker(Parts parts)
 {
-    parts = std::move(parts).completed();
+    Q_ASSERT(parts.queue && parts.sessionQueue && parts.camera && parts.detector && parts.clock && parts.timers);
     m_queue = std::move(parts.queue);
     m_sessionQueue = std::move(parts.sessionQueue);
     m_camera = std::move(parts.camera);
     m_output = std::make_shared<FrameOutput>(m_sessionQueue);
     m_request = std::move(parts.detector);
     m_clock = parts.clock;
+    m_timers = parts.timers;
     m_makeEngine = std::move(parts.makeEngine);
 
     m_sessionQueue->post([this] {
@@ -105,11 +81,6 @@ Tracker::~Tracker()
     m_sessionQueue->drain();
     m_queue->post([this] { m_engine.reset(); });
     m_queue->drain();
-}
-
-std::vector<CameraInfo> Tracker::cameras()
-{
-    return camerasOf(*CameraBackend::standard());
 }
 
 std::vector<CameraInfo> Tracker::camerasOf(const CameraBackend &camera)
@@ -313,7 +284,8 @@ void Tracker::stopCamera()
 
 void Tracker::startWatchdog()
 {
-    m_watchdog = m_queue->startRepeating(watchdogIntervalMs, [this] { watchdogFired(); });
+    m_watchdog = m_timers->repeating([this] { watchdogFired(); });
+    m_watchdog->start(watchdogIntervalMs);
 }
 
 void Tracker::watchdogFired()

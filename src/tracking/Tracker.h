@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/HandPoseDetector.h"
 #include "platform/SerialQueue.h"
+#include "platform/Timers.h"
 #include "platform/camera/CameraBackend.h"
 #include "tracking/CameraInfo.h"
 #include "tracking/CropWindow.h"
@@ -31,7 +32,10 @@
 class Tracker final
 {
 public:
-    // What the tracker is built from; tests hand in fakes.
+    // What the tracker is built from: the shell's composition root hands in
+    // the system's, tests hand in fakes. All are needed; the clock and the
+    // timers outlive the tracker, and the timers are made on its queue. An
+    // engine that cannot be made leaves the engine output absent.
     struct Parts
     {
         std::shared_ptr<SerialQueue> queue;
@@ -39,23 +43,16 @@ public:
         std::shared_ptr<CameraBackend> camera;
         std::unique_ptr<HandPoseDetector> detector;
         const Clock *clock = nullptr;
+        Timers *timers = nullptr;
         std::function<std::unique_ptr<GestureEngine>()> makeEngine;
-
-        // The two named threads, the system's cameras, the hand-pose detector,
-        // the steady clock and the bundle's engine.js.
-        static Parts standard();
-        // These parts with the standard piece wherever one is missing.
-        Parts completed() &&;
     };
 
-    Tracker();
     explicit Tracker(Parts parts);
     ~Tracker();
     Tracker(const Tracker &) = delete;
     Tracker &operator=(const Tracker &) = delete;
 
     // The selectable cameras in discovery order; any thread.
-    static std::vector<CameraInfo> cameras();
     static std::vector<CameraInfo> camerasOf(const CameraBackend &camera);
 
     // Joint names in the order of the 21 hand points.
@@ -112,6 +109,7 @@ private:
     std::unique_ptr<CameraSession> m_session;   // session queue
     std::unique_ptr<HandPoseDetector> m_request;
     const Clock *m_clock = nullptr;
+    Timers *m_timers = nullptr;
     std::function<std::unique_ptr<GestureEngine>()> m_makeEngine;
 
     // Tracker queue.
@@ -136,7 +134,7 @@ private:
     double m_lastFrameAt = 0;
     bool m_stallWarned = false;
     bool m_running = false;
-    std::unique_ptr<QueueTimer> m_watchdog;
+    std::unique_ptr<Timer> m_watchdog;
     std::function<void(const TrackerFrame &)> m_onFrame;
     std::function<void(const TrackerStatus &)> m_onStatus;
     std::function<void(const TrackerError &)> m_onError;

@@ -5,7 +5,7 @@
 #include "core/overlay/OverlayModule.h"
 #include "core/overlay/PointerCanvas.h"
 
-#include "FakeTimers.h"
+#include "support/FakeTime.h"
 #include "design/Colors.h"
 
 #include <QGuiApplication>
@@ -69,8 +69,9 @@ protected:
             && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
     }
 
-    FakeTimers timers;
-    OverlayController controller{timers.factory()};
+    FakeTime time;
+    QQmlEngine engine;
+    OverlayController controller{engine, time};
     OverlayState &state = controller.state();
     const QSize size = QGuiApplication::primaryScreen()->geometry().size();
     const int width = size.width();
