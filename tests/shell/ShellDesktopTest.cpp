@@ -129,6 +129,14 @@ TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
         EXPECT_EQ(rig.model().property("page").toString(), page);
     }
 
+    // The menu commands' chords, pressed in the window.
+    const std::pair<const char *, const char *> chords[] = {
+        {"ctrl+2", "gestures"}, {"ctrl+1", "practice"}, {"ctrl+comma", "settings"}};
+    for (const auto &[keys, page] : chords) {
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}), 0);
+        waitFor([&] { return rig.model().property("page").toString() == QLatin1String(page); });
+    }
+
     ASSERT_TRUE(app.tray());
     waitFor([&] { return app.tray()->geometry().isValid(); });
     clickAt(app.tray()->geometry().center());
