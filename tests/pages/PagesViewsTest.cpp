@@ -12,16 +12,6 @@
 
 namespace {
 
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 struct View
 {
@@ -42,7 +32,7 @@ struct View
     QQuickItem *shown(const QString &name)
     {
         scene->grab();
-        QQuickItem *item = findIn(scene->root(), name);
+        QQuickItem *item = ShellRig::findIn(scene->root(), name);
         return item && item->isVisible() && item->width() > 0 ? item : nullptr;
     }
     void click(const QString &name)

@@ -55,21 +55,10 @@ void clickAt(QPoint point)
               0);
 }
 
-// Searches the visual tree: views made by loaders and repeaters hang there.
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem *find(QQuickWindow *window, const QString &name)
 {
-    return window ? findIn(window->contentItem(), name) : nullptr;
+    return window ? ShellRig::findIn(window->contentItem(), name) : nullptr;
 }
 
 // Waits until the window has drawn a new frame, so layouts follow the

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QUuid>
 
 #include <memory>
@@ -75,6 +76,19 @@ public:
             model().togglePause();
         settle();
     }
+    // The item of that object name at or below `item` in the visual tree,
+    // where loaders and repeaters hang the views they make.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     // Runs what the fakes and the model have queued.
     void settle()
     {
