@@ -28,13 +28,14 @@
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
 
 namespace {
 
 // The application model on the system's own parts.
-AppModel::Parts modelParts(SystemParts &system, HotKeys &hotKeys)
+AppModel::Parts modelParts(SystemParts &system)
 {
     AppModel::Parts parts;
     parts.tracker = std::make_unique<Tracker>(system.trackerParts());
@@ -48,9 +49,7 @@ AppModel::Parts modelParts(SystemParts &system, HotKeys &hotKeys)
     parts.timers = &system.timers();
     parts.clock = &system.clock();
     parts.now = [] { return QDateTime::currentDateTime(); };
-    parts.registerHotKeys = [&hotKeys](std::function<void()> toggle, std::function<void()> pause) {
-        hotKeys.registerDefaultKeys(std::move(toggle), std::move(pause));
-    };
+    parts.hotKeys = std::make_unique<HotKeys>(system.hotKeyGrabber());
     parts.watchCameras = watchCameraList;
     parts.watchScreens = watchScreens;
     const QSettings defaults;
@@ -90,8 +89,7 @@ int main(int argc, char *argv[])
     });
 
     SystemParts system;
-    HotKeys hotKeys(system.hotKeyGrabber());
-    AppModel model(modelParts(system, hotKeys));
+    AppModel model(modelParts(system));
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});

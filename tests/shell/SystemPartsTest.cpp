@@ -1,9 +1,15 @@
 #include "core/HotKeys.h"
+#include "core/overlay/OverlayController.h"
 #include "core/slides/SlideController.h"
 #include "shell/SystemParts.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickView>
+#include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 // The real system as the composition root builds it, on the offscreen
 // platform: there is no X display.
@@ -32,4 +38,17 @@ TEST(HotKeysOffscreen, registeringTheDefaultsDoesNothing)
     hotKeys.registerDefaultKeys([&] { ++fired; }, [&] { ++fired; });
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(fired, 0);
+}
+
+// The overlay's panel is made by the process's one QML engine, the one the
+// main window loads into.
+TEST(SystemParts, theOverlayUsesTheProcessQmlEngine)
+{
+    SystemParts system;
+    OverlayController overlay(system.qmlEngine(), system.timers());
+    overlay.show(QGuiApplication::primaryScreen());
+    auto *view = qobject_cast<QQuickView *>(overlay.panel());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->engine(), &system.qmlEngine());
+    EXPECT_NE(view->rootObject(), nullptr) << "the overlay view loads";
 }
