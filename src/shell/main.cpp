@@ -1,13 +1,7 @@
 #include "core/AppModel.h"
-#include "core/HotKeys.h"
-#include "core/overlay/OverlayController.h"
 #include "design/Fonts.h"
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
-#include "platform/AppControl.h"
-#include "platform/camera/CameraListWatch.h"
-#include "platform/desktop/ScreenWatch.h"
-#include "platform/desktop/XdgLoginItem.h"
 #include "platform/portal/ColorSchemePortal.h"
 #include "platform/x11/DesktopEntries.h"
 #include "shell/AppDelegate.h"
@@ -23,7 +17,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QSettings>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
@@ -32,35 +25,6 @@ Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
 
-namespace {
-
-// The application model on the system's own parts.
-AppModel::Parts modelParts(SystemParts &system)
-{
-    AppModel::Parts parts;
-    parts.tracker = std::make_unique<Tracker>(system.trackerParts());
-    parts.slides = std::make_unique<SlideController>(system.slideServices());
-    parts.overlay = std::make_unique<OverlayController>(system.qmlEngine(), system.timers());
-    parts.camera = system.camera();
-    parts.windows = system.windowList();
-    parts.loginItem = std::make_unique<XdgLoginItem>(XdgLoginItem::userAutostartFolder(),
-                                                     QCoreApplication::applicationFilePath());
-    parts.app = makeSystemAppControl();
-    parts.timers = &system.timers();
-    parts.clock = &system.clock();
-    parts.now = [] { return QDateTime::currentDateTime(); };
-    parts.hotKeys = std::make_unique<HotKeys>(system.hotKeyGrabber());
-    parts.watchCameras = watchCameraList;
-    parts.watchScreens = watchScreens;
-    const QSettings defaults;
-    parts.demoConsent = defaults.value(QStringLiteral("KorvaniDemoConsent")).toBool();
-    const QVariant page = defaults.value(QStringLiteral("KorvaniPage"));
-    if (page.isValid())
-        parts.startPage = page.toString();
-    return parts;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -89,7 +53,7 @@ int main(int argc, char *argv[])
     });
 
     SystemParts system;
-    AppModel model(modelParts(system));
+    AppModel model(system.appModelParts());
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});
