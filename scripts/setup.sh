@@ -25,6 +25,11 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
+# "--test" (the test command): also what only the tests need, a real
+# presentation application for the slideshow tests.
+if [ "${1:-}" = "--test" ]; then
+  packages+=(libreoffice-impress libreoffice-gtk3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,8 @@
 #include <QQmlEngine>
 #include <QUuid>
 
+#include <cmath>
+
 namespace {
 
 AppModel *sharedModel = nullptr;
@@ -52,6 +54,11 @@ constexpr int frameBound = 4;
 bool carriesEvents(const TrackerFrame &frame)
 {
     return (frame.present && !frame.present->events.empty()) || (frame.practice && !frame.practice->events.empty());
+}
+
+int milliseconds(double seconds)
+{
+    return int(std::lround(seconds * 1000));
 }
 
 QString chordText(QKeyCombination keys)
@@ -86,6 +93,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_windows = std::move(parts.windows);
     m_loginItem = std::move(parts.loginItem);
     m_app = std::move(parts.app);
+    m_hotKeys = std::move(parts.hotKeys);
     m_timers = parts.timers;
     m_clock = parts.clock ? parts.clock : &SteadyClock::shared();
     m_now = parts.now ? std::move(parts.now) : [] { return QDateTime::currentDateTimeUtc(); };
@@ -134,8 +142,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
 
     // 10, 11.
     applySettings();
-    if (parts.registerHotKeys) {
-        parts.registerHotKeys(
+    m_hotKeys->registerDefaultKeys(
             [guard = QPointer(this)] {
                 if (guard)
                     guard->chordPressed(Chord::toggle, ChordSource::hotKey);
@@ -144,7 +151,6 @@ AppModel::AppModel(Parts parts, QObject *parent)
                 if (guard)
                     guard->chordPressed(Chord::pause, ChordSource::hotKey);
             });
-    }
 
     // 12: observers, never removed.
     if (parts.watchCameras)
@@ -471,7 +477,7 @@ void AppModel::runStep(const PresentingStep &step, const TrackerFrame &frame)
         m_overlay->keepAnimating();
         break;
     case Kind::label:
-        m_overlay->label(step.text, int(step.seconds * 1000 + 0.5));
+        m_overlay->label(step.text, milliseconds(step.seconds));
         break;
     case Kind::refreshLive:
         m_lastLiveAt = step.time;

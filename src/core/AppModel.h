@@ -46,6 +46,7 @@
 class AppControl;
 class CameraBackend;
 class Clock;
+class HotKeys;
 class LoginItem;
 class OverlayController;
 class QJSEngine;
@@ -102,8 +103,8 @@ public:
     Q_ENUM(CameraAuth)
 
     // What the model is built from: the shell's composition root hands in the
-    // system's, tests hand in fakes. The five objects are needed; an empty
-    // action is left out. Everything is made and used on the main thread but
+    // system's, tests hand in fakes. Every object is needed; an empty watch is
+    // left out. Everything is made and used on the main thread but
     // the tracker, whose callbacks arrive on its own queue.
     struct Parts
     {
@@ -122,8 +123,8 @@ public:
         const Clock *clock = nullptr;
         // The wall clock of a presentation's start and duration.
         std::function<QDateTime()> now;
-        // Registers the start/stop and pause actions on the global hot keys.
-        std::function<void(std::function<void()> toggle, std::function<void()> pause)> registerHotKeys;
+        // The global hot keys; the model registers start/stop and pause.
+        std::unique_ptr<HotKeys> hotKeys;
         // Each calls its handler on the main thread from now on: a camera came
         // or went; the screens changed.
         std::function<void(QObject *context, std::function<void()>)> watchCameras;
@@ -308,6 +309,7 @@ private:
     std::unique_ptr<WindowList> m_windows;
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<AppControl> m_app;
+    std::unique_ptr<HotKeys> m_hotKeys;
     Timers *m_timers = nullptr;
     const Clock *m_clock = nullptr;
     std::function<QDateTime()> m_now;

@@ -1,8 +1,11 @@
+#include "core/AppModel.h"
 #include "core/HotKeys.h"
+#include "core/store/Store.h"
 #include "core/slides/SlideController.h"
 #include "shell/SystemParts.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // The real system as the composition root builds it, on the offscreen
@@ -32,4 +35,21 @@ TEST(HotKeysOffscreen, registeringTheDefaultsDoesNothing)
     hotKeys.registerDefaultKeys([&] { ++fired; }, [&] { ++fired; });
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(fired, 0);
+}
+
+// The whole model on the system's parts: it comes up idle, sees that keys may
+// not be posted here, and goes down with its threads.
+TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
+{
+    QTemporaryDir dir;
+    Store::useFileForTesting(dir.filePath(QStringLiteral("store.ini")));
+    {
+        SystemParts system;
+        AppModel model(system.appModelParts());
+        EXPECT_FALSE(model.running());
+        EXPECT_FALSE(model.canPressKeys());
+        model.beginPractice();
+        model.endPractice();
+    }
+    Store::useFileForTesting({});
 }

@@ -109,7 +109,7 @@ TEST(AppModelCreation, readsPermissionsCamerasAndRecordsAndRegistersTheHotKeys)
     EXPECT_FALSE(rig.model->launchAtLogin());
     ASSERT_EQ(rig.model->cameras().size(), 1u);
     EXPECT_EQ(rig.model->cameras()[0].id, QStringLiteral("/dev/video0"));
-    EXPECT_TRUE(rig.toggleKey && rig.pauseKey);
+    EXPECT_TRUE(rig.grabber->pressed);
     EXPECT_EQ(rig.model->runState(), RunState::off);
 }
 
@@ -535,21 +535,27 @@ TEST(AppModelConsent, givingStoresItAndWithdrawingStopsAndForgets)
 TEST(AppModelChords, theHotKeyAndTheMenuShortcutOfOnePressActOnce)
 {
     ModelRig rig;
-    rig.toggleKey();
+    rig.pressHotKey(HotKeys::toggleId);
     rig.model->toggleFromMenu();
     EXPECT_TRUE(rig.model->running());
 
     rig.time.advanceMs(1000);
     rig.model->toggleFromMenu();
-    rig.toggleKey();
+    rig.pressHotKey(HotKeys::toggleId);
     EXPECT_FALSE(rig.model->running());
 
     // Two presses of one source are two presses.
     rig.time.advanceMs(1000);
-    rig.toggleKey();
+    rig.pressHotKey(HotKeys::toggleId);
     rig.time.advanceMs(100);
-    rig.toggleKey();
+    rig.pressHotKey(HotKeys::toggleId);
     EXPECT_FALSE(rig.model->running());
+
+    rig.pressHotKey(HotKeys::toggleId);
+    rig.time.advanceMs(1000);
+    rig.pressHotKey(HotKeys::pauseId);
+    rig.model->togglePauseFromMenu();
+    EXPECT_TRUE(rig.model->paused());
 }
 
 // ---- QML ----

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/AppModel.h"
+#include "core/HotKeys.h"
 #include "core/overlay/OverlayController.h"
 #include "core/slides/SlideController.h"
 #include "core/store/Store.h"
 #include "core/slides/SlideFakes.h"
 #include "platform/AppControl.h"
 #include "platform/LoginItem.h"
-#include "platform/WindowList.h"
+#include "platform/HotKeyGrabber.h"
 #include "support/FakeTime.h"
 #include "support/FakeWindowList.h"
 #include "support/ManualQueue.h"
@@ -36,6 +37,15 @@ public:
     }
 };
 
+// Grabs everything; the test presses a combination by its id.
+class FakeHotKeyGrabber final : public HotKeyGrabber
+{
+public:
+    std::function<void(quint32)> pressed;
+    void install(std::function<void(quint32)> p) override { pressed = std::move(p); }
+    bool grab(quint32, QKeyCombination) override { return true; }
+};
+
 class FakeAppControl final : public AppControl
 {
 public:
@@ -49,8 +59,9 @@ public:
 
 // An application model on fakes: the tracker on manual queues with a fake
 // camera and no engine, the slide controller on a fake desktop, the overlay
-// and every timer on one fake clock, records in a file of the test's own.
-// Frames and other reports are handed to the model directly.
+// and every timer of the model on one fake clock (the tracker has its own),
+// records in a file of the test's own. Frames and other reports are handed to
+// the model directly.
 class ModelRig
 {
 public:
@@ -95,9 +106,18 @@ public:
     // The target application in front.
     void present(const RunningApp &app) { workspace->bringForward(app); }
 
+    // A global hot key is pressed; its action runs on the next turn of the
+    // event loop.
+    void pressHotKey(quint32 id)
+    {
+        grabber->pressed(id);
+        QCoreApplication::sendPostedEvents();
+    }
+
     QTemporaryDir dir;
+    QQmlEngine qml;
     FakeTime time{1'000'000};
-    FakeTime trackerClock{10'000};
+    FakeTime trackerTime{10'000};
     std::shared_ptr<ManualQueue> queue;
     std::shared_ptr<ManualQueue> sessionQueue;
     std::shared_ptr<FakeCamera> camera;
@@ -107,12 +127,10 @@ public:
     FakeWindowList *windows = nullptr;
     FakeLoginItem *login = nullptr;
     FakeAppControl *app = nullptr;
-    std::function<void()> toggleKey;
-    std::function<void()> pauseKey;
+    FakeHotKeyGrabber *grabber = nullptr;
     std::function<void()> camerasChanged;
     std::function<void()> screensChanged;
     QDateTime wallClock = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC);
-    QQmlEngine overlayEngine;
     std::unique_ptr<AppModel> model;
 
 private:
@@ -126,9 +144,9 @@ private:
         trackerParts.queue = queue;
         trackerParts.sessionQueue = sessionQueue;
         trackerParts.camera = camera;
-        trackerParts.detector = std::make_unique<FakeDetector>(&trackerClock);
-        trackerParts.clock = &trackerClock;
-        trackerParts.timers = &trackerClock;
+        trackerParts.detector = std::make_unique<FakeDetector>(&trackerTime);
+        trackerParts.clock = &trackerTime;
+        trackerParts.timers = &trackerTime;
         trackerParts.makeEngine = [] { return std::unique_ptr<GestureEngine>(); };
 
         SlideController::Services services;
@@ -147,7 +165,7 @@ private:
         AppModel::Parts parts;
         parts.tracker = std::make_unique<Tracker>(std::move(trackerParts));
         parts.slides = std::make_unique<SlideController>(std::move(services));
-        parts.overlay = std::make_unique<OverlayController>(overlayEngine, time);
+        parts.overlay = std::make_unique<OverlayController>(qml, time);
         parts.camera = camera;
         auto windowsOwned = std::make_unique<FakeWindowList>();
         windows = windowsOwned.get();
@@ -161,10 +179,9 @@ private:
         parts.timers = &time;
         parts.clock = &time;
         parts.now = [this] { return wallClock; };
-        parts.registerHotKeys = [this](std::function<void()> toggle, std::function<void()> pause) {
-            toggleKey = std::move(toggle);
-            pauseKey = std::move(pause);
-        };
+        auto grabberOwned = std::make_unique<FakeHotKeyGrabber>();
+        grabber = grabberOwned.get();
+        parts.hotKeys = std::make_unique<HotKeys>(std::move(grabberOwned));
         parts.watchCameras = [this](QObject *, std::function<void()> handler) { camerasChanged = std::move(handler); };
         parts.watchScreens = [this](QObject *, std::function<void()> handler) { screensChanged = std::move(handler); };
         parts.demoConsent = options.demoConsent;
@@ -172,5 +189,4 @@ private:
         model = std::make_unique<AppModel>(std::move(parts));
         pump();
     }
-
 };
