@@ -72,6 +72,7 @@ PageScaffold {
         Layout.fillHeight: true
 
         RowLayout {
+            anchors.fill: parent
             spacing: 16
             GlyphView {
                 spec: glyph

@@ -57,6 +57,8 @@ Item {
             text: SidebarStates.startTitle(AppModel.running)
             Accessible.name: text
             onClicked: AppModel.toggle()
+            // The chord reads longer here than as key symbols, so it sits
+            // under the title rather than beside it.
             contentItem: RowLayout {
                 spacing: 10
                 transform: Translate { x: start.sink; y: start.sink }
@@ -66,17 +68,21 @@ Item {
                     Layout.preferredWidth: 11
                     Layout.preferredHeight: 11
                 }
-                Text {
-                    text: start.text
-                    font: start.font
-                    color: G.onSignal
-                }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
-                Text {
-                    text: Chords.text(Chords.toggle)
-                    font: Fonts.mono(11)
-                    color: G.onSignal
-                    opacity: 0.7
+                ColumnLayout {
+                    spacing: 1
+                    Layout.fillWidth: true
+                    Text {
+                        text: start.text
+                        font: start.font
+                        color: G.onSignal
+                    }
+                    Text {
+                        objectName: "startHint"
+                        text: Chords.text(Chords.toggle)
+                        font: Fonts.mono(11)
+                        color: G.onSignal
+                        opacity: 0.7
+                    }
                 }
             }
         }
@@ -91,7 +97,7 @@ Item {
                 delegate: NavRow {
                     page: modelData
                     title: AppModel.pageTitle(modelData)
-                    icon: AppModel.pageIcon(modelData)
+                    symbol: AppModel.pageIcon(modelData)
                 }
             }
         }
@@ -155,7 +161,7 @@ Item {
         id: row
         property string page
         property string title
-        property string icon
+        property string symbol
         readonly property bool selected: AppModel.page === page
 
         objectName: "nav-" + page
@@ -184,7 +190,7 @@ Item {
             width: row.width - 20
             spacing: 11
             SymbolView {
-                name: row.icon
+                name: row.symbol
                 color: row.selected ? G.ink : G.ink2
                 weight: 1.1
                 Layout.preferredWidth: 18
