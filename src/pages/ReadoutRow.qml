@@ -2,30 +2,44 @@ import QtQuick
 import QtQuick.Layouts
 import Korvani.Design
 
-// One live readout: the label on the left, the value on the right, the value
-// in the signal ink when it warns.
-RowLayout {
+// One live readout: the caption on the left, the value at the trailing edge
+// (in the accent ink when it warns), a thin rule along the bottom. Rows
+// stacked without spacing read as a ruled list.
+Item {
+    id: row
     property string label
     property string value
     property bool warn: false
 
-    spacing: 8
+    implicitWidth: line.implicitWidth
+    implicitHeight: line.implicitHeight + 14
     Layout.fillWidth: true
 
-    Text {
-        text: parent.label
-        font: Fonts.body(12.5)
-        color: G.ink2
-        Layout.topMargin: 3
-        Layout.bottomMargin: 3
+    RowLayout {
+        id: line
+        y: 7
+        width: parent.width
+        spacing: 8
+
+        MonoLabel {
+            objectName: "readoutLabel"
+            text: row.label
+            Layout.alignment: Qt.AlignBaseline
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "readoutValue"
+            text: row.value
+            font: Fonts.body(14, true)
+            color: row.warn ? G.signalInk : G.ink
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignRight
+            Layout.alignment: Qt.AlignBaseline
+            Layout.maximumWidth: Math.max(0, row.width - 120)
+        }
     }
-    Item { Layout.fillWidth: true }
-    Text {
-        text: parent.value
-        font: Fonts.mono(12)
-        color: parent.warn ? G.signalInk : G.ink
-        elide: Text.ElideRight
-        horizontalAlignment: Text.AlignRight
-        Layout.maximumWidth: 180
+    Rule {
+        anchors.bottom: parent.bottom
     }
 }

@@ -12,6 +12,7 @@
 #include "support/FakeTime.h"
 #include "support/FakeWindowList.h"
 #include "support/ManualQueue.h"
+#include "tracking/GestureEngine.h"
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeCamera.h"
 #include "tracking/support/FakeDetector.h"
@@ -70,6 +71,10 @@ public:
         bool demoConsent = false;
         std::optional<QString> startPage;
         bool storedConsent = true;
+        // The tracker's gesture engine (none when empty) and the login item
+        // (a FakeLoginItem, reachable as `login`, when empty).
+        std::function<std::unique_ptr<GestureEngine>()> makeEngine;
+        std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -147,7 +152,8 @@ private:
         trackerParts.detector = std::make_unique<FakeDetector>(&trackerTime);
         trackerParts.clock = &trackerTime;
         trackerParts.timers = &trackerTime;
-        trackerParts.makeEngine = [] { return std::unique_ptr<GestureEngine>(); };
+        trackerParts.makeEngine = options.makeEngine ? options.makeEngine
+                                                     : [] { return std::unique_ptr<GestureEngine>(); };
 
         SlideController::Services services;
         auto workspaceOwned = std::make_unique<FakeWorkspace>();
@@ -170,9 +176,14 @@ private:
         auto windowsOwned = std::make_unique<FakeWindowList>();
         windows = windowsOwned.get();
         parts.windows = std::move(windowsOwned);
-        auto loginOwned = std::make_unique<FakeLoginItem>();
-        login = loginOwned.get();
-        parts.loginItem = std::move(loginOwned);
+        if (options.makeLoginItem) {
+            login = nullptr;
+            parts.loginItem = options.makeLoginItem();
+        } else {
+            auto loginOwned = std::make_unique<FakeLoginItem>();
+            login = loginOwned.get();
+            parts.loginItem = std::move(loginOwned);
+        }
         auto appOwned = std::make_unique<FakeAppControl>();
         app = appOwned.get();
         parts.app = std::move(appOwned);
