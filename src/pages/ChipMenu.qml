@@ -10,7 +10,7 @@ import Korvani.Pages
 // it opens a menu of its items ({title, value}) and reports the value chosen.
 T.AbstractButton {
     id: chip
-    property string icon
+    property string symbol
     property string title
     property var items: []
     readonly property alias menu: menu
@@ -31,7 +31,7 @@ T.AbstractButton {
     contentItem: RowLayout {
         spacing: 6
         SymbolView {
-            name: chip.icon
+            name: chip.symbol
             color: G.ink
             weight: 1.25
             Layout.preferredWidth: 13

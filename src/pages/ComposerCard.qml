@@ -44,21 +44,21 @@ HardCard {
 
             ChipMenu {
                 objectName: "cameraChip"
-                icon: "video"
+                symbol: "video"
                 title: ComposerChoices.cameraTitle(AppModel.settings.cameraID, AppModel.cameras)
                 items: ComposerChoices.cameraItems(AppModel.cameras)
                 onChosen: (value) => AppModel.switchCamera(value)
             }
             ChipMenu {
                 objectName: "displayChip"
-                icon: "display"
+                symbol: "display"
                 title: ComposerChoices.displayName(AppModel.settings.display)
                 items: ComposerChoices.displayItems()
                 onChosen: (value) => AppModel.settings.display = value
             }
             ChipMenu {
                 objectName: "modeChip"
-                icon: "keyboard"
+                symbol: "keyboard"
                 title: ComposerChoices.modeTitleQml(AppModel.settings.controlMode)
                 items: ComposerChoices.modeItemsQml()
                 onChosen: (value) => AppModel.settings.controlMode = value

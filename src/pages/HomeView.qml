@@ -76,7 +76,7 @@ Flickable {
     }
 
     // Four shortcuts, centred under the card at their natural widths.
-    component Suggestions: RowLayout {
+    component Suggestions: Row {
         objectName: "suggestions"
         spacing: 10
         Layout.maximumWidth: 720
@@ -84,7 +84,7 @@ Flickable {
 
         Chip {
             objectName: "practiceChip"
-            icon: "figure.wave"
+            symbol: "figure.wave"
             text: "Practice the gestures"
             onClicked: {
                 AppModel.practiceTab = "course"
@@ -93,7 +93,7 @@ Flickable {
         }
         Chip {
             objectName: "sampleDeckChip"
-            icon: "rectangle.on.rectangle"
+            symbol: "rectangle.on.rectangle"
             text: "Try the sample deck"
             onClicked: {
                 AppModel.practiceTab = "sandbox"
@@ -102,7 +102,7 @@ Flickable {
         }
         Chip {
             objectName: "cameraCheckChip"
-            icon: "camera.aperture"
+            symbol: "camera.aperture"
             text: "Test camera & light"
             onClicked: {
                 AppModel.practiceTab = "check"
@@ -111,7 +111,7 @@ Flickable {
         }
         Chip {
             objectName: "cheatSheetChip"
-            icon: "hand.raised"
+            symbol: "hand.raised"
             text: "Cheat sheet"
             onClicked: AppModel.page = "gestures"
         }
@@ -121,7 +121,7 @@ Flickable {
     // darkens, with a raised fill, while the pointer is over it.
     component Chip: AbstractButton {
         id: chip
-        property string icon
+        property string symbol
 
         hoverEnabled: true
         leftPadding: 12
@@ -135,7 +135,7 @@ Flickable {
         contentItem: RowLayout {
             spacing: 7
             SymbolView {
-                name: chip.icon
+                name: chip.symbol
                 color: G.signalInk
                 weight: 1.3
                 Layout.preferredWidth: 13

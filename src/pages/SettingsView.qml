@@ -238,8 +238,9 @@ PageScaffold {
     RuledSection {
         objectName: "dataSection"
         label: "Your data"
-        RowLayout {
+        Flow {
             spacing: 10
+            Layout.fillWidth: true
             GhostButton {
                 objectName: "resetSettings"
                 text: "Reset settings"
@@ -374,15 +375,39 @@ PageScaffold {
         Accessible.name: displayText
     }
 
-    // A switch with a bold title and an optional sentence under it.
-    component SettingSwitch: Switch {
+    // A switch with a bold title and an optional sentence under it; the
+    // switch itself in the page's tint.
+    component SettingSwitch: T.Switch {
         id: toggle
         property string title
         property string detail
         property bool bold: true
 
+        text: title
+        spacing: 12
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight) + topPadding + bottomPadding
         Accessible.name: title
         Layout.fillWidth: true
+
+        indicator: Rectangle {
+            x: toggle.leftPadding
+            y: toggle.topPadding + 1
+            implicitWidth: 34
+            implicitHeight: 18
+            radius: 9
+            color: toggle.checked ? G.signalInk : "transparent"
+            border.width: 1
+            border.color: toggle.checked ? G.signalInk : G.ink2
+            Rectangle {
+                x: toggle.checked ? parent.width - width - 3 : 3
+                y: 3
+                width: 12
+                height: 12
+                radius: 6
+                color: toggle.checked ? G.paper : G.ink2
+            }
+        }
         contentItem: ColumnLayout {
             spacing: 2
             Text {
@@ -422,19 +447,28 @@ PageScaffold {
         spacing: 8
         Layout.fillWidth: true
 
-        RowLayout {
-            spacing: 12
+        // Anchored rather than laid out: the wrapping texts set the height,
+        // and the symbol and the trailing element centre on them.
+        Item {
+            implicitHeight: Math.max(texts.implicitHeight, trailing.implicitHeight)
             Layout.fillWidth: true
             SymbolView {
+                id: symbol
                 objectName: "permissionSymbol"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 19
+                height: 19
                 name: permission.look.symbol
                 color: G[permission.look.tone]
-                Layout.preferredWidth: 19
-                Layout.preferredHeight: 19
             }
             ColumnLayout {
+                id: texts
+                anchors.left: symbol.right
+                anchors.leftMargin: 12
+                anchors.right: trailing.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Layout.fillWidth: true
                 Text {
                     text: permission.title
                     font: Fonts.body(14, true)
@@ -450,18 +484,30 @@ PageScaffold {
                     Layout.fillWidth: true
                 }
             }
-            GhostButton {
-                objectName: "permissionButton"
-                visible: permission.look.button.length > 0
-                text: permission.look.button
-                Accessible.name: text + " " + permission.title
-                onClicked: permission.act()
-            }
-            MonoLabel {
-                objectName: "allowedLabel"
-                visible: permission.look.button.length === 0
-                text: "Allowed"
-                color: G.good
+            Item {
+                id: trailing
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: button.visible ? button.implicitWidth : allowed.implicitWidth
+                implicitHeight: button.visible ? button.implicitHeight : allowed.implicitHeight
+                width: implicitWidth
+                height: implicitHeight
+                GhostButton {
+                    id: button
+                    objectName: "permissionButton"
+                    visible: permission.look.button.length > 0
+                    text: permission.look.button
+                    Accessible.name: text + " " + permission.title
+                    onClicked: permission.act()
+                }
+                MonoLabel {
+                    id: allowed
+                    objectName: "allowedLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !button.visible
+                    text: "Allowed"
+                    color: G.good
+                }
             }
         }
         Notice {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,60 @@ TEST(SettingsPage, EveryControlStoresItsFieldAndAppliesItAtOnce)
         EXPECT_EQ(Store::settings(), c.stored) << "stored at once";
         if (c.effect)
             c.effect(r);
+    }
+}
+
+// The stored settings record replaced by what a hand edit left: the model
+// starts on it, as at the next launch.
+void damageSettings(ModelRig &rig, const QByteArray &record)
+{
+    const QString file = rig.dir.filePath(QStringLiteral("store.ini"));
+    {
+        QSettings edit(file, QSettings::IniFormat);
+        edit.setValue(QStringLiteral("settings"), record);
+    }
+    Store::useFileForTesting(file);
+    rig.relaunch();
+}
+
+QVariant shown(PageScene &page, const char *control, const char *property)
+{
+    QQuickItem *item = page.find(QLatin1String(control));
+    EXPECT_NE(item, nullptr) << control;
+    return item ? item->property(property) : QVariant();
+}
+
+// Unreadable values show their defaults; readable ones stand.
+TEST(SettingsPage, OpensOnAHandEditedRecordWithDefaultsWhereValuesAreUnreadable)
+{
+    ModelRig rig;
+    damageSettings(rig, R"({"sensitivity": "loud", "laserColor": "#2fbf5b", "nextKey": 7, "hud": "yes",
+                           "swipes": true, "controlMode": "telepathy", "display": "main", "cameraID": [1],
+                           "hideOnStart": null, "extra": {"x": 1}})");
+    PageScene page(*rig.model, QStringLiteral("SettingsView.qml"));
+    ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+
+    EXPECT_TRUE(page.find(QStringLiteral("swatch-#2fbf5b"))->property("current").toBool()) << "readable colour";
+    EXPECT_FALSE(page.find(QStringLiteral("swatch-#e5322d"))->property("current").toBool());
+    EXPECT_TRUE(shown(page, "segment-0", "selected").toBool()) << "Right arrow";
+    EXPECT_EQ(shown(page, "sensitivitySlider", "value").toDouble(), 3);
+    EXPECT_EQ(shown(page, "sensitivityLevel", "text").toString(), "Level 3");
+    EXPECT_TRUE(shown(page, "swipesSwitch", "checked").toBool()) << "readable switch";
+    EXPECT_TRUE(shown(page, "hudSwitch", "checked").toBool());
+    EXPECT_TRUE(shown(page, "mode-smart", "checked").toBool());
+    EXPECT_TRUE(shown(page, "hideOnStartSwitch", "checked").toBool());
+    EXPECT_EQ(shown(page, "displayPicker", "currentIndex").toInt(), 1) << "main display";
+    EXPECT_EQ(shown(page, "cameraPicker", "currentIndex").toInt(), 0) << "built-in camera";
+
+    // Whole-file nonsense: every control at its default.
+    for (const QByteArray &nonsense : {QByteArray("]]} not json at all"), QByteArray("[3, 4]"), QByteArray()}) {
+        damageSettings(rig, nonsense);
+        PageScene again(*rig.model, QStringLiteral("SettingsView.qml"));
+        ASSERT_TRUE(again.loaded()) << again.error().toStdString();
+        EXPECT_EQ(rig.model->settings(), KorvaniSettings{}) << nonsense.toStdString();
+        EXPECT_TRUE(again.find(QStringLiteral("swatch-#e5322d"))->property("current").toBool());
+        EXPECT_EQ(shown(again, "displayPicker", "currentIndex").toInt(), 0);
+        EXPECT_FALSE(shown(again, "swipesSwitch", "checked").toBool());
     }
 }
 
