@@ -2,6 +2,7 @@
 
 #include "design/Colors.h"
 #include "platform/Clock.h"
+#include "platform/QtTimers.h"
 
 #include <QPainter>
 
@@ -26,7 +27,7 @@ ConfettiLayer::Uniform systemUniform()
 
 ConfettiLayer::ConfettiLayer(QQuickItem *parent)
     : QQuickPaintedItem(parent), m_clock(&SteadyClock::shared()), m_uniform(systemUniform()),
-      m_timers(qtOneShotTimers())
+      m_timers(&QtTimers::shared())
 {
     setFillColor(Qt::transparent);
     setAcceptedMouseButtons(Qt::NoButton);
@@ -34,7 +35,7 @@ ConfettiLayer::ConfettiLayer(QQuickItem *parent)
 
 void ConfettiLayer::setClock(const Clock *clock) { m_clock = clock; }
 void ConfettiLayer::setUniform(Uniform uniform) { m_uniform = std::move(uniform); }
-void ConfettiLayer::setTimers(OneShotTimerFactory timers) { m_timers = std::move(timers); }
+void ConfettiLayer::setTimers(Timers *timers) { m_timers = timers; }
 
 double ConfettiLayer::nowSeconds() const
 {
@@ -72,11 +73,11 @@ void ConfettiLayer::burst()
     m_now = *m_start;
     // An earlier burst's end, should it still run, finds a stale generation
     // and leaves this burst alone.
-    m_end = m_timers([this, generation] {
+    m_end = m_timers->oneShot([this, generation] {
         if (generation == m_generation)
             setStart(std::nullopt);
     });
-    m_end->start(clearedAfter);
+    m_end->start(int(clearedAfter * 1000));
     update();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/overlay/OneShotTimer.h"
+#include "platform/Timers.h"
 
 #include <QColor>
 #include <QQuickPaintedItem>
@@ -65,7 +65,7 @@ public:
 
     void setClock(const Clock *clock);
     void setUniform(Uniform uniform);
-    void setTimers(OneShotTimerFactory timers);
+    void setTimers(Timers *timers);
 
     // Redraws for the clock's time.
     Q_INVOKABLE void advance();
@@ -96,6 +96,6 @@ private:
     int m_generation = 0;
     const Clock *m_clock;
     Uniform m_uniform;
-    OneShotTimerFactory m_timers;
-    std::unique_ptr<OneShotTimer> m_end;
+    Timers *m_timers;
+    std::unique_ptr<Timer> m_end;
 };

@@ -9,12 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-// The sample deck shows the overlay's NavChip: linking this library must
-// also link the Korvani.Overlay types, whose registration a static library
-// otherwise drops.
-void qml_register_types_Korvani_Overlay();
-[[maybe_unused]] static volatile auto linkOverlayTypes = &qml_register_types_Korvani_Overlay;
-
 namespace {
 
 std::optional<QPointF> scaled(const std::optional<QPointF> &fraction, QSizeF size)

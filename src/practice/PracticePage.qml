@@ -13,6 +13,8 @@ Rectangle {
     property var app
     property var pm
     property var live
+    // The camera picture for the tiles (a PreviewFeed), or null.
+    property var feed: null
     property bool reduceMotion: false
 
     readonly property string tab: app ? app.practiceTab : "course"
@@ -159,7 +161,7 @@ Rectangle {
                     message: page.app && page.app.message ? page.app.message : ""
                     lightAdvice: CameraCheckRules.advice
                     cameraOn: page.app ? page.app.cameraOn : false
-                    feed: page.app ? page.app.previewFeed : null
+                    feed: page.feed
                 }
             }
 
@@ -178,7 +180,7 @@ Rectangle {
                 finished: page.pm ? page.pm.finished : false
                 message: page.app && page.app.message ? page.app.message : ""
                 cameraOn: page.app ? page.app.cameraOn : false
-                feed: page.app ? page.app.previewFeed : null
+                feed: page.feed
                 points: page.live ? page.live.points : null
                 gesturesOn: page.live ? page.live.enabled : true
                 shape: page.live ? page.live.shape : ""

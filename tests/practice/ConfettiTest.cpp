@@ -1,6 +1,5 @@
-#include "core/overlay/FakeTimers.h"
 #include "design/Colors.h"
-#include "platform/Clock.h"
+#include "support/FakeTime.h"
 #include "practice/ConfettiLayer.h"
 
 #include "PracticeImages.h"
@@ -15,22 +14,20 @@ namespace {
 // draws the middle of the range.
 struct Rig
 {
-    FakeClock clock{5000};
-    FakeTimers timers;
+    FakeTime time{5000};
     ConfettiLayer layer;
 
     Rig()
     {
-        layer.setClock(&clock);
-        layer.setTimers(timers.factory());
+        layer.setClock(&time);
+        layer.setTimers(&time);
         layer.setUniform([](double low, double high) { return (low + high) / 2; });
         layer.setTrigger(3); // where the counter stands when the deck appears
     }
 
     void wait(double seconds)
     {
-        clock.advanceMs(seconds * 1000);
-        timers.advance(seconds);
+        time.advanceMs(seconds * 1000);
     }
 };
 

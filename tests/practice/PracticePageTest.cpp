@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
@@ -23,7 +24,6 @@ PracticePage {
         property string practiceTab: "course"
         property string message: ""
         property bool cameraOn: false
-        property var previewFeed: null
         property var settings: ({ laserColor: "#2fbf5b" })
         property var live: ({ fps: 0, detectMs: 0, light: "unknown" })
     }

@@ -14,7 +14,6 @@ PracticePage {
         property string practiceTab: sheetTab
         property string message: sheetTab === "check" ? "Camera in use by another app." : ""
         property bool cameraOn: false
-        property var previewFeed: null
         property var settings: ({ laserColor: "#e5322d" })
         property var live: ({ fps: 28, detectMs: 14, light: sheetTab === "check" ? "dark" : "ok" })
     }
