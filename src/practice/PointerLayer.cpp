@@ -91,11 +91,20 @@ void PointerLayer::setReduceMotion(bool value)
     emit reduceMotionChanged();
 }
 
-void PointerLayer::setPhysics(PointerPhysics *physics)
+void PointerLayer::setLive(QObject *given)
 {
-    m_physics = physics;
+    auto *live = qobject_cast<PracticeLive *>(given);
+    if (live == m_live)
+        return;
+    m_live = live;
+    emit liveChanged();
     recheck();
     update();
+}
+
+PointerPhysics &PointerLayer::physics()
+{
+    return m_live ? m_live->physics() : m_own;
 }
 
 void PointerLayer::recheck()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/overlay/PointerPhysics.h"
+#include "practice/PracticeLive.h"
 
 #include <QColor>
 #include <QPointer>
@@ -30,6 +31,9 @@ class PointerLayer : public QQuickPaintedItem
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     // Something is shown or still fading: the frame animation runs.
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+    // The page's PracticeLive, whose motion model the decks share; anything
+    // else (unset, a stand-in): the layer moves its own.
+    Q_PROPERTY(QObject *live READ live WRITE setLive NOTIFY liveChanged)
 
 public:
     explicit PointerLayer(QQuickItem *parent = nullptr);
@@ -48,9 +52,9 @@ public:
     void setReduceMotion(bool value);
     bool active() const { return m_active; }
 
-    // The motion model to step; null: the layer's own.
-    void setPhysics(PointerPhysics *physics);
-    PointerPhysics &physics() { return m_physics ? *m_physics : m_own; }
+    QObject *live() const { return m_live; }
+    void setLive(QObject *live);
+    PointerPhysics &physics();
 
     // Steps to the steady clock's time and redraws.
     Q_INVOKABLE void advance();
@@ -73,6 +77,7 @@ signals:
     void laserColorChanged();
     void reduceMotionChanged();
     void activeChanged();
+    void liveChanged();
 
 private:
     static QVariant toVariant(const std::optional<QPointF> &point);
@@ -88,5 +93,5 @@ private:
     bool m_active = false;
     double m_now = 0;
     PointerPhysics m_own;
-    PointerPhysics *m_physics = nullptr;
+    QPointer<PracticeLive> m_live;
 };

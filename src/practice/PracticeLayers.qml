@@ -17,6 +17,7 @@ Item {
     PointerLayer {
         id: pointer
         anchors.fill: parent
+        live: layers.live
         laser: layers.live ? layers.live.laser : null
         spot: layers.live ? layers.live.spot : null
         locked: layers.live ? layers.live.locked : null

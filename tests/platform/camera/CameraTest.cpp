@@ -65,6 +65,23 @@ TEST(FrameOutput, aPreviewSinkGetsTheLastFrameAtOnceThenEveryFrame)
     EXPECT_EQ(shown, (std::vector<int>{5, 6}));
 }
 
+TEST(FrameOutput, aBusyPreviewHoldsAFewFramesAndThenShowsTheNewest)
+{
+    auto own = std::make_shared<ManualQueue>();
+    auto output = std::make_shared<FrameOutput>(own);
+    QObject context;
+    std::vector<int> shown;
+    output->setPreviewSink(&context, [&](const QImage &image) { shown.push_back(image.width()); });
+    // The preview's thread is busy for a hundred frames.
+    for (int width = 1; width <= 100; ++width)
+        output->offer(frameOfWidth(width));
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
+    own->runAll(); // the preview's "shown" reaches the camera queue
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 100}));
+}
+
 TEST(CameraFormatChoice, prefers640x480ThenTheNearestHeight)
 {
     struct Case { std::vector<QSize> sizes; std::optional<size_t> chosen; };
