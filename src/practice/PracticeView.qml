@@ -20,10 +20,10 @@ PracticePage {
     Component.onCompleted: model.attach(AppModel, AppModel.practiceTab)
     Component.onDestruction: model.detach()
 
-    Connections {
-        target: AppModel
-        function onPracticeTabChanged() { model.switchTab(AppModel.practiceTab) }
-    }
+    // The model switches only when the tab really changes: choosing the tab
+    // already shown starts nothing over.
+    readonly property string followedTab: AppModel.practiceTab
+    onFollowedTabChanged: model.switchTab(followedTab)
 
     onStartPresenting: PracticeActions.startPresenting(model, AppModel)
 }

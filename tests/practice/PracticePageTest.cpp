@@ -1,6 +1,7 @@
 #include "design/Colors.h"
 #include "practice/CameraTile.h"
 
+#include "QuickItems.h"
 #include "QuickScene.h"
 
 #include <QQmlProperty>
@@ -88,19 +89,7 @@ struct Page
         scene->grab();
     }
 
-    // Searched along the visual tree: a Repeater's items have no QObject
-    // parent to find them by.
-    QQuickItem *item(const char *name) const { return search(scene->root(), QString::fromLatin1(name)); }
-    static QQuickItem *search(QQuickItem *from, const QString &name)
-    {
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = search(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    QQuickItem *item(const char *name) const { return QuickItems::find(scene->root(), QString::fromLatin1(name)); }
     QVariant read(const char *name, const char *property) const
     {
         QQuickItem *found = item(name);
