@@ -81,5 +81,6 @@ int main(int argc, char **argv)
     HandTables::useForTesting(&glyphs, &bones);
     run("sandbox", 1);
     run("course", 2);
+    run("course", 3); // the spotlight darkens the whole deck
     return 0;
 }
