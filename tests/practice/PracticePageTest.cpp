@@ -142,6 +142,9 @@ TEST(PracticePage, TheCourseDeckShowsTheEnginesSlide)
     EXPECT_EQ(p.read("helloGate", "shownOpacity").toDouble(), 0);
     p.pm->setProperty("greeted", false);
     EXPECT_EQ(p.read("helloGate", "shownOpacity").toDouble(), 1);
+    EXPECT_EQ(p.read("helloTitle", "color").value<QColor>(), G::flagWhite());
+    p.pm->setProperty("helloFound", true);
+    EXPECT_EQ(p.read("helloTitle", "color").value<QColor>(), G::flagYellow()) << "a hand is seen";
 }
 
 TEST(PracticePage, TheRailFollowsTheCourseOnlyOnTheCourseTab)
@@ -193,6 +196,10 @@ TEST(PracticePage, TheSmallCameraNamesWhatItSees)
     EXPECT_TRUE(p.read("miniCamera", "found").toBool());
     p.live->setProperty("enabled", false);
     EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Gestures off"));
+
+    EXPECT_FALSE(p.read("miniCamera", "cameraOn").toBool());
+    p.app->setProperty("cameraOn", true);
+    EXPECT_TRUE(p.read("miniCamera", "cameraOn").toBool()) << "the tile follows the camera by itself";
 }
 
 TEST(PracticePage, ABlockingMessageShowsInRedOnEveryTab)
