@@ -28,7 +28,6 @@ struct CourseState
     int confetti = 0;                   // one more per celebration
     std::optional<QString> courseTime;  // the finish text
     bool finished = false;              // done or skipped
-    double hold = 0;                    // fist-hold progress 0…1
 
     int helloFrames = 0;
     double courseStart = 0;             // 0: not started

@@ -95,7 +95,7 @@ Effects frame(CourseState &s, const EngineOutput &out, const std::optional<std::
     const TutorialState &st = *answer;
     takeState(s, st);
 
-    s.hold = CourseRules::followFist(s.fistSince, out.shape, now);
+    effects.hold = CourseRules::followFist(s.fistSince, out.shape, now);
 
     if (st.done && !s.courseTime) {
         s.courseTime = CourseRules::finishText(now - s.courseStart);

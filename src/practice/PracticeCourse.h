@@ -29,6 +29,9 @@ struct Effects
 {
     bool resetTracker = false; // reset the practice state of the tracker's engine
     bool practiceDone = false; // store that the course has been done
+    // The fist-hold progress (0…1) measured on a frame the engine answered;
+    // absent on other frames, which leave the shown hold as it is.
+    std::optional<double> hold;
     bool operator==(const Effects &) const = default;
 };
 

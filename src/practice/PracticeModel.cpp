@@ -27,6 +27,11 @@ struct Receiver
     }
 };
 
+double systemWallMs()
+{
+    return double(QDateTime::currentMSecsSinceEpoch());
+}
+
 QVariantList boolList(const std::array<bool, 3> &flags)
 {
     return {flags[0], flags[1], flags[2]};
@@ -40,7 +45,7 @@ PracticeModel::Parts PracticeModel::Parts::standard()
     parts.courseEngine = EngineData::main();
     parts.lightAdvice = EngineData::lightAdvice();
     parts.timers = &QtTimers::shared();
-    parts.wallMs = [] { return double(QDateTime::currentMSecsSinceEpoch()); };
+    parts.wallMs = systemWallMs;
     return parts;
 }
 
@@ -51,7 +56,7 @@ PracticeModel::PracticeModel(Parts parts, QObject *parent)
       m_distance(HandDistance::unknownLabel())
 {
     if (!m_parts.wallMs)
-        m_parts.wallMs = Parts::standard().wallMs;
+        m_parts.wallMs = systemWallMs;
     if (!m_parts.timers)
         m_parts.timers = &QtTimers::shared();
     m_around.lightAdvice = m_parts.lightAdvice;
@@ -104,7 +109,7 @@ void PracticeModel::switchTab(PracticeTab tab)
     case PracticeTab::sandbox: {
         SampleDeck deck = m_deck;
         deck.reset();
-        setDeck(deck);
+        setDeck(std::move(deck));
         break;
     }
     case PracticeTab::check:
@@ -125,7 +130,7 @@ void PracticeModel::restartCourse()
         start = m_parts.courseEngine->tutorialReset();
     CourseState next = m_course;
     PracticeCourse::restart(next, start.value_or(TutorialState::start()));
-    setCourse(next);
+    setCourse(std::move(next));
     resetPracticeEngine();
 }
 
@@ -133,7 +138,7 @@ void PracticeModel::skip()
 {
     CourseState next = m_course;
     next.finished = true;
-    setCourse(next);
+    setCourse(std::move(next));
 }
 
 void PracticeModel::takeFrame(const TrackerFrame &frame)
@@ -186,9 +191,9 @@ void PracticeModel::runCourse(const EngineOutput &out, const std::optional<std::
     }
     CourseState next = m_course;
     const PracticeCourse::Effects effects = PracticeCourse::frame(next, out, lm, now, m_distAdvice, m_around);
-    const double hold = next.hold;
     setCourse(std::move(next));
-    m_live->setHold(hold);
+    if (effects.hold)
+        m_live->setHold(*effects.hold);
     if (effects.resetTracker)
         resetPracticeEngine();
     if (effects.practiceDone)
@@ -211,7 +216,7 @@ void PracticeModel::clearNav()
 {
     SampleDeck next = m_deck;
     next.lastNav.reset();
-    setDeck(next);
+    setDeck(std::move(next));
 }
 
 void PracticeModel::setCourse(CourseState next)

@@ -1,6 +1,7 @@
 #include "core/store/Store.h"
 #include "practice/CoachRules.h"
 #include "practice/CourseRules.h"
+#include "practice/HandDistance.h"
 #include "practice/PracticeModel.h"
 #include "tracking/GestureEngine.h"
 
@@ -122,6 +123,18 @@ TEST_F(CourseScenario, aRecordedRunGoesFromTheGateToTheFinish)
     EXPECT_EQ(model->courseTime(), CourseRules::finishText(*doneAt - (*startAt + player.frameMs())));
     EXPECT_TRUE(Store::practiceDone());
     EXPECT_EQ(coachLines.count(CoachRules::wrongWayLine()), 1);
+
+    // After the finish the coach still runs: a hand far away brings the
+    // distance advice, which goes 2.5 s after its last confirmation once the
+    // hand is gone. The finish text stays.
+    const std::optional<QString> finish = model->courseTime();
+    play("far");
+    EXPECT_EQ(model->distance(), QStringLiteral("Too far"));
+    EXPECT_EQ(model->coach(), HandDistance::of(0.01, true).advice);
+    play("gone");
+    EXPECT_EQ(model->distance(), HandDistance::unknownLabel());
+    EXPECT_EQ(model->coach(), QString());
+    EXPECT_EQ(model->courseTime(), finish);
 }
 
 } // namespace

@@ -145,21 +145,19 @@ TEST(PracticeCourse, theEngineStateFlagsHintsHoldFinishAndConfetti)
     fist.spotDone = true;
     c.answers.push_back(fist);
     c.frame(output("fist"), 2000);
-    c.frame(output("fist"), 2500);
-    EXPECT_EQ(c.s.hold, 0.5);
+    EXPECT_EQ(c.frame(output("fist"), 2500).hold, 0.5);
     EXPECT_EQ(c.s.doneFlags, (std::set<int>{1, 2}));
     EXPECT_EQ(c.s.tut, fist);
-    c.frame(output("open"), 2600);
-    EXPECT_EQ(c.s.hold, 0);
+    EXPECT_EQ(c.frame(output("open"), 2600).hold, 0);
 
     TutorialState done = onSlide(7, "ready");
     done.done = true;
     c.answers.push_back(done);
-    EXPECT_EQ(c.frame(output(), 1100 + 82500), (Effects{false, true}));
+    EXPECT_EQ(c.frame(output(), 1100 + 82500), (Effects{false, true, 0.0}));
     EXPECT_EQ(c.s.courseTime, QStringLiteral("All seven signals in 1:23"));
     EXPECT_TRUE(c.s.finished);
     // Later frames keep stepping but store and write nothing again.
-    EXPECT_EQ(c.frame(output(), 1100 + 90000), Effects{});
+    EXPECT_EQ(c.frame(output(), 1100 + 90000), (Effects{false, false, 0.0}));
     EXPECT_EQ(c.s.courseTime, QStringLiteral("All seven signals in 1:23"));
     EXPECT_EQ(c.s.hints.size(), 3u); // steps 2, 4 and 7
 }
@@ -169,11 +167,10 @@ TEST(PracticeCourse, withoutAnEngineOrAnAnswerTheCourseStandsStill)
     ScriptedCourse noEngine;
     noEngine.around.step = nullptr;
     noEngine.greet();
-    noEngine.frame(output("fist"), 2000);
+    EXPECT_EQ(noEngine.frame(output("fist"), 2000), Effects{}) << "no hold is measured";
     noEngine.frame(output("other"), 9000);
     EXPECT_TRUE(noEngine.s.greeted);
     EXPECT_EQ(noEngine.s.tut, TutorialState::start());
-    EXPECT_EQ(noEngine.s.hold, 0);
     EXPECT_EQ(noEngine.s.coach.text, QString());
 
     ScriptedCourse noAnswer;

@@ -1,5 +1,6 @@
 #include "core/store/Store.h"
 #include "practice/PracticeModel.h"
+#include "tracking/GestureEngine.h"
 
 #include "support/FakeTime.h"
 #include "practice/support/Outputs.h"
@@ -150,6 +151,32 @@ TEST_F(PracticeModelTest, theSampleDeckFistHoldRunsOnTheWallClock)
     EXPECT_EQ(model->live()->hold(), 0);
     frame(output("fist"));
     EXPECT_EQ(model->live()->hold(), 0);
+}
+
+TEST_F(PracticeModelTest, aFistCarriedFromTheCourseIntoTheSampleDeckStartsAfresh)
+{
+    // The course times a fist in frame time, the sample deck on the wall
+    // clock: a start from one clock is never measured on the other.
+    const auto engine = GestureEngine::create();
+    ASSERT_TRUE(engine);
+    PracticeModel::Parts parts;
+    parts.courseEngine = engine.get();
+    parts.timers = &time;
+    parts.wallMs = [this] { return 1.7e12 + time.nowMs(); };
+    PracticeModel pm(std::move(parts));
+    pm.switchTab(PracticeTab::course);
+    const auto show = [&](const char *shape) {
+        time.advanceMs(33);
+        pm.takeFrame(TrackerFrame{aHand, std::nullopt, output(shape), time.nowMs()});
+    };
+    for (int i = 0; i < 12; ++i)
+        show("open");
+    show("fist");
+    show("fist");
+    ASSERT_GT(pm.live()->hold(), 0);
+    pm.switchTab(PracticeTab::sandbox);
+    show("fist");
+    EXPECT_EQ(pm.live()->hold(), 0);
 }
 
 TEST_F(PracticeModelTest, viewsReadTheirFieldsInQmlForm)

@@ -41,6 +41,9 @@ const phases = [
   ['back', [pointed('left', 500), held('open', 1500)]],
   ['gesturesOff', [held('three', 900), held('open', 600)]],
   ['gesturesOn', [held('three', 900), held('open', 1800)]],
+  // After the finish: a hand far from the camera, then none.
+  ['far', [held('open', 800, { size: 0.05 })]],
+  ['gone', [none(3000)]],
 ];
 
 const round = (v) => Math.round(v * 10000) / 10000;
