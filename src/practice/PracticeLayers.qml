@@ -25,8 +25,10 @@ Item {
         laserColor: layers.laserColor
         reduceMotion: layers.reduceMotion
     }
+    // Both decks of a page share one motion model: only the deck on show
+    // steps it.
     FrameAnimation {
-        running: pointer.active
+        running: pointer.active && pointer.visible
         onTriggered: pointer.advance()
     }
 
