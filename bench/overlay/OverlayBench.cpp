@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 

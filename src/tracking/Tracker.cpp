@@ -3,16 +3,11 @@
 #include "tracking/CameraChoice.h"
 #include "tracking/LightMeter.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int maxHands = 2;
 constexpr int watchdogIntervalMs = 1000;
 constexpr double stallMs = 3000;
-constexpr double lightEveryMs = 500;
-constexpr double statusEveryMs = 500;
-constexpr double rateWindowMs = 1000;
 
 TrackerError errorFor(const CameraOpenError &error)
 {
@@ -236,8 +231,7 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
     m_running = true;
     m_lastFrameAt = now;
     m_stallWarned = false;
-    m_frames = 0;
-    m_fpsAt = now;
+    m_readout.restart(now);
     m_hand.clear();
     // The detector follows hands from frame to frame; a new run starts afresh.
     m_request->reset();
@@ -333,16 +327,15 @@ void Tracker::captureOutput(const CameraFrame &sample)
     TrackerFrame out;
     out.time = now;
     double score = 0;
+    std::optional<double> detectMs;
     if (analyse) {
-        if (std::optional<ChosenHand> hand = detectHand(frame)) {
+        const double t0 = m_clock->nowMs();
+        const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
+        detectMs = m_clock->nowMs() - t0;
+        if (std::optional<ChosenHand> hand = m_hand.track(hands, m_crop)) {
             out.points = std::move(hand->points);
             score = hand->score;
         }
-    }
-
-    if (now - m_lastLightAt > lightEveryMs) {
-        m_lastLightAt = now;
-        m_light = measureLight(frame, QRectF(m_crop.x0, 0, m_crop.xw, 1));
     }
 
     if (feedPresent) {
@@ -356,25 +349,8 @@ void Tracker::captureOutput(const CameraFrame &sample)
     if (m_onFrame)
         m_onFrame(out);
 
-    ++m_frames;
-    if (now - m_fpsAt >= rateWindowMs) {
-        m_fps = m_frames;
-        m_frames = 0;
-        m_fpsAt = now;
-    }
-
-    if (now - m_lastStatusAt > statusEveryMs) {
-        m_lastStatusAt = now;
-        if (m_onStatus)
-            m_onStatus(TrackerStatus{m_fps, int(std::lround(m_detectMs)), m_light});
-    }
-}
-
-std::optional<ChosenHand> Tracker::detectHand(const FrameView &frame)
-{
-    const double t0 = m_clock->nowMs();
-    const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
-    const double dt = m_clock->nowMs() - t0;
-    m_detectMs = m_detectMs == 0 ? dt : 0.9 * m_detectMs + 0.1 * dt;
-    return m_hand.track(hands, m_crop);
+    const std::optional<TrackerStatus> status = m_readout.frame(
+        now, detectMs, [&] { return measureLight(frame, QRectF(m_crop.x0, 0, m_crop.xw, 1)); });
+    if (status && m_onStatus)
+        m_onStatus(*status);
 }

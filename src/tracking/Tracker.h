@@ -11,6 +11,7 @@
 #include "tracking/HandMemory.h"
 #include "tracking/TrackerError.h"
 #include "tracking/TrackerFrame.h"
+#include "tracking/TrackerReadout.h"
 #include "tracking/TrackerStatus.h"
 
 #include <QImage>
@@ -102,7 +103,6 @@ private:
     void sessionFailed();
 
     void captureOutput(const CameraFrame &sample);
-    std::optional<ChosenHand> detectHand(const FrameView &frame);
 
     // Made once, never replaced.
     std::shared_ptr<SerialQueue> m_queue;
@@ -127,13 +127,7 @@ private:
     HandMemory m_hand;
     std::pair<int, int> m_dimsFor{0, 0};
     CropWindow m_crop;
-    int m_frames = 0;
-    double m_fpsAt = 0;
-    int m_fps = 0;
-    double m_detectMs = 0;
-    double m_lastStatusAt = 0;
-    double m_lastLightAt = 0;
-    QString m_light = QStringLiteral("unknown");
+    TrackerReadout m_readout;
     double m_lastFrameAt = 0;
     bool m_stallWarned = false;
     bool m_running = false;

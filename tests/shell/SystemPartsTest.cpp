@@ -1,12 +1,18 @@
 #include "core/AppModel.h"
 #include "core/HotKeys.h"
 #include "core/store/Store.h"
+#include "core/overlay/OverlayController.h"
 #include "core/slides/SlideController.h"
 #include "shell/SystemParts.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickView>
 #include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 // The real system as the composition root builds it, on the offscreen
 // platform: there is no X display.
@@ -52,4 +58,17 @@ TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
         model.endPractice();
     }
     Store::useFileForTesting({});
+}
+
+// The overlay's panel is made by the process's one QML engine, the one the
+// main window loads into.
+TEST(SystemParts, theOverlayUsesTheProcessQmlEngine)
+{
+    SystemParts system;
+    OverlayController overlay(system.qmlEngine(), system.timers());
+    overlay.show(QGuiApplication::primaryScreen());
+    auto *view = qobject_cast<QQuickView *>(overlay.panel());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->engine(), &system.qmlEngine());
+    EXPECT_NE(view->rootObject(), nullptr) << "the overlay view loads";
 }

@@ -1,7 +1,6 @@
 #include "core/overlay/OverlayController.h"
 
 #include "core/overlay/DisplayID.h"
-#include "core/overlay/OverlayModule.h"
 #include "core/overlay/OverlayWindow.h"
 #include "core/overlay/ScreenChoice.h"
 
@@ -13,7 +12,9 @@
 OverlayController::OverlayController(QQmlEngine &engine, Timers &timers, QObject *parent)
     : QObject(parent), m_engine(engine)
 {
-    addOverlayModule(m_engine);
+    // Korvani.Overlay lives at the resource root, where Qt 6.4 does not look
+    // by itself.
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_labelTimer = timers.oneShot([this] { m_state.setLabel(std::nullopt); });
     m_navTimer = timers.oneShot([this] { m_state.setNav(std::nullopt); });
     m_idleTimer = timers.oneShot([this] { idle(); });

@@ -19,8 +19,8 @@ class QScreen;
 
 // Drives the screen overlay: which screen it covers, the pointer targets, the
 // label and the navigation chip with their durations, and when the pointer
-// layer animates. Its panel is made by the process's QML engine. Main thread
-// only.
+// layer animates. Its panel is made by the process's QML engine, in a
+// program that imports Korvani_OverlayPlugin. Main thread only.
 class OverlayController : public QObject
 {
     Q_OBJECT

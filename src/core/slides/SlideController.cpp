@@ -35,6 +35,7 @@ PostedKey keyFor(NavCommand cmd, NextKey nextKey)
 SlideController::SlideController(Services services)
     : m_services(std::move(services)), m_scripts(std::make_unique<SlideScripts>(std::move(m_services.scripts)))
 {
+    Q_ASSERT(m_services.workspace && m_services.keys && m_services.timers);
     if (!m_services.onScriptQueue) {
         m_scriptQueue = std::make_unique<ThreadQueue>(QStringLiteral("app.korvani.applescript"));
         m_services.onScriptQueue = [queue = m_scriptQueue.get()](std::function<void()> work) {

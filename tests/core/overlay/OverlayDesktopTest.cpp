@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QPainter>
 #include <QProcess>
 #include <QQuickWindow>
@@ -22,6 +23,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 

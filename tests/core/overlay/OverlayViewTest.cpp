@@ -2,7 +2,6 @@
 #include "core/overlay/LabelChip.h"
 #include "core/overlay/NavChip.h"
 #include "core/overlay/OverlayLook.h"
-#include "core/overlay/OverlayModule.h"
 #include "core/overlay/PointerCanvas.h"
 
 #include "support/FakeTime.h"
@@ -19,9 +18,12 @@
 #include <QQuickView>
 #include <QScreen>
 
+#include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
@@ -262,7 +264,7 @@ TEST(NavChip, ShowsAChevronAndTheWordOnADarkCapsule)
 TEST(OverlayModule, MakesTheChipUsableFromQml)
 {
     QQmlEngine engine;
-    addOverlayModule(engine);
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData("import Korvani.Overlay\nNavChip { previous: true }", QUrl());
     std::unique_ptr<QObject> object(component.create());
