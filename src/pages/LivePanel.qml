@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Korvani.Core
 import Korvani.Design
 import Korvani.Pages
+import Korvani.Practice
 
 // While presenting, in the composer card: the camera picture, whether
 // gestures are on, paused or off, four readouts, light advice and the
@@ -24,8 +25,12 @@ Item {
         width: parent.width - 40
         spacing: 18
 
-        CameraTileSlot {
+        // No hand is drawn over the picture here.
+        CameraTile {
             objectName: "liveTile"
+            feed: LivePreview.feed
+            cameraOn: AppModel.cameraOn
+            points: []
             caption: LiveReadouts.caption(panel.paused, panel.live.shape)
             found: LiveReadouts.found(panel.live.shape)
             Layout.preferredWidth: 200
@@ -96,46 +101,6 @@ Item {
                 text: AppModel.message
                 tone: G.hex(0xE5322D)
                 Layout.topMargin: 8
-            }
-        }
-    }
-
-    // Stands in for the Practice Zone's camera tile until it joins the
-    // window: a dark 4:3 panel with the caption strip and its found bar.
-    component CameraTileSlot: Rectangle {
-        property string caption
-        property bool found
-
-        color: G.hex(0x16150F)
-        border.width: 1
-        border.color: G.ink
-
-        Text {
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: -12
-            text: AppModel.cameraOn ? "Camera on" : "Camera off"
-            font: Fonts.mono(11)
-            color: G.hex(0xA19C8B)
-        }
-        Rectangle {
-            id: strip
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: 1
-            height: 24
-            color: G.opacity(G.hex(0x000000), 0.55)
-            Rectangle {
-                width: parent.width
-                height: 2
-                color: found ? G.hex(0x2F9E5B) : G.hex(0x5F5B4E)
-            }
-            MonoLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                x: 8
-                text: caption
-                size: 10
-                color: G.hex(0xF6F5F1)
             }
         }
     }

@@ -6,11 +6,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 
 namespace {
 

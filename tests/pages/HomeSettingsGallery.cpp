@@ -19,13 +19,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 
 namespace {
 

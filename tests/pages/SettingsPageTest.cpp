@@ -9,13 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 
 namespace {
 

@@ -7,8 +7,15 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QQuickItem>
+#include <QtQml/QQmlExtensionPlugin>
 
 #include <memory>
+
+// The modules the pages import, beside Korvani.Design (QuickScene's).
+Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 
 // One page of Korvani.Pages on a given model, offscreen, with ways to find
 // its controls and work them as their own input handlers do.
