@@ -3,41 +3,38 @@ import QtQuick.Layouts
 import Korvani.Design
 
 // One live readout: the caption on the left, the value at the trailing edge
-// (in the accent ink when it warns), a thin rule along the bottom. Rows
-// stacked without spacing read as a ruled list.
+// on the caption's baseline (in the accent ink when it warns, cut at one
+// line), a thin rule along the bottom. Rows stacked without spacing read as a
+// ruled list.
 Item {
     id: row
     property string label
     property string value
     property bool warn: false
 
-    implicitWidth: line.implicitWidth
-    implicitHeight: line.implicitHeight + 14
+    implicitWidth: caption.implicitWidth + 8 + reading.implicitWidth
+    implicitHeight: Math.max(caption.implicitHeight, reading.implicitHeight) + 14
     Layout.fillWidth: true
 
-    RowLayout {
-        id: line
+    MonoLabel {
+        id: caption
+        objectName: "readoutLabel"
+        anchors.left: parent.left
+        anchors.baseline: reading.baseline
+        text: row.label
+    }
+    Text {
+        id: reading
+        objectName: "readoutValue"
+        anchors.right: parent.right
         y: 7
-        width: parent.width
-        spacing: 8
-
-        MonoLabel {
-            objectName: "readoutLabel"
-            text: row.label
-            Layout.alignment: Qt.AlignBaseline
-        }
-        Item { Layout.fillWidth: true }
-        Text {
-            objectName: "readoutValue"
-            text: row.value
-            font: Fonts.body(14, true)
-            color: row.warn ? G.signalInk : G.ink
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            horizontalAlignment: Text.AlignRight
-            Layout.alignment: Qt.AlignBaseline
-            Layout.maximumWidth: Math.max(0, row.width - 120)
-        }
+        width: Math.min(implicitWidth, Math.max(0, row.width - caption.implicitWidth - 8))
+        text: row.value
+        font: Fonts.body(14, true)
+        color: row.warn ? G.signalInk : G.ink
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        horizontalAlignment: Text.AlignRight
     }
     Rule {
         anchors.bottom: parent.bottom
