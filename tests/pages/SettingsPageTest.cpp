@@ -37,13 +37,8 @@ class SettingsRig
 public:
     SettingsRig()
     {
-        QFile script(files.filePath(QStringLiteral("engine.js")));
-        if (script.open(QIODevice::WriteOnly))
-            script.write(recordingEngine);
-        script.close();
         ModelRig::Options options;
-        const QString enginePath = script.fileName();
-        options.makeEngine = [enginePath] { return GestureEngine::createFromFile(enginePath); };
+        options.engineScript = QString::fromUtf8(recordingEngine);
         const QString autostart = autostartFolder();
         options.makeLoginItem = [autostart] {
             return std::make_unique<XdgLoginItem>(autostart, QStringLiteral("/usr/bin/korvani"));
