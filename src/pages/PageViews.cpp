@@ -6,7 +6,9 @@ QUrl PageViews::source(const QString &page)
 {
     // One line per page view; a page missing here shows the placeholder.
     static const std::pair<const char *, const char *> views[] = {
+        {"home", "qrc:/Korvani/Pages/HomeView.qml"},
         {"gestures", "qrc:/Korvani/Pages/GesturesView.qml"},
+        {"settings", "qrc:/Korvani/Pages/SettingsView.qml"},
     };
     for (const auto &[name, url] : views) {
         if (page == QLatin1String(name))

@@ -2,30 +2,41 @@ import QtQuick
 import QtQuick.Layouts
 import Korvani.Design
 
-// One live readout: the label on the left, the value on the right, the value
-// in the signal ink when it warns.
-RowLayout {
+// One live readout: the caption on the left, the value at the trailing edge
+// on the caption's baseline (in the accent ink when it warns, cut at one
+// line), a thin rule along the bottom. Rows stacked without spacing read as a
+// ruled list.
+Item {
+    id: row
     property string label
     property string value
     property bool warn: false
 
-    spacing: 8
+    implicitWidth: caption.implicitWidth + 8 + reading.implicitWidth
+    implicitHeight: Math.max(caption.implicitHeight, reading.implicitHeight) + 14
     Layout.fillWidth: true
 
-    Text {
-        text: parent.label
-        font: Fonts.body(12.5)
-        color: G.ink2
-        Layout.topMargin: 3
-        Layout.bottomMargin: 3
+    MonoLabel {
+        id: caption
+        objectName: "readoutLabel"
+        anchors.left: parent.left
+        anchors.baseline: reading.baseline
+        text: row.label
     }
-    Item { Layout.fillWidth: true }
     Text {
-        text: parent.value
-        font: Fonts.mono(12)
-        color: parent.warn ? G.signalInk : G.ink
+        id: reading
+        objectName: "readoutValue"
+        anchors.right: parent.right
+        y: 7
+        width: Math.min(implicitWidth, Math.max(0, row.width - caption.implicitWidth - 8))
+        text: row.value
+        font: Fonts.body(14, true)
+        color: row.warn ? G.signalInk : G.ink
         elide: Text.ElideRight
+        maximumLineCount: 1
         horizontalAlignment: Text.AlignRight
-        Layout.maximumWidth: 180
+    }
+    Rule {
+        anchors.bottom: parent.bottom
     }
 }

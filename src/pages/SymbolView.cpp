@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -15,6 +16,35 @@ using Drawing = std::function<void(QPainter &, const QPen &)>;
 void fill(QPainter &p, const QPen &pen, const QPainterPath &path)
 {
     p.fillPath(path, pen.color());
+}
+
+// A filled shape with a line mark cut out of it, so the mark shows whatever
+// lies beneath.
+void fillWithMark(QPainter &p, const QPen &pen, const QPainterPath &shape, const QPainterPath &mark, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    fill(p, pen, shape.subtracted(stroker.createStroke(mark)));
+}
+
+QPainterPath circle(double radius)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 12), radius, radius);
+    return path;
+}
+
+// An exclamation mark centred on x = 12 between the two heights.
+QPainterPath exclamation(double top, double bottom)
+{
+    QPainterPath mark;
+    mark.moveTo(12, top);
+    mark.lineTo(12, bottom - 3.5);
+    mark.moveTo(12, bottom);
+    mark.lineTo(12, bottom + 0.01);
+    return mark;
 }
 
 const std::map<QString, Drawing> &drawings()
@@ -125,6 +155,102 @@ const std::map<QString, Drawing> &drawings()
          [](QPainter &p, const QPen &) {
              p.drawRoundedRect(QRectF(7, 4, 14, 11), 2, 2);
              p.drawPolyline(QPolygonF({{4, 8}, {3, 8}, {3, 20}, {17, 20}, {17, 19}}));
+         }},
+        {QStringLiteral("camera.aperture"),
+         [](QPainter &p, const QPen &) {
+             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+             for (int i = 0; i < 6; ++i) {
+                 const double a = i * M_PI / 3;
+                 const QPointF from(12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a));
+                 const QPointF to(12 + 4 * std::cos(a + 2.1), 12 + 4 * std::sin(a + 2.1));
+                 p.drawLine(from, to);
+             }
+         }},
+        {QStringLiteral("hand.raised"),
+         [](QPainter &p, const QPen &) {
+             QPainterPath hand;
+             hand.moveTo(7, 13);
+             hand.lineTo(7, 6.5);
+             hand.arcTo(QRectF(7, 5, 2.6, 2.6), 180, -180);
+             hand.lineTo(9.6, 11);
+             hand.lineTo(9.6, 4);
+             hand.arcTo(QRectF(9.6, 2.7, 2.6, 2.6), 180, -180);
+             hand.lineTo(12.2, 11);
+             hand.lineTo(12.2, 4.8);
+             hand.arcTo(QRectF(12.2, 3.5, 2.6, 2.6), 180, -180);
+             hand.lineTo(14.8, 11.5);
+             hand.lineTo(14.8, 7.5);
+             hand.arcTo(QRectF(14.8, 6.2, 2.6, 2.6), 180, -180);
+             hand.lineTo(17.4, 15);
+             hand.quadTo(17.4, 21, 12, 21);
+             hand.quadTo(8.5, 21, 6.5, 17.5);
+             hand.lineTo(4.2, 13.5);
+             hand.quadTo(3.8, 11.8, 5.6, 12.2);
+             hand.lineTo(7, 14);
+             p.drawPath(hand);
+         }},
+        {QStringLiteral("video"),
+         [](QPainter &p, const QPen &) {
+             p.drawRoundedRect(QRectF(2.5, 7, 12.5, 10), 2, 2);
+             p.drawPolygon(QPolygonF({{15.5, 10.5}, {21.5, 7.5}, {21.5, 16.5}, {15.5, 13.5}}));
+         }},
+        {QStringLiteral("display"),
+         [](QPainter &p, const QPen &) {
+             p.drawRoundedRect(QRectF(2.5, 4, 19, 13), 1.5, 1.5);
+             p.drawLine(QPointF(12, 17), QPointF(12, 20));
+             p.drawLine(QPointF(8, 20.5), QPointF(16, 20.5));
+         }},
+        {QStringLiteral("keyboard"),
+         [](QPainter &p, const QPen &pen) {
+             p.drawRoundedRect(QRectF(2, 6, 20, 12), 2, 2);
+             QPainterPath keys;
+             for (int row = 0; row < 2; ++row) {
+                 for (int col = 0; col < 6; ++col)
+                     keys.addRect(QRectF(4.6 + col * 2.6, 8.6 + row * 2.6, 1.4, 1.4));
+             }
+             fill(p, pen, keys);
+             p.drawLine(QPointF(7.5, 15), QPointF(16.5, 15));
+         }},
+        {QStringLiteral("pause.fill"),
+         [](QPainter &p, const QPen &pen) {
+             QPainterPath bars;
+             bars.addRoundedRect(QRectF(6, 4, 4, 16), 1, 1);
+             bars.addRoundedRect(QRectF(14, 4, 4, 16), 1, 1);
+             fill(p, pen, bars);
+         }},
+        {QStringLiteral("arrow.right"),
+         [](QPainter &p, const QPen &) {
+             p.drawLine(QPointF(4, 12), QPointF(20, 12));
+             p.drawPolyline(QPolygonF({{13.5, 5.5}, {20, 12}, {13.5, 18.5}}));
+         }},
+        {QStringLiteral("exclamationmark.triangle.fill"),
+         [](QPainter &p, const QPen &pen) {
+             QPainterPath triangle;
+             triangle.moveTo(12, 2.5);
+             triangle.lineTo(22, 20.5);
+             triangle.lineTo(2, 20.5);
+             triangle.closeSubpath();
+             fillWithMark(p, pen, triangle, exclamation(8.5, 17.5), 2.2);
+         }},
+        {QStringLiteral("circle.dashed"),
+         [](QPainter &p, const QPen &pen) {
+             QPen dashed = pen;
+             dashed.setCapStyle(Qt::FlatCap);
+             dashed.setDashPattern({2.2, 1.6});
+             p.setPen(dashed);
+             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+         }},
+        {QStringLiteral("checkmark.circle.fill"),
+         [](QPainter &p, const QPen &pen) {
+             QPainterPath mark;
+             mark.moveTo(7.5, 12.5);
+             mark.lineTo(10.8, 15.8);
+             mark.lineTo(16.8, 8.8);
+             fillWithMark(p, pen, circle(10.5), mark, 2.2);
+         }},
+        {QStringLiteral("exclamationmark.circle.fill"),
+         [](QPainter &p, const QPen &pen) {
+             fillWithMark(p, pen, circle(10.5), exclamation(6.5, 17), 2.2);
          }},
     };
     return table;

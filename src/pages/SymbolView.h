@@ -10,7 +10,10 @@ class QPainter;
 // A small line symbol by name, drawn in one colour and fitted to the item:
 // "house", "figure.wave", "hand.point.up.left", "slider.horizontal.3",
 // "lock.shield", "person.crop.circle", "sidebar.left", "play.fill",
-// "stop.fill", "video.fill", "video.slash", "rectangle.on.rectangle". An
+// "stop.fill", "video.fill", "video.slash", "rectangle.on.rectangle",
+// "camera.aperture", "hand.raised", "video", "display", "keyboard",
+// "pause.fill", "arrow.right", "exclamationmark.triangle.fill",
+// "circle.dashed", "checkmark.circle.fill", "exclamationmark.circle.fill". An
 // unknown name draws nothing. `weight` thickens the lines (1 = regular).
 class SymbolView : public QQuickPaintedItem
 {

@@ -22,9 +22,9 @@
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
-
 
 int main(int argc, char *argv[])
 {

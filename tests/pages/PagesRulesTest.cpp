@@ -140,8 +140,10 @@ TEST(Chords, ReadAsThisDesktopWritesThem)
 
 TEST(PageViews, BuiltPagesShowTheirViewOthersThePlaceholder)
 {
+    EXPECT_EQ(PageViews::source("home"), QUrl("qrc:/Korvani/Pages/HomeView.qml"));
     EXPECT_EQ(PageViews::source("gestures"), QUrl("qrc:/Korvani/Pages/GesturesView.qml"));
-    for (const char *page : {"home", "settings", "privacy", "about", "unknown", ""})
+    EXPECT_EQ(PageViews::source("settings"), QUrl("qrc:/Korvani/Pages/SettingsView.qml"));
+    for (const char *page : {"privacy", "about", "unknown", ""})
         EXPECT_EQ(PageViews::source(QLatin1String(page)), PageViews::placeholder()) << page;
 }
 
@@ -158,7 +160,10 @@ TEST(SymbolView, DrawsEveryKnownSymbolAndNothingForOthers)
 {
     const char *names[] = {"house",        "figure.wave", "hand.point.up.left", "slider.horizontal.3",
                            "lock.shield",  "person.crop.circle", "sidebar.left", "play.fill",
-                           "stop.fill",    "video.fill",  "video.slash",        "rectangle.on.rectangle"};
+                           "stop.fill",    "video.fill",  "video.slash",        "rectangle.on.rectangle",
+                           "camera.aperture", "hand.raised", "video", "display", "keyboard", "pause.fill",
+                           "arrow.right", "exclamationmark.triangle.fill", "circle.dashed",
+                           "checkmark.circle.fill", "exclamationmark.circle.fill"};
     for (const char *name : names) {
         QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

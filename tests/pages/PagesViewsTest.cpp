@@ -71,7 +71,7 @@ TEST(RootView, SwitchesPagesAtOnceAndHidesTheSidebarByItsChord)
     ShellRig rig;
     View root("RootView", {1180, 780});
     ASSERT_TRUE(root.scene);
-    EXPECT_TRUE(root.shown("placeholderPage"));
+    EXPECT_TRUE(root.shown("homePage"));
 
     // From outside the window, as a menu command or the tray panel does.
     rig.show("gestures");

@@ -12,6 +12,7 @@
 #include "support/FakeTime.h"
 #include "support/FakeWindowList.h"
 #include "support/ManualQueue.h"
+#include "tracking/GestureEngine.h"
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeCamera.h"
 #include "tracking/support/FakeDetector.h"
@@ -74,6 +75,8 @@ public:
         bool storedConsent = true;
         // The tracker's engine.js; none without one.
         QString engineScript;
+        // The login item (a FakeLoginItem, reachable as `login`, when empty).
+        std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -196,9 +199,14 @@ private:
         auto windowsOwned = std::make_unique<FakeWindowList>();
         windows = windowsOwned.get();
         parts.windows = std::move(windowsOwned);
-        auto loginOwned = std::make_unique<FakeLoginItem>();
-        login = loginOwned.get();
-        parts.loginItem = std::move(loginOwned);
+        if (options.makeLoginItem) {
+            login = nullptr;
+            parts.loginItem = options.makeLoginItem();
+        } else {
+            auto loginOwned = std::make_unique<FakeLoginItem>();
+            login = loginOwned.get();
+            parts.loginItem = std::move(loginOwned);
+        }
         auto appOwned = std::make_unique<FakeAppControl>();
         app = appOwned.get();
         parts.app = std::move(appOwned);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tracking/EngineRecords.h"
+
+#include <QQuickPaintedItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The pointing-progress arrow over a deck: a bar that fills while the hand
+// points sideways, then a triangle that kicks forward when the slide change
+// fires. Covers the whole deck; takes no clicks.
+class AimIndicator : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // An object with dir, progress and fired, or null for none.
+    Q_PROPERTY(QVariant aim READ aimValue WRITE setAimValue NOTIFY changed)
+    Q_PROPERTY(double c READ c WRITE setC NOTIFY changed)
+    // 0 at rest, 1 kicked out by 1.2c (springs in QML, after aim.fired).
+    Q_PROPERTY(double kick READ kick WRITE setKick NOTIFY changed)
+    Q_PROPERTY(bool fired READ fired NOTIFY changed)
+
+public:
+    explicit AimIndicator(QQuickItem *parent = nullptr);
+
+    const std::optional<Aim> &aim() const { return m_aim; }
+    void setAim(const std::optional<Aim> &aim);
+    QVariant aimValue() const;
+    void setAimValue(const QVariant &value);
+    double c() const { return m_c; }
+    void setC(double c);
+    double kick() const { return m_kick; }
+    void setKick(double kick);
+    bool fired() const { return m_aim && m_aim->fired; }
+
+    void paint(QPainter *painter) override;
+
+    static std::optional<Aim> aimFrom(const QVariant &value);
+    // Any dir of 0 or below points left.
+    static bool pointsRight(const Aim &aim) { return aim.dir >= 1; }
+    // The meter's box and the triangle's box (before its kick), in a deck of
+    // `size`.
+    static QRectF meterRect(QSizeF size, double c, bool right);
+    static QRectF triangleRect(QSizeF size, double c, bool right);
+    static void draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick);
+
+signals:
+    void changed();
+
+private:
+    std::optional<Aim> m_aim;
+    double m_c = 0;
+    double m_kick = 0;
+};

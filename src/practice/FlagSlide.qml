@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvani.Design
+import Korvani.Practice
+
+// One course slide: the step's flag, its decoration, then its title,
+// pictogram and hint (the finish: "YOU'RE READY", the hint and the time).
+// Everything is measured in the deck unit c.
+Item {
+    id: slide
+    required property int n
+    required property real c
+    // The course state and the live hand state (see CourseDeck).
+    property var pm
+    property var live
+    // Whether this slide is the one in view; only then do its decorations
+    // animate.
+    property bool current: false
+
+    readonly property real w: width
+    readonly property real h: height
+    readonly property color ink: CourseDeckRules.ink(n)
+    readonly property string hint: pm ? CourseDeckRules.hint(pm.hints, n) : ""
+
+    clip: true
+
+    FlagBackground {
+        anchors.fill: parent
+        n: slide.n
+    }
+
+    // Decorations, placed by their centres.
+    Chevrons {
+        visible: slide.n === 1 || slide.n === 5
+        back: slide.n === 5
+        c: slide.c
+        running: slide.current && visible
+        width: implicitWidth
+        height: implicitHeight
+        x: slide.w - (slide.n === 5 ? 18 : 16) * slide.c - width / 2
+        y: slide.h - 11.5 * slide.c - height / 2
+    }
+    Repeater {
+        model: slide.n === 2 && slide.pm ? slide.pm.targets : []
+        delegate: LaserTarget {
+            id: target
+            required property var modelData
+            required property int index
+            readonly property bool warm: slide.pm.targetsWarm[index] === true
+            c: slide.c
+            hit: slide.pm.targetsHit[index] === true
+            eye: bullsEye.value
+            width: 9 * slide.c
+            height: width
+            x: modelData.x * slide.w - width / 2
+            y: modelData.y * slide.h - height / 2
+            scale: warm ? 1.08 : 1
+            Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+            SpringValue {
+                id: bullsEye
+                target: target.hit ? 1 : 0.001
+                response: 0.35
+                dampingFraction: 0.5
+            }
+            FrameAnimation {
+                running: bullsEye.moving
+                onTriggered: bullsEye.advance(frameTime)
+            }
+        }
+    }
+    Item {
+        visible: slide.n === 3
+        anchors.fill: parent
+        Rectangle {
+            width: 0.48 * slide.w
+            height: 0.72 * slide.h
+            anchors.centerIn: parent
+            color: "transparent"
+            border.width: 1.1 * slide.c
+            border.color: G.hex(0xF6F5F1, 0.16)
+        }
+        SecretText {
+            anchors.fill: parent
+            c: slide.c
+            color: G.hex(0xF6F5F1, 0.16)
+        }
+    }
+    Item {
+        visible: slide.n === 4
+        anchors.fill: parent
+        Checker {
+            width: 0.38 * slide.w
+            height: slide.h
+            x: 0.81 * slide.w - width / 2
+        }
+        HoldRing {
+            width: 11 * slide.c
+            height: width
+            x: 21.5 * slide.c - width / 2
+            y: slide.h - 11.5 * slide.c - height / 2
+            c: slide.c
+            hold: slide.live ? slide.live.hold : 0
+        }
+    }
+    Item {
+        visible: slide.n === 6
+        anchors.fill: parent
+        Stripes {
+            width: 0.38 * slide.w
+            height: slide.h
+            x: 0.81 * slide.w - width / 2
+            band: 3.4 * slide.c
+            clip: true
+        }
+        PowerBox {
+            c: slide.c
+            width: implicitWidth
+            height: implicitHeight
+            x: slide.w - 17.5 * slide.c - width / 2
+            y: slide.h / 2 - height / 2
+            on: slide.live && !slide.live.enabled ? 0 : 1
+            Behavior on on { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        }
+    }
+
+    // Steps 1 to 6: title, then the pictogram beside the hint.
+    ColumnLayout {
+        visible: slide.n !== 7
+        x: 6 * slide.c
+        y: 9 * slide.c
+        width: 54 * slide.c
+        spacing: 2.6 * slide.c
+
+        Text {
+            objectName: "title"
+            text: CourseDeckRules.title(slide.n).toUpperCase()
+            color: slide.ink
+            font: Fonts.display(CourseDeckRules.titleSize(slide.n) * slide.c)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.max(1, CourseDeckRules.titleSize(slide.n) * slide.c / 2)
+            maximumLineCount: 1
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            spacing: 1.6 * slide.c
+            GlyphView {
+                visible: spec.length > 0
+                spec: CourseDeckRules.glyph(slide.n)
+                ink: slide.ink
+                signal: G.signal
+                faint: G.opacity(slide.ink, 0.35)
+                Layout.preferredWidth: CourseDeckRules.glyphWidth(slide.n) * slide.c
+                Layout.preferredHeight: 4.5 * slide.c
+                Layout.alignment: Qt.AlignVCenter
+            }
+            Text {
+                objectName: "hint"
+                text: slide.hint
+                color: slide.ink
+                font: Fonts.body(CourseDeckRules.hintSize(slide.c))
+                wrapMode: Text.Wrap
+                lineHeightMode: Text.FixedHeight
+                lineHeight: font.pixelSize * 1.25 + 2
+                verticalAlignment: Text.AlignVCenter
+                Layout.maximumWidth: 40 * slide.c
+                Layout.fillWidth: true
+                Layout.minimumHeight: 4.4 * slide.c
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+    }
+
+    // Step 7: the finish.
+    ColumnLayout {
+        visible: slide.n === 7
+        anchors.centerIn: parent
+        spacing: 2 * slide.c
+
+        Text {
+            text: "YOU'RE READY"
+            color: G.flagWhite
+            font: Fonts.display(9.2 * slide.c)
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Text {
+            objectName: "finishHint"
+            text: slide.hint
+            color: G.flagInk
+            font: Fonts.body(CourseDeckRules.hintSize(slide.c))
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            visible: text.length > 0
+            Layout.maximumWidth: 70 * slide.c
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Text {
+            objectName: "courseTime"
+            readonly property var time: slide.pm ? slide.pm.courseTime : undefined
+            visible: time !== undefined && time !== null && time !== ""
+            text: visible ? time : ""
+            color: G.flagNavy
+            font: Fonts.display(2.6 * slide.c, false)
+            Layout.alignment: Qt.AlignHCenter
+        }
+    }
+}

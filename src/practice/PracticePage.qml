@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvani.Design
+import Korvani.Practice
+
+// The Practice Zone as drawn from its models: the header with the three tab
+// buttons, the stage of the active tab and the side rail. `app` is the
+// application model, `pm` the page's practice model and `live` its live
+// hand state; the page that owns them (PracticeView) ties their life to
+// the screen.
+Rectangle {
+    id: page
+    property var app
+    property var pm
+    property var live
+    // The camera picture for the tiles (a PreviewFeed), or null.
+    property var feed: null
+    property bool reduceMotion: false
+
+    readonly property string tab: app ? app.practiceTab : "course"
+    readonly property string laserColor: app && app.settings ? app.settings.laserColor : "#e5322d"
+
+    signal startPresenting()
+
+    color: G.paper
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            spacing: 22
+            Layout.leftMargin: 28
+            Layout.rightMargin: 24
+            Layout.topMargin: 34
+            Layout.bottomMargin: 12
+            Layout.fillWidth: true
+
+            Headline {
+                text: "Practice Zone"
+                size: 30
+                Layout.fillWidth: false
+            }
+            Row {
+                Repeater {
+                    model: [{ tab: "course", title: "Course" }, { tab: "sandbox", title: "Sample deck" },
+                            { tab: "check", title: "Camera check" }]
+                    delegate: PracticeTabButton {
+                        required property var modelData
+                        objectName: "tab_" + modelData.tab
+                        text: modelData.title
+                        selected: page.tab === modelData.tab
+                        onClicked: page.app.practiceTab = modelData.tab
+                    }
+                }
+            }
+            // Takes the room left over and gives way first in a narrow
+            // window.
+            MonoLabel {
+                objectName: "subtitle"
+                text: SideRailRules.subtitle(page.tab)
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+            }
+        }
+        Rule { strong: true }
+
+        RowLayout {
+            spacing: 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Item {
+                objectName: "stage"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+
+                DraftGrid { anchors.fill: parent }
+
+                // A deck as large as fits above its footer, the two
+                // centred together. The footer's room is reserved at its
+                // usual height: its real height follows the deck's width.
+                Item {
+                    id: courseStage
+                    visible: page.tab === "course"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    readonly property real deckWidth: Math.max(0, Math.min(width,
+                        (height - 46 - 12) * 16 / 9))
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 12
+                        DeckFrame {
+                            width: courseStage.deckWidth
+                            height: width * 9 / 16
+                            CourseDeck {
+                                objectName: "courseDeck"
+                                anchors.fill: parent
+                                pm: page.pm
+                                live: page.live
+                                laserColor: page.laserColor
+                                reduceMotion: page.reduceMotion
+                            }
+                        }
+                        CourseStrip {
+                            width: courseStage.deckWidth
+                            slide: page.pm ? page.pm.tut.slide : 1
+                            done: page.pm ? page.pm.doneFlags : []
+                            coach: page.pm ? page.pm.coach : ""
+                        }
+                    }
+                }
+
+                Item {
+                    id: sandboxStage
+                    visible: page.tab === "sandbox"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    readonly property real deckWidth: Math.max(0, Math.min(width,
+                        (height - 58 - 12) * 16 / 9))
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 12
+                        DeckFrame {
+                            width: sandboxStage.deckWidth
+                            height: width * 9 / 16
+                            SandboxDeck {
+                                objectName: "sandboxDeck"
+                                anchors.fill: parent
+                                pm: page.pm
+                                live: page.live
+                                laserColor: page.laserColor
+                                reduceMotion: page.reduceMotion
+                            }
+                        }
+                        RowLayout {
+                            width: sandboxStage.deckWidth
+                            Notice {
+                                text: "Free practice: every gesture works here, exactly as in a real talk. Slides change only in this window."
+                            }
+                            MonoLabel {
+                                objectName: "sandboxPosition"
+                                text: SampleDeckRules.position(page.pm ? page.pm.sandboxSlide : 0,
+                                                               page.pm ? page.pm.sandboxCount : 4)
+                                Layout.leftMargin: 10
+                            }
+                        }
+                    }
+                }
+
+                CameraCheck {
+                    visible: page.tab !== "course" && page.tab !== "sandbox"
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    pm: page.pm
+                    live: page.live
+                    status: page.app ? page.app.live : null
+                    message: page.app && page.app.message ? page.app.message : ""
+                    lightAdvice: CameraCheckRules.advice
+                    cameraOn: page.app ? page.app.cameraOn : false
+                    feed: page.feed
+                }
+            }
+
+            Rectangle {
+                width: 1
+                color: G.ruleStrong
+                Layout.fillHeight: true
+            }
+
+            SideRail {
+                objectName: "sideRail"
+                Layout.preferredWidth: 300
+                Layout.fillHeight: true
+                tab: page.tab
+                slide: page.pm ? page.pm.tut.slide : 1
+                finished: page.pm ? page.pm.finished : false
+                message: page.app && page.app.message ? page.app.message : ""
+                cameraOn: page.app ? page.app.cameraOn : false
+                feed: page.feed
+                points: page.live ? page.live.points : null
+                gesturesOn: page.live ? page.live.enabled : true
+                shape: page.live ? page.live.shape : ""
+                onRestartOrSkip: page.pm.finished ? page.pm.restartCourse() : page.pm.skip()
+                onStartPresenting: page.startPresenting()
+                onTrySampleDeck: page.app.practiceTab = "sandbox"
+            }
+        }
+    }
+}

@@ -1,0 +1,172 @@
+#include "core/model/ModelRig.h"
+#include "pages/support/PageScene.h"
+
+#include "pages/Links.h"
+#include "pages/LinksQml.h"
+#include "platform/UrlOpener.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingOpener final : public UrlOpener
+{
+public:
+    void open(const QUrl &url) override { opened << url; }
+    QList<QUrl> opened;
+};
+
+bool shows(PageScene &page, const char *name)
+{
+    QQuickItem *item = page.find(QLatin1String(name));
+    return item && item->isVisible();
+}
+
+QString text(PageScene &page, const char *name, const char *property = "title")
+{
+    QQuickItem *item = page.find(QLatin1String(name));
+    EXPECT_NE(item, nullptr) << name;
+    return item ? item->property(property).toString() : QString();
+}
+
+// The three chips: each menu's items, and a choice written through the model.
+TEST(HomePage, ChipMenusListTheirChoicesAndWriteTheModel)
+{
+    ModelRig rig;
+    rig.camera->deviceList.push_back({QStringLiteral("/dev/video2"), QStringLiteral("Desk camera"), false});
+    rig.camera->deviceList.push_back({QStringLiteral("/dev/video4"), QStringLiteral("Document camera"), false});
+    rig.camerasChanged();
+    PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+    ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+
+    QQuickItem *camera = page.find(QStringLiteral("cameraChip"));
+    QQuickItem *display = page.find(QStringLiteral("displayChip"));
+    QQuickItem *mode = page.find(QStringLiteral("modeChip"));
+    ASSERT_TRUE(camera && display && mode);
+    EXPECT_EQ(camera->property("items").toList().size(), 3) << "built-in, then the two external cameras";
+    EXPECT_EQ(text(page, "cameraChip"), "Built-in camera");
+    EXPECT_EQ(text(page, "displayChip"), "Auto display");
+    EXPECT_EQ(text(page, "modeChip"), "Smart control");
+
+    QMetaObject::invokeMethod(camera, "chosen", Q_ARG(QString, QStringLiteral("/dev/video4")));
+    QMetaObject::invokeMethod(display, "chosen", Q_ARG(QString, QStringLiteral("main")));
+    QMetaObject::invokeMethod(mode, "chosen", Q_ARG(QString, QStringLiteral("keys")));
+    page.settle();
+    EXPECT_EQ(rig.model->settings().cameraID, QStringLiteral("/dev/video4"));
+    EXPECT_EQ(rig.model->settings().display, "main");
+    EXPECT_EQ(rig.model->settings().controlMode, ControlMode::keys);
+    EXPECT_EQ(Store::settings(), rig.model->settings());
+    EXPECT_EQ(text(page, "cameraChip"), "Document camera");
+    EXPECT_EQ(text(page, "displayChip"), "Main display");
+    EXPECT_EQ(text(page, "modeChip"), "Key presses");
+    EXPECT_EQ(mode->property("items").toList().size(), 2) << "both modes stay listed";
+
+    QMetaObject::invokeMethod(camera, "chosen", Q_ARG(QString, QString()));
+    EXPECT_EQ(rig.model->settings().cameraID, std::nullopt) << "built-in: no camera stored";
+}
+
+// Start, Pause and Stop by button and by Ctrl+Return; the live panel takes
+// the instructions' place while presenting.
+TEST(HomePage, StartStopByButtonAndCtrlReturn)
+{
+    ModelRig rig;
+    PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+    ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+    EXPECT_TRUE(shows(page, "idleView"));
+    EXPECT_FALSE(shows(page, "pauseButton"));
+
+    PageScene::click(page.find(QStringLiteral("startStop")));
+    rig.pump();
+    page.settle();
+    EXPECT_TRUE(rig.model->running());
+    EXPECT_TRUE(shows(page, "livePanel"));
+    EXPECT_FALSE(shows(page, "idleView"));
+    EXPECT_TRUE(shows(page, "pauseButton"));
+    EXPECT_EQ(text(page, "startStop", "text"), "Stop");
+
+    PageScene::click(page.find(QStringLiteral("pauseButton")));
+    page.settle();
+    EXPECT_TRUE(rig.model->paused());
+    EXPECT_EQ(text(page, "pauseButton", "text"), "Resume");
+    EXPECT_EQ(text(page, "statusText", "text"), "Gestures paused");
+
+    QQuickWindow *window = page.scene().window();
+    window->requestActivate();
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    rig.pump();
+    page.settle();
+    EXPECT_FALSE(rig.model->running()) << "Ctrl+Return stops";
+    EXPECT_TRUE(shows(page, "idleView"));
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    rig.pump();
+    EXPECT_TRUE(rig.model->running()) << "and starts again";
+}
+
+// The shortcuts write the tab before the page; the cheat sheet only the page.
+TEST(HomePage, ShortcutChipsChooseTabThenPage)
+{
+    const struct
+    {
+        const char *chip;
+        const char *tab;
+        const char *page;
+    } cases[] = {
+        {"practiceChip", "course", "practice"},
+        {"sampleDeckChip", "sandbox", "practice"},
+        {"cameraCheckChip", "check", "practice"},
+        {"cheatSheetChip", "sandbox", "gestures"},
+    };
+    for (const auto &c : cases) {
+        ModelRig rig;
+        rig.model->setPracticeTab(PracticeTab::sandbox);
+        PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+        ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+        QStringList order;
+        QObject::connect(rig.model.get(), &AppModel::practiceTabChanged, [&] { order << QStringLiteral("tab"); });
+        QObject::connect(rig.model.get(), &AppModel::pageChanged, [&] { order << QStringLiteral("page"); });
+        PageScene::click(page.find(QLatin1String(c.chip)));
+        EXPECT_EQ(rig.model->property("practiceTab").toString(), QLatin1String(c.tab)) << c.chip;
+        EXPECT_EQ(rig.model->property("page").toString(), QLatin1String(c.page)) << c.chip;
+        EXPECT_EQ(order.last(), "page") << c.chip;
+    }
+}
+
+// The rating prompt: due after three good presentations while not
+// presenting; either answer ends it for good, "Rate Korvani" after opening
+// the reviews page.
+TEST(HomePage, RatingPromptShowsOnceDueAndEndsWithEitherAnswer)
+{
+    RecordingOpener opener;
+    LinksQml::setOpener(&opener);
+    for (const char *answer : {"rateButton", "notNowButton"}) {
+        ModelRig rig;
+        Store::setStats({2, false});
+        rig.relaunch();
+        {
+            PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+            EXPECT_FALSE(shows(page, "reviewCard")) << "two good presentations";
+        }
+        Store::setStats({3, false});
+        rig.relaunch();
+        PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+        EXPECT_TRUE(shows(page, "reviewCard"));
+        rig.model->start();
+        rig.pump();
+        EXPECT_FALSE(shows(page, "reviewCard")) << "hidden while presenting";
+        rig.model->stop();
+        EXPECT_TRUE(shows(page, "reviewCard"));
+
+        opener.opened.clear();
+        PageScene::click(page.find(QLatin1String(answer)));
+        EXPECT_FALSE(shows(page, "reviewCard")) << answer;
+        EXPECT_TRUE(Store::stats().reviewDone) << answer;
+        if (answer == std::string("rateButton"))
+            EXPECT_EQ(opener.opened, QList<QUrl>{*Links::storeReviews()});
+        else
+            EXPECT_TRUE(opener.opened.isEmpty());
+    }
+    LinksQml::setOpener(nullptr);
+}
+
+} // namespace

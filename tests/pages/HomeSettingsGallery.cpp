@@ -1,0 +1,146 @@
+// Renders the main window's content on the Home page (ready, presenting,
+// with a warning and the rating prompt) and on the Settings page, in the
+// light and the dark appearance, at the window's default and smallest sizes,
+// into PNG files: <folder>/light/<picture>.png and <folder>/dark/<picture>.png.
+// Exits non-zero when a view fails to load, QML reports a problem or a
+// picture comes out blank.
+
+#include "core/model/ModelRig.h"
+#include "pages/support/PageScene.h"
+
+#include "core/store/Stats.h"
+#include "design/Components/HandTables.h"
+#include "design/Fonts.h"
+#include "tracking/EngineData.h"
+
+#include "DesignFixtures.h"
+#include "GalleryOutput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQuickItem>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Picture
+{
+    QString name;
+    QString page;
+    std::function<void(ModelRig &)> state;
+    // Shown scrolled to the page's end.
+    bool end = false;
+};
+
+void presenting(ModelRig &rig, bool paused)
+{
+    rig.present({7, 4242, QStringLiteral("libreoffice-impress"), QStringLiteral("LibreOffice Impress")});
+    rig.model->start();
+    rig.pump();
+    rig.model->handleStatus({24, 11, QStringLiteral("dark")});
+    EngineOutput out;
+    out.shape = QStringLiteral("point");
+    out.enabled = true;
+    out.events = {{QStringLiteral("SWIPE_RIGHT"), std::nullopt, std::nullopt}};
+    rig.model->handleFrame({std::nullopt, out, std::nullopt, 1000});
+    rig.pump();
+    if (paused)
+        rig.model->togglePause();
+    rig.pump();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: home_settings_gallery <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    GalleryOutput::countProblems();
+    // The overlay raises its window while presenting, which the offscreen
+    // platform cannot do and says so; that is no problem of the pages.
+    static QtMessageHandler counting = nullptr;
+    counting = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(QLatin1String("does not support raise()")))
+            counting(type, context, text);
+    });
+
+    Fonts::registerAll();
+    const GlyphTable glyphs = DesignFixtures::glyphs();
+    const HandTables::Bones bones = EngineData::builtInBones();
+    HandTables::useForTesting(&glyphs, &bones);
+
+    const std::vector<Picture> pictures{
+        {QStringLiteral("Home"), QStringLiteral("home"), {}},
+        {QStringLiteral("Home-presenting"), QStringLiteral("home"), [](ModelRig &rig) { presenting(rig, false); }},
+        {QStringLiteral("Home-paused"), QStringLiteral("home"), [](ModelRig &rig) { presenting(rig, true); }},
+        {QStringLiteral("Home-warning-review"), QStringLiteral("home"),
+         [](ModelRig &rig) {
+             Store::setStats({3, false});
+             rig.relaunch();
+             rig.keys->allowed = false;
+             rig.model->refreshPermissions();
+             presenting(rig, false);
+             rig.model->stop();
+             rig.model->beginPractice();
+             rig.model->start();
+             rig.pump();
+         }},
+        {QStringLiteral("Settings"), QStringLiteral("settings"), {}},
+        {QStringLiteral("Settings-end"), QStringLiteral("settings"), {}, true},
+        {QStringLiteral("Settings-changed"), QStringLiteral("settings"),
+         [](ModelRig &rig) {
+             KorvaniSettings s;
+             s.laserColor = QStringLiteral("#2fbf5b");
+             s.nextKey = NextKey::pageDown;
+             s.sensitivity = 5;
+             s.swipes = true;
+             s.controlMode = ControlMode::keys;
+             s.display = QStringLiteral("id:1");
+             rig.model->setSettings(s);
+             rig.pump();
+         }},
+    };
+    const std::pair<const char *, QSize> sizes[] = {{"default", {1180, 780}}, {"smallest", {940, 640}}};
+
+    bool ok = true;
+    for (const bool dark : {false, true}) {
+        DesignFixtures::setAppearance(dark);
+        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "home_settings_gallery: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+        for (const Picture &picture : pictures) {
+            for (const auto &[sizeName, size] : sizes) {
+                ModelRig rig;
+                if (picture.state)
+                    picture.state(rig);
+                rig.model->setProperty("page", picture.page);
+                PageScene scene(*rig.model, QStringLiteral("RootView.qml"), size);
+                const QString name = picture.name + QLatin1Char('-') + QLatin1String(sizeName);
+                if (!scene.loaded()) {
+                    std::fprintf(stderr, "home_settings_gallery: %s: %s\n", qPrintable(name), qPrintable(scene.error()));
+                    ok = false;
+                    continue;
+                }
+                scene.settle();
+                if (picture.end) {
+                    QQuickItem *page = scene.find(QStringLiteral("settingsPage"));
+                    if (page)
+                        page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
+                    scene.settle();
+                }
+                ok = GalleryOutput::save(scene.scene().grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+            }
+        }
+    }
+    if (GalleryOutput::problems() > 0)
+        std::fprintf(stderr, "home_settings_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+}

@@ -1,0 +1,221 @@
+#include "design/Colors.h"
+#include "practice/CameraTile.h"
+
+#include "QuickItems.h"
+#include "QuickScene.h"
+
+#include <QQmlProperty>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
+
+namespace {
+
+// The page on stand-in models whose fields the tests set.
+const QByteArray page = R"(
+import Korvani.Practice
+PracticePage {
+    width: 927; height: 780
+    reduceMotion: true
+    app: QtObject {
+        objectName: "app"
+        property string practiceTab: "course"
+        property string message: ""
+        property bool cameraOn: false
+        property var settings: ({ laserColor: "#2fbf5b" })
+        property var live: ({ fps: 0, detectMs: 0, light: "unknown" })
+    }
+    pm: QtObject {
+        objectName: "pm"
+        property var tut: ({ slide: 1, blank: false })
+        property bool greeted: true
+        property bool helloFound: false
+        property string helloSub: ""
+        property var hints: ({})
+        property var targets: [Qt.point(0.8, 0.3), Qt.point(0.66, 0.58), Qt.point(0.86, 0.78)]
+        property var targetsHit: [false, false, false]
+        property var targetsWarm: [false, false, false]
+        property var doneFlags: []
+        property string coach: ""
+        property int confetti: 0
+        property bool finished: false
+        property var courseTime: undefined
+        property int sandboxSlide: 0
+        property int sandboxCount: 4
+        property bool blank: false
+        property bool hasNav: false
+        property int navId: 0
+        property bool navPrevious: false
+        property string distance: "–"
+        property int restarts: 0
+        property int skips: 0
+        function restartCourse() { restarts++; finished = false }
+        function skip() { skips++; finished = true }
+    }
+    live: QtObject {
+        objectName: "live"
+        property var points: []
+        property string shape: "none"
+        property bool enabled: true
+        property real hold: 0
+        property var laser: null
+        property var spot: null
+        property var locked: null
+        property var aim: null
+    }
+}
+)";
+
+struct Page
+{
+    std::unique_ptr<QuickScene> scene;
+    QObject *app = nullptr;
+    QObject *pm = nullptr;
+    QObject *live = nullptr;
+
+    Page()
+    {
+        QString error;
+        scene = QuickScene::load(page, {927, 780}, &error);
+        EXPECT_TRUE(scene) << error.toStdString();
+        if (!scene)
+            return;
+        app = qvariant_cast<QObject *>(scene->root()->property("app"));
+        pm = qvariant_cast<QObject *>(scene->root()->property("pm"));
+        live = qvariant_cast<QObject *>(scene->root()->property("live"));
+        scene->grab();
+    }
+
+    QQuickItem *item(const char *name) const { return QuickItems::find(scene->root(), QString::fromLatin1(name)); }
+    QVariant read(const char *name, const char *property) const
+    {
+        QQuickItem *found = item(name);
+        EXPECT_TRUE(found) << name;
+        return found ? found->property(property) : QVariant();
+    }
+    bool shown(const char *name) const { return read(name, "visible").toBool(); }
+    void click(const char *name) const { QMetaObject::invokeMethod(item(name), "clicked"); }
+    void setTut(int slide, bool blank = false) const
+    {
+        pm->setProperty("tut", QVariantMap{{QStringLiteral("slide"), slide}, {QStringLiteral("blank"), blank}});
+    }
+};
+
+TEST(PracticePage, TabButtonsWriteTheTabAndTheStageAndSubtitleFollowIt)
+{
+    Page p;
+    ASSERT_TRUE(p.scene);
+    EXPECT_EQ(p.read("subtitle", "text").toString(), QStringLiteral("Seven signals · about two minutes"));
+    EXPECT_TRUE(p.read("tab_course", "selected").toBool());
+    EXPECT_TRUE(p.item("courseDeck")->isVisible());
+
+    p.click("tab_sandbox");
+    EXPECT_EQ(p.app->property("practiceTab").toString(), QStringLiteral("sandbox"));
+    EXPECT_TRUE(p.read("tab_sandbox", "selected").toBool());
+    EXPECT_FALSE(p.read("tab_course", "selected").toBool());
+    EXPECT_EQ(p.read("sandboxPosition", "text").toString(), QStringLiteral("Slide 1 / 4"));
+    EXPECT_TRUE(p.item("sandboxDeck")->isVisible());
+    EXPECT_FALSE(p.item("courseDeck")->isVisible());
+
+    p.app->setProperty("practiceTab", QStringLiteral("check")); // from outside the page
+    EXPECT_EQ(p.read("subtitle", "text").toString(), QStringLiteral("Camera and lighting test"));
+    EXPECT_EQ(p.read("checkTile", "caption").toString(), QStringLiteral("Looking for your hand…"));
+}
+
+TEST(PracticePage, TheCourseDeckShowsTheEnginesSlide)
+{
+    Page p;
+    ASSERT_TRUE(p.scene);
+    QQuickItem *deck = p.item("courseDeck");
+    QQuickItem *slides = p.item("slides");
+    EXPECT_EQ(slides->x(), 0);
+    p.setTut(4);
+    p.scene->grab();
+    EXPECT_DOUBLE_EQ(slides->x(), -3 * deck->width()) << "reduce motion: no spring";
+
+    EXPECT_EQ(p.read("blackout", "shownOpacity").toDouble(), 0);
+    p.setTut(4, true);
+    EXPECT_EQ(p.read("blackout", "shownOpacity").toDouble(), 1);
+    EXPECT_EQ(p.read("helloGate", "shownOpacity").toDouble(), 0);
+    p.pm->setProperty("greeted", false);
+    EXPECT_EQ(p.read("helloGate", "shownOpacity").toDouble(), 1);
+    EXPECT_EQ(p.read("helloTitle", "color").value<QColor>(), G::flagWhite());
+    p.pm->setProperty("helloFound", true);
+    EXPECT_EQ(p.read("helloTitle", "color").value<QColor>(), G::flagYellow()) << "a hand is seen";
+}
+
+TEST(PracticePage, TheRailFollowsTheCourseOnlyOnTheCourseTab)
+{
+    Page p;
+    ASSERT_TRUE(p.scene);
+    p.setTut(2);
+    EXPECT_TRUE(p.read("row2", "highlighted").toBool()) << "Laser pointer";
+    EXPECT_FALSE(p.read("row1", "highlighted").toBool());
+    p.setTut(5);
+    EXPECT_TRUE(p.read("row5", "highlighted").toBool()) << "Previous slide";
+    p.setTut(7);
+    for (const char *row : {"row1", "row2", "row3", "row4", "row5", "row6"})
+        EXPECT_FALSE(p.read(row, "highlighted").toBool()) << row;
+
+    EXPECT_EQ(p.read("restartOrSkip", "text").toString(), QStringLiteral("Skip"));
+    EXPECT_FALSE(p.shown("finishButtons"));
+    p.click("restartOrSkip");
+    EXPECT_EQ(p.pm->property("skips").toInt(), 1);
+    EXPECT_EQ(p.read("restartOrSkip", "text").toString(), QStringLiteral("Restart"));
+    EXPECT_TRUE(p.shown("finishButtons"));
+    p.click("restartOrSkip");
+    EXPECT_EQ(p.pm->property("restarts").toInt(), 1);
+    EXPECT_FALSE(p.shown("finishButtons"));
+
+    p.pm->setProperty("finished", true);
+    p.setTut(3);
+    p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+    EXPECT_FALSE(p.shown("restartOrSkip"));
+    EXPECT_FALSE(p.shown("finishButtons"));
+    EXPECT_FALSE(p.read("row3", "highlighted").toBool());
+
+    p.app->setProperty("practiceTab", QStringLiteral("course"));
+    p.click("trySampleDeck");
+    EXPECT_EQ(p.app->property("practiceTab").toString(), QStringLiteral("sandbox"));
+}
+
+TEST(PracticePage, TheSmallCameraNamesWhatItSees)
+{
+    Page p;
+    ASSERT_TRUE(p.scene);
+    EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("No hand"));
+    QVariantList hand;
+    for (int i = 0; i < 21; ++i)
+        hand.append(QPointF(0.5, 0.5));
+    p.live->setProperty("points", hand);
+    p.live->setProperty("shape", QStringLiteral("wiggle"));
+    EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Tracked"));
+    EXPECT_TRUE(p.read("miniCamera", "found").toBool());
+    p.live->setProperty("enabled", false);
+    EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Gestures off"));
+
+    EXPECT_FALSE(p.read("miniCamera", "cameraOn").toBool());
+    p.app->setProperty("cameraOn", true);
+    EXPECT_TRUE(p.read("miniCamera", "cameraOn").toBool()) << "the tile follows the camera by itself";
+}
+
+TEST(PracticePage, ABlockingMessageShowsInRedOnEveryTab)
+{
+    Page p;
+    ASSERT_TRUE(p.scene);
+    EXPECT_FALSE(p.shown("railMessage"));
+    p.app->setProperty("message", QStringLiteral("The camera was disconnected."));
+    for (const char *tab : {"course", "sandbox", "check"}) {
+        p.app->setProperty("practiceTab", QString::fromLatin1(tab));
+        EXPECT_TRUE(p.shown("railMessage")) << tab;
+        EXPECT_EQ(p.read("railMessage", "tone").value<QColor>(), colorFromHex(0xE5322D));
+    }
+    EXPECT_TRUE(p.shown("errorNotice"));
+    p.app->setProperty("message", QString());
+    EXPECT_FALSE(p.shown("railMessage"));
+}
+
+} // namespace
