@@ -746,6 +746,9 @@ QString AppModel::privacyNotice(const QString &anchor) const
     if (anchor == QStringLiteral("Privacy_Accessibility"))
         return m_canPressKeys ? QStringLiteral("Korvani can press keys here; nothing to allow.")
                               : QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+    // No slideshow here takes scripted commands, so slides always move by key.
+    if (anchor == QStringLiteral("Privacy_Automation"))
+        return QStringLiteral("Korvani changes slides here by key press; nothing to allow.");
     return {};
 }
 

@@ -13,9 +13,8 @@ const QString viaKeyPress = QStringLiteral("key press");
 
 QString automationProblem(const QString &name)
 {
-    return QStringLiteral("Allow Korvani to control ") + name
-        + QStringLiteral(" in System Settings › Privacy & Security › Automation for direct control. Using key "
-                         "presses meanwhile.");
+    return QStringLiteral("Korvani may not control ") + name
+        + QStringLiteral(" directly here. Using key presses meanwhile.");
 }
 
 QString notInFrontProblem(const QString &name)
@@ -115,8 +114,8 @@ void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, 
 {
     if (!m_services.keys->mayPost()) {
         completion(NavResult{false, name, viaKeyPress,
-                             QStringLiteral("Korvani needs permission to press keys. Open Settings › Permissions and "
-                                            "allow it under Accessibility.")});
+                             QStringLiteral("Korvani needs permission to press keys. Korvani can press keys only "
+                                            "in an X11 session (XTEST is missing here).")});
         return;
     }
     const PostedKey key = keyFor(cmd, settings.nextKey);

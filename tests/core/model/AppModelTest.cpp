@@ -114,6 +114,26 @@ TEST(AppModelCreation, readsPermissionsCamerasAndRecordsAndRegistersTheHotKeys)
     EXPECT_EQ(rig.model->runState(), RunState::off);
 }
 
+// Every button that would open a system settings pane has an instruction
+// to show in its place.
+TEST(AppModelCreation, everyPrivacyPaneHasAnInstruction)
+{
+    ModelRig rig;
+    rig.keys->allowed = false;
+    rig.model->refreshPermissions();
+    const struct {
+        const char *anchor;
+        QString notice;
+    } cases[] = {
+        {"Privacy_Camera", TrackerError::denied().message()},
+        {"Privacy_Accessibility", "Korvani can press keys only in an X11 session (XTEST is missing here)."},
+        {"Privacy_Automation", "Korvani changes slides here by key press; nothing to allow."},
+        {"Privacy_Unknown", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rig.model->privacyNotice(QString::fromLatin1(c.anchor)), c.notice) << c.anchor;
+}
+
 // ---- settings ----
 
 TEST(AppModelSettings, anEqualRecordPublishesButNeitherStoresNorApplies)

@@ -9,12 +9,11 @@
 namespace {
 
 const QString keyPermissionProblem = QStringLiteral(
-    "Korvani needs permission to press keys. Open Settings › Permissions and allow it under Accessibility.");
+    "Korvani needs permission to press keys. Korvani can press keys only in an X11 session (XTEST is missing here).");
 
 QString automationProblem(const QString &name)
 {
-    return "Allow Korvani to control " + name
-        + " in System Settings › Privacy & Security › Automation for direct control. Using key presses meanwhile.";
+    return "Korvani may not control " + name + " directly here. Using key presses meanwhile.";
 }
 
 const RunningApp impress = otherApp("libreoffice-impress", "LibreOffice Impress", 100);
