@@ -25,6 +25,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
+# A caller may ask for more, e.g. scripts/fuzz.sh for clang.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -47,7 +47,7 @@ Tracker::Parts SystemParts::trackerThreads()
 
 std::unique_ptr<HandPoseDetector> SystemParts::handPoseDetector()
 {
-    // Full models, two threads: a missing or damaged model is named once on
+    // Full models, one thread: a missing or damaged model is named once on
     // standard error and the detector then finds no hands.
     return NetworkHandPoseDetector::fromBundle();
 }
