@@ -25,8 +25,15 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
-# A caller may ask for more, e.g. scripts/fuzz.sh for clang.
-packages+=("$@")
+# "--test" (the test command) adds what only the tests need, a real
+# presentation application for the slideshow tests; any other argument is a
+# package a caller asks for, e.g. scripts/fuzz.sh for clang.
+for arg in "$@"; do
+  case "$arg" in
+    --test) packages+=(libreoffice-impress libreoffice-gtk3) ;;
+    *) packages+=("$arg") ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -49,7 +49,7 @@ std::optional<QByteArray> X11Connection::propertyReply(xcb_get_property_cookie_t
     std::optional<QByteArray> bytes;
     if (reply && reply->type != XCB_ATOM_NONE && (type == XCB_ATOM_ANY || reply->type == type))
         bytes = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply) * (reply->format / 8));
+                           xcb_get_property_value_length(reply));
     std::free(reply);
     return bytes;
 }
