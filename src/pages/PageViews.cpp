@@ -8,6 +8,7 @@ QUrl PageViews::source(const QString &page)
     static const std::pair<const char *, const char *> views[] = {
         {"home", "qrc:/Korvani/Pages/HomeView.qml"},
         {"gestures", "qrc:/Korvani/Pages/GesturesView.qml"},
+        {"practice", "qrc:/Korvani/Practice/PracticeView.qml"},
         {"settings", "qrc:/Korvani/Pages/SettingsView.qml"},
     };
     for (const auto &[name, url] : views) {
