@@ -88,6 +88,7 @@ PageScaffold {
                     text: title.toUpperCase()
                     font: Fonts.display(26)
                     color: G.ink
+                    wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 Text {

@@ -41,7 +41,6 @@ Item {
             Item { Layout.fillWidth: true }
             Rectangle {
                 objectName: "badge"
-                readonly property bool on: AppModel.running
                 implicitWidth: badgeText.implicitWidth + 16
                 implicitHeight: badgeText.implicitHeight + 8
                 color: !AppModel.running ? "transparent" : G.opacity(G.signal, AppModel.paused ? 0.5 : 1)

@@ -10,6 +10,10 @@ int counted = 0;
 void count(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
+    // The offscreen platform cannot raise a window (the overlay while
+    // presenting); that says nothing about the drawing.
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
     if (type != QtDebugMsg && type != QtInfoMsg)
         ++counted;
 }

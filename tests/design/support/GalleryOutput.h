@@ -7,7 +7,8 @@
 // and writing pictures that must not come out blank.
 namespace GalleryOutput {
 
-// From now on every warning or error Qt reports is printed and counted.
+// From now on every warning or error Qt reports is printed and counted (but
+// the offscreen platform's notes on what it cannot do).
 void countProblems();
 int problems();
 
