@@ -9,6 +9,8 @@ QUrl PageViews::source(const QString &page)
         {"home", "qrc:/Korvani/Pages/HomeView.qml"},
         {"gestures", "qrc:/Korvani/Pages/GesturesView.qml"},
         {"settings", "qrc:/Korvani/Pages/SettingsView.qml"},
+        {"privacy", "qrc:/Korvani/Pages/PrivacyView.qml"},
+        {"about", "qrc:/Korvani/Pages/AboutView.qml"},
     };
     for (const auto &[name, url] : views) {
         if (page == QLatin1String(name))
@@ -24,5 +26,5 @@ QUrl PageViews::placeholder()
 
 QUrl PageViews::onboarding()
 {
-    return QUrl(QStringLiteral("qrc:/Korvani/Pages/OnboardingPlaceholder.qml"));
+    return QUrl(QStringLiteral("qrc:/Korvani/Pages/OnboardingView.qml"));
 }
