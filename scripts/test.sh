@@ -5,18 +5,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --test
-# Only the tests need these: a tray host and a private session bus.
-test_packages=(trayer dbus-daemon)
-test_missing=()
-for p in "${test_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || test_missing+=("$p")
-done
-if ((${#test_missing[@]})); then
-  echo "test: installing ${test_missing[*]}"
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-    "${test_missing[@]}" >/dev/null || { echo "test: could not install ${test_missing[*]}" >&2; exit 1; }
-fi
 "$root/scripts/build.sh"
 
 pids=()

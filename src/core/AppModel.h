@@ -184,6 +184,9 @@ public:
 
     bool hasConsent() const;
     RunState runState() const;
+    // Frame time of the last refresh of the readout's shape; a frame with
+    // events always refreshes it.
+    double lastLiveAt() const { return m_lastLiveAt; }
 
     // Plain fields.
     Tracker &tracker() { return *m_tracker; }

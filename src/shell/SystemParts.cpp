@@ -3,6 +3,7 @@
 #include "core/HotKeys.h"
 #include "core/overlay/OverlayController.h"
 #include "platform/AppControl.h"
+#include "platform/Compositing.h"
 #include "platform/LoginItem.h"
 #include "platform/QtTimers.h"
 #include "platform/camera/CameraListWatch.h"
@@ -54,7 +55,7 @@ Tracker::Parts SystemParts::trackerThreads()
 
 std::unique_ptr<HandPoseDetector> SystemParts::handPoseDetector()
 {
-    // Full models, two threads: a missing or damaged model is named once on
+    // Full models, one thread: a missing or damaged model is named once on
     // standard error and the detector then finds no hands.
     return NetworkHandPoseDetector::fromBundle();
 }
@@ -89,6 +90,7 @@ AppModel::Parts SystemParts::appModelParts()
     parts.tracker = std::make_unique<Tracker>(trackerParts());
     parts.slides = std::make_unique<SlideController>(slideServices());
     parts.overlay = std::make_unique<OverlayController>(qmlEngine(), timers());
+    parts.overlay->setCompositingCheck(compositorRunning);
     parts.camera = camera();
     parts.windows = windowList();
     parts.loginItem = makeSystemLoginItem();

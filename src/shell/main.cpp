@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
 
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);

@@ -27,7 +27,8 @@ namespace {
 // Runs the event loop until the condition holds. Some conditions change
 // without an event for this process (another program's tray, a render
 // thread), so a timer wakes the loop now and then to look again.
-void waitFor(const std::function<bool()> &condition)
+template<typename Condition>
+void waitFor(Condition condition)
 {
     QTimer wake;
     wake.start(20);

@@ -1,4 +1,6 @@
+#include "design/Colors.h"
 #include "shell/AppIconImages.h"
+#include "shell/DesktopAppearance.h"
 #include "shell/MenuTitles.h"
 #include "shell/RelaunchRule.h"
 #include "shell/SingleInstance.h"
@@ -114,6 +116,30 @@ TEST(StatusIconEngine, DrawsAtTheSizeAskedInAnInkForThePanel)
         // Mostly the light ink, with a thin dark halo.
         EXPECT_GT(light, side) << side;
         EXPECT_GT(light, dark) << side;
+    }
+}
+
+TEST(DesktopAppearance, AStatedPreferenceSetsItsToneNoPreferenceKeepsTheDesktops)
+{
+    QPalette light(QColor(0xF0, 0xF0, 0xF0));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark(QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const struct
+    {
+        ColorScheme scheme;
+        const QPalette &desktop;
+        bool dark;
+        bool kept;
+    } cases[] = {
+        {ColorScheme::noPreference, light, false, true}, {ColorScheme::noPreference, dark, true, true},
+        {ColorScheme::dark, light, true, false},         {ColorScheme::dark, dark, true, true},
+        {ColorScheme::light, dark, false, false},        {ColorScheme::light, light, false, true},
+    };
+    for (const auto &c : cases) {
+        const QPalette palette = DesktopAppearance::paletteFor(c.scheme, c.desktop);
+        EXPECT_EQ(isDarkPalette(palette), c.dark) << int(c.scheme);
+        EXPECT_EQ(palette == c.desktop, c.kept) << int(c.scheme);
     }
 }
 

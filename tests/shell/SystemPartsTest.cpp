@@ -1,8 +1,8 @@
 #include "core/AppModel.h"
 #include "core/HotKeys.h"
-#include "core/store/Store.h"
 #include "core/overlay/OverlayController.h"
 #include "core/slides/SlideController.h"
+#include "core/store/Store.h"
 #include "shell/SystemParts.h"
 
 #include <QGuiApplication>
@@ -43,6 +43,19 @@ TEST(HotKeysOffscreen, registeringTheDefaultsDoesNothing)
     EXPECT_EQ(fired, 0);
 }
 
+// The overlay's panel is made by the process's one QML engine, the one the
+// main window loads into.
+TEST(SystemParts, theOverlayUsesTheProcessQmlEngine)
+{
+    SystemParts system;
+    OverlayController overlay(system.qmlEngine(), system.timers());
+    overlay.show(QGuiApplication::primaryScreen());
+    auto *view = qobject_cast<QQuickView *>(overlay.panel());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->engine(), &system.qmlEngine());
+    EXPECT_NE(view->rootObject(), nullptr) << "the overlay view loads";
+}
+
 // The whole model on the system's parts: it comes up idle, sees that keys may
 // not be posted here, and goes down with its threads.
 TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
@@ -58,17 +71,4 @@ TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
         model.endPractice();
     }
     Store::useFileForTesting({});
-}
-
-// The overlay's panel is made by the process's one QML engine, the one the
-// main window loads into.
-TEST(SystemParts, theOverlayUsesTheProcessQmlEngine)
-{
-    SystemParts system;
-    OverlayController overlay(system.qmlEngine(), system.timers());
-    overlay.show(QGuiApplication::primaryScreen());
-    auto *view = qobject_cast<QQuickView *>(overlay.panel());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->engine(), &system.qmlEngine());
-    EXPECT_NE(view->rootObject(), nullptr) << "the overlay view loads";
 }

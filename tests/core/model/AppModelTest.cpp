@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
@@ -431,6 +432,43 @@ TEST(AppModelLoop, theTargetFollowsOnlyWhilePresenting)
     rig.model->start();
     rig.present(impress);
     EXPECT_EQ(rig.model->live().targetApp, QStringLiteral("LibreOffice Impress"));
+}
+
+// An engine whose practice state reports a swipe at every 100th update.
+const char *everyHundredthSwipes = R"JS(
+var updates = 0;
+var KorvaniHost = {
+    configure: function () {}, reset: function () {},
+    update: function (i, pts, score, now) {
+        updates += 1;
+        return JSON.stringify({ phase: i, status: "idle", shape: "none", enabled: true, laser: false,
+                                events: updates % 100 === 0 ? [{ type: "SWIPE_RIGHT" }] : [] });
+    }
+};
+)JS";
+
+TEST(AppModelLoop, aStalledMainThreadHoldsFewFramesAndLosesNoEvent)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, true, QString::fromLatin1(everyHundredthSwipes)});
+    std::vector<TrackerFrame> received;
+    rig.model->practiceSink = [&](const TrackerFrame &frame) { received.push_back(frame); };
+    rig.model->beginPractice();
+    rig.pump();
+    ASSERT_TRUE(rig.model->cameraOn());
+
+    // The main thread is busy while the camera delivers a thousand frames.
+    for (int i = 0; i < 1005; ++i)
+        rig.deliverFrame();
+    QCoreApplication::sendPostedEvents();
+    // What waited for it: four frames, and the ten that carry an event.
+    EXPECT_EQ(received.size(), 14u);
+
+    rig.pump(); // the main thread catches up
+    int events = 0;
+    for (const TrackerFrame &frame : received)
+        events += frame.practice ? int(frame.practice->events.size()) : 0;
+    EXPECT_EQ(events, 10);
+    EXPECT_EQ(received.size(), 15u); // and the newest frame
 }
 
 // ---- permissions, consent, login item ----

@@ -18,6 +18,8 @@
 #include "tracking/support/FakeDetector.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
@@ -71,10 +73,13 @@ public:
         bool demoConsent = false;
         std::optional<QString> startPage;
         bool storedConsent = true;
-        // The tracker's gesture engine (none when empty) and the login item
-        // (a FakeLoginItem, reachable as `login`, when empty).
+        // The tracker's gesture engine (none when empty, or made from
+        // engineScript when that is given) and the login item (a
+        // FakeLoginItem, reachable as `login`, when empty).
         std::function<std::unique_ptr<GestureEngine>()> makeEngine;
         std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
+        // The tracker's engine.js; none without one.
+        QString engineScript;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -105,6 +110,20 @@ public:
     {
         runUntilIdle(*queue, *sessionQueue);
         QCoreApplication::sendPostedEvents();
+        runUntilIdle(*queue, *sessionQueue);
+    }
+
+    // The camera delivers one frame; the tracker handles it, but what it hands
+    // to the main thread waits there until the test runs the event loop.
+    void deliverFrame()
+    {
+        FakeSession *session = camera->session;
+        if (!session || !session->output)
+            return;
+        QImage image(640, 480, QImage::Format_ARGB32);
+        image.fill(QColor(128, 128, 128));
+        CameraFrame frame(image);
+        sessionQueue->post([session, frame] { session->output->offer(frame); });
         runUntilIdle(*queue, *sessionQueue);
     }
 
@@ -152,8 +171,17 @@ private:
         trackerParts.detector = std::make_unique<FakeDetector>(&trackerTime);
         trackerParts.clock = &trackerTime;
         trackerParts.timers = &trackerTime;
-        trackerParts.makeEngine = options.makeEngine ? options.makeEngine
-                                                     : [] { return std::unique_ptr<GestureEngine>(); };
+        if (options.makeEngine) {
+            trackerParts.makeEngine = options.makeEngine;
+        } else if (options.engineScript.isEmpty()) {
+            trackerParts.makeEngine = [] { return std::unique_ptr<GestureEngine>(); };
+        } else {
+            const QString path = dir.filePath(QStringLiteral("engine.js"));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(options.engineScript.toUtf8());
+            trackerParts.makeEngine = [path] { return GestureEngine::createFromFile(path); };
+        }
 
         SlideController::Services services;
         auto workspaceOwned = std::make_unique<FakeWorkspace>();

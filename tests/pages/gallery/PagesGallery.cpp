@@ -8,6 +8,7 @@
 
 #include "design/Components/HandTables.h"
 #include "design/Fonts.h"
+#include "shell/StatusIconEngine.h"
 #include "tracking/EngineData.h"
 
 #include "DesignFixtures.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QPainter>
 #include <QQuickItem>
 
 #include <cstdio>
@@ -30,6 +32,30 @@ struct Picture
     QSize size;    // height 0: the view's own height
     std::function<void(ShellRig &)> state;
 };
+
+// The tray icon in its three states at the sizes trays ask for, on a dark
+// and a light panel (the guess of the panel's colour either way round).
+QImage trayIcons()
+{
+    const int sizes[] = {16, 22, 24, 32, 48};
+    const RunState states[] = {RunState::off, RunState::on, RunState::paused};
+    const QColor panels[] = {QColor(0x20, 0x20, 0x20), QColor(0xEE, 0xEE, 0xEE)};
+    QImage sheet(2 * 3 * 60, 5 * 56, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int p = 0; p < 2; ++p) {
+        for (int s = 0; s < 3; ++s) {
+            const QRect column((p * 3 + s) * 60, 0, 60, sheet.height());
+            painter.fillRect(column, panels[p]);
+            for (int i = 0; i < 5; ++i) {
+                const QSize size(sizes[i], sizes[i]);
+                const QPixmap icon = StatusIconEngine::icon(states[s], panels[p]).pixmap(size);
+                painter.drawPixmap(column.left() + (60 - sizes[i]) / 2, i * 56 + (56 - sizes[i]) / 2, icon);
+            }
+        }
+    }
+    return sheet;
+}
 
 } // namespace
 
@@ -93,6 +119,7 @@ int main(int argc, char **argv)
             rig.settle();
             ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(picture.name + QStringLiteral(".png"))) && ok;
         }
+        ok = GalleryOutput::save(trayIcons(), QDir(folder).filePath(QStringLiteral("TrayIcon.png"))) && ok;
     }
     if (GalleryOutput::problems() > 0)
         std::fprintf(stderr, "pages_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
