@@ -73,13 +73,13 @@ public:
         bool demoConsent = false;
         std::optional<QString> startPage;
         bool storedConsent = true;
-        // The tracker's gesture engine (none when empty, or made from
-        // engineScript when that is given) and the login item (a
-        // FakeLoginItem, reachable as `login`, when empty).
-        std::function<std::unique_ptr<GestureEngine>()> makeEngine;
-        std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
         // The tracker's engine.js; none without one.
         QString engineScript;
+        // The tracker's gesture engine (made from engineScript when empty)
+        // and the login item (a FakeLoginItem, reachable as `login`, when
+        // empty).
+        std::function<std::unique_ptr<GestureEngine>()> makeEngine;
+        std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
     };
 
     ModelRig() : ModelRig(Options{}) { }
