@@ -11,7 +11,9 @@ Item {
     property string value
     property bool warn: false
 
-    implicitWidth: line.implicitWidth
+    // From the texts themselves: the value's width limit follows the row's
+    // width, so the row's own width must not follow it back.
+    implicitWidth: caption.implicitWidth + 8 + reading.implicitWidth
     implicitHeight: line.implicitHeight + 14
     Layout.fillWidth: true
 
@@ -22,12 +24,14 @@ Item {
         spacing: 8
 
         MonoLabel {
+            id: caption
             objectName: "readoutLabel"
             text: row.label
             Layout.alignment: Qt.AlignBaseline
         }
         Item { Layout.fillWidth: true }
         Text {
+            id: reading
             objectName: "readoutValue"
             text: row.value
             font: Fonts.body(14, true)
