@@ -27,6 +27,12 @@ QString LinksQml::address(const QString &name) const
     return url->scheme() == QLatin1String("mailto") ? url->path() : url->toString();
 }
 
+QString LinksQml::host(const QString &name) const
+{
+    const std::optional<QUrl> url = Links::named(name);
+    return url ? url->host() : QString();
+}
+
 void LinksQml::setOpener(UrlOpener *opener)
 {
     installed() = opener;

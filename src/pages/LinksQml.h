@@ -22,6 +22,9 @@ public:
     // The member's address as text (a mail address without "mailto:"), for
     // pages that show it; empty when it has none.
     Q_INVOKABLE QString address(const QString &name) const;
+    // The member's host name as a page shows it ("korvani.example"); empty
+    // when it has none.
+    Q_INVOKABLE QString host(const QString &name) const;
 
     // The opener every open goes through, set once by the program (tests set
     // a fake); nullptr opens nothing. Not owned.

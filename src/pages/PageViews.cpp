@@ -10,6 +10,8 @@ QUrl PageViews::source(const QString &page)
         {"gestures", "qrc:/Korvani/Pages/GesturesView.qml"},
         {"practice", "qrc:/Korvani/Practice/PracticeView.qml"},
         {"settings", "qrc:/Korvani/Pages/SettingsView.qml"},
+        {"privacy", "qrc:/Korvani/Pages/PrivacyView.qml"},
+        {"about", "qrc:/Korvani/Pages/AboutView.qml"},
     };
     for (const auto &[name, url] : views) {
         if (page == QLatin1String(name))
@@ -25,5 +27,5 @@ QUrl PageViews::placeholder()
 
 QUrl PageViews::onboarding()
 {
-    return QUrl(QStringLiteral("qrc:/Korvani/Pages/OnboardingPlaceholder.qml"));
+    return QUrl(QStringLiteral("qrc:/Korvani/Pages/OnboardingView.qml"));
 }

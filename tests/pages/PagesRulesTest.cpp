@@ -143,7 +143,10 @@ TEST(PageViews, BuiltPagesShowTheirViewOthersThePlaceholder)
     EXPECT_EQ(PageViews::source("home"), QUrl("qrc:/Korvani/Pages/HomeView.qml"));
     EXPECT_EQ(PageViews::source("gestures"), QUrl("qrc:/Korvani/Pages/GesturesView.qml"));
     EXPECT_EQ(PageViews::source("settings"), QUrl("qrc:/Korvani/Pages/SettingsView.qml"));
-    for (const char *page : {"privacy", "about", "unknown", ""})
+    EXPECT_EQ(PageViews::source("privacy"), QUrl("qrc:/Korvani/Pages/PrivacyView.qml"));
+    EXPECT_EQ(PageViews::source("about"), QUrl("qrc:/Korvani/Pages/AboutView.qml"));
+    EXPECT_EQ(PageViews::onboarding(), QUrl("qrc:/Korvani/Pages/OnboardingView.qml"));
+    for (const char *page : {"practice", "unknown", ""})
         EXPECT_EQ(PageViews::source(QLatin1String(page)), PageViews::placeholder()) << page;
 }
 

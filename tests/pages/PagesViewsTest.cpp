@@ -55,13 +55,15 @@ TEST(RootView, ShowsTheFirstRunFlowUntilConsentThenSidebarAndPage)
     rig.withdrawConsent();
     View root("RootView", {1180, 780});
     ASSERT_TRUE(root.scene);
-    EXPECT_TRUE(root.shown("onboardingPlaceholder"));
+    EXPECT_TRUE(root.shown("onboardingView"));
     EXPECT_FALSE(root.shown("sidebar"));
     EXPECT_FALSE(root.shown("showSidebar"));
 
-    root.click("onboardingContinue");
+    root.click("turnOnCamera");
     EXPECT_TRUE(rig.model().hasConsent());
-    EXPECT_FALSE(root.shown("onboardingPlaceholder"));
+    root.click("continueToPractice");
+    root.click("finishSetup");
+    EXPECT_FALSE(root.shown("onboardingView"));
     EXPECT_TRUE(root.shown("sidebar"));
     EXPECT_EQ(page(rig), "home");
 }
@@ -78,7 +80,7 @@ TEST(RootView, SwitchesPagesAtOnceAndHidesTheSidebarByItsChord)
     EXPECT_TRUE(root.shown("gesturesPage"));
     root.click("nav-privacy");
     EXPECT_EQ(page(rig), "privacy");
-    EXPECT_TRUE(root.shown("placeholderPage"));
+    EXPECT_TRUE(root.shown("privacyPage"));
 
     // Each change slides the sidebar for 0.2 s; wait for the slide to end.
     const auto sidebarGone = [&] { return !root.shown("sidebar") && root.shown("pageArea")->x() == 0; };

@@ -75,7 +75,10 @@ public:
         bool storedConsent = true;
         // The tracker's engine.js; none without one.
         QString engineScript;
-        // The login item (a FakeLoginItem, reachable as `login`, when empty).
+        // The tracker's gesture engine (made from engineScript when empty)
+        // and the login item (a FakeLoginItem, reachable as `login`, when
+        // empty).
+        std::function<std::unique_ptr<GestureEngine>()> makeEngine;
         std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
     };
 
@@ -168,7 +171,9 @@ private:
         trackerParts.detector = std::make_unique<FakeDetector>(&trackerTime);
         trackerParts.clock = &trackerTime;
         trackerParts.timers = &trackerTime;
-        if (options.engineScript.isEmpty()) {
+        if (options.makeEngine) {
+            trackerParts.makeEngine = options.makeEngine;
+        } else if (options.engineScript.isEmpty()) {
             trackerParts.makeEngine = [] { return std::unique_ptr<GestureEngine>(); };
         } else {
             const QString path = dir.filePath(QStringLiteral("engine.js"));

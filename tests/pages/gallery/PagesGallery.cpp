@@ -68,6 +68,13 @@ int main(int argc, char **argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     GalleryOutput::countProblems();
+    // The overlay raises its window while presenting, which the offscreen
+    // platform cannot do and says so; that is no problem of the pages.
+    static QtMessageHandler counting = nullptr;
+    counting = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(QLatin1String("does not support raise()")))
+            counting(type, context, text);
+    });
 
     Fonts::registerAll();
     const GlyphTable glyphs = DesignFixtures::glyphs();

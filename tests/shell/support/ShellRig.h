@@ -19,8 +19,8 @@
 class ShellRig
 {
 public:
-    ShellRig()
-        : m_rig(std::make_unique<ModelRig>())
+    explicit ShellRig(ModelRig::Options options = {})
+        : m_rig(std::make_unique<ModelRig>(std::move(options)))
     {
         static const bool fonts = (Fonts::registerAll(), true);
         Q_UNUSED(fonts);
@@ -61,6 +61,8 @@ public:
         rebuild();
     }
     void withdrawConsent() { model().withdrawConsent(); }
+    // A new model on the same records, as at the next start.
+    void relaunch() { rebuild(); }
     // A refused start: its message shows.
     void refuseStart()
     {

@@ -1,0 +1,105 @@
+#include "pages/OnboardingFlow.h"
+
+#include "core/AppModel.h"
+
+void OnboardingFlow::setModel(AppModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (m_model)
+        connect(m_model, &AppModel::cameraAuthChanged, this, &OnboardingFlow::answered);
+    emit modelChanged();
+}
+
+void OnboardingFlow::restore()
+{
+    if (!m_model || !m_model->hasConsent())
+        return;
+    setStep(m_model->cameraAuth() == AppModel::CameraAuth::authorised ? 2 : 1);
+}
+
+void OnboardingFlow::consent()
+{
+    if (!m_model)
+        return;
+    m_model->giveConsent();
+    switch (m_model->cameraAuth()) {
+    case AppModel::CameraAuth::authorised:
+        setStep(2);
+        return;
+    case AppModel::CameraAuth::notDetermined:
+        setNote(askingNote());
+        m_asking = true;
+        m_model->requestCamera();
+        return;
+    case AppModel::CameraAuth::denied:
+    case AppModel::CameraAuth::restricted:
+        break;
+    }
+    setNote(offNote());
+    AppModel::openPrivacy(QStringLiteral("Privacy_Camera"));
+}
+
+void OnboardingFlow::answered()
+{
+    if (!m_asking || !m_model)
+        return;
+    const AppModel::CameraAuth auth = m_model->cameraAuth();
+    if (auth == AppModel::CameraAuth::notDetermined)
+        return;
+    m_asking = false;
+    if (auth == AppModel::CameraAuth::authorised) {
+        setNote({});
+        setStep(2);
+    } else {
+        setNote(offNote());
+    }
+}
+
+void OnboardingFlow::toPractice()
+{
+    setStep(3);
+}
+
+QString OnboardingFlow::railState(int item, int step)
+{
+    if (item == step)
+        return QStringLiteral("active");
+    return item < step ? QStringLiteral("done") : QStringLiteral("todo");
+}
+
+QString OnboardingFlow::caption(int step)
+{
+    return step == 3 ? QStringLiteral("Step 3 of 3") : QStringLiteral("About two minutes");
+}
+
+QString OnboardingFlow::askingNote()
+{
+    return QStringLiteral("Linux is asking for camera access. Choose Allow.");
+}
+
+QString OnboardingFlow::offNote()
+{
+    return QStringLiteral("Camera access is off. Korvani may not open the camera: your user needs to be in the "
+                          "\"video\" group (ask whoever runs this computer), then press the button again.");
+}
+
+void OnboardingFlow::setStep(int step)
+{
+    // Forward only: there is no way back within the flow.
+    if (step <= m_step)
+        return;
+    m_step = step;
+    emit stepChanged();
+}
+
+void OnboardingFlow::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    emit noteChanged();
+}

@@ -1,0 +1,404 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvani.Core
+import Korvani.Design
+import Korvani.Pages
+import Korvani.Practice
+
+// The first-run flow: consent and the camera, the key-press permission, a
+// first practice on the course, then Home. It keeps only its step and note;
+// everything it changes goes through the model.
+Item {
+    id: view
+    objectName: "onboardingView"
+
+    OnboardingFlow {
+        id: flow
+        model: AppModel
+    }
+    readonly property int step: flow.step
+
+    Component.onCompleted: flow.restore()
+
+    GrainBackground { anchors.fill: parent }
+
+    // One numbered step of the header.
+    component RailItem: RowLayout {
+        property string n
+        property string label
+        property string railState
+        spacing: 8
+        Text {
+            text: n
+            font: Fonts.display(20)
+            color: railState === "active" ? G.ink : railState === "done" ? G.signal : G.rule
+            Layout.alignment: Qt.AlignBaseline
+        }
+        MonoLabel {
+            text: label
+            color: railState === "active" ? G.ink : G.ink2
+            Layout.alignment: Qt.AlignBaseline
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The masthead.
+        RowLayout {
+            objectName: "masthead"
+            spacing: 36
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            Layout.leftMargin: 90
+            Layout.rightMargin: 24
+
+            RowLayout {
+                spacing: 10
+                LogoTile { size: 26 }
+                Wordmark { size: 28 }
+            }
+            RowLayout {
+                spacing: 28
+                Repeater {
+                    model: [["01", "Camera"], ["02", "Slide control"], ["03", "Practice"]]
+                    RailItem {
+                        objectName: "rail" + modelData[0]
+                        n: modelData[0]
+                        label: modelData[1]
+                        railState: flow.railState(index + 1, view.step)
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            MonoLabel {
+                objectName: "stepCaption"
+                text: flow.caption(view.step)
+            }
+        }
+        Rule { strong: true }
+
+        Loader {
+            id: stepView
+            objectName: "stepView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: view.step === 1 ? hero : view.step === 2 ? keys : practice
+            // A change of step fades the new one in; the first shows at once.
+            property bool changed: false
+            onLoaded: {
+                if (changed)
+                    fadeIn.restart()
+                changed = true
+            }
+            NumberAnimation {
+                id: fadeIn
+                target: stepView.item
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 250
+                easing.type: Easing.InOutQuad
+            }
+        }
+    }
+
+    Component {
+        id: hero
+        RowLayout {
+            objectName: "heroStep"
+            spacing: 0
+
+            Flickable {
+                id: heroScroll
+                Layout.preferredWidth: 560
+                Layout.fillHeight: true
+                contentWidth: width
+                contentHeight: heroColumn.implicitHeight + 80
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: PageScrollBar {}
+
+                ColumnLayout {
+                    id: heroColumn
+                    x: 40
+                    y: 40
+                    width: 480
+                    spacing: 0
+
+                    MonoLabel {
+                        text: "Free · no account · works offline"
+                        color: G.signalInk
+                        Layout.bottomMargin: 16
+                    }
+                    Text {
+                        text: "POINT.\nTHE SLIDE\nMOVES."
+                        font: Fonts.display(96)
+                        color: G.ink
+                        // Lines drawn 12 points closer.
+                        lineHeight: 0.9
+                        Layout.bottomMargin: 18
+                    }
+                    Text {
+                        text: "Your webcam becomes the clicker, in any app on your computer. Point right for the next slide, left to go back. Index finger up for a laser, a peace sign for a spotlight. Two minutes here and you know all of it."
+                        font: Fonts.body(17)
+                        color: G.ink2
+                        // About 3 points between lines.
+                        lineHeight: 1.15
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 470
+                        Layout.bottomMargin: 24
+                    }
+                    RowLayout {
+                        spacing: 20
+                        PrimaryButton {
+                            objectName: "turnOnCamera"
+                            big: true
+                            fill: false
+                            text: "Turn on my camera    →"
+                            Accessible.name: "Turn on my camera"
+                            onClicked: flow.consent()
+                        }
+                        LinkButton {
+                            objectName: "privacyPolicy"
+                            text: "Privacy policy"
+                            Accessible.name: text
+                            onClicked: Links.open("privacy")
+                        }
+                    }
+                    Notice {
+                        objectName: "cameraNote"
+                        visible: flow.note.length > 0
+                        text: flow.note
+                        Layout.maximumWidth: 470
+                        Layout.topMargin: 14
+                    }
+
+                    // The privacy facts, two by two.
+                    ColumnLayout {
+                        objectName: "facts"
+                        spacing: 0
+                        Layout.topMargin: 30
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 480
+                        Rule { strong: true }
+                        GridLayout {
+                            columns: 2
+                            columnSpacing: 0
+                            rowSpacing: 0
+                            Layout.fillWidth: true
+                            Repeater {
+                                model: [
+                                    ["Stays on this computer.", "Each frame is read in memory and thrown away."],
+                                    ["Never recorded, saved or sent.", "No images, video or hand positions leave your computer."],
+                                    ["No network at all.", "Hand tracking runs inside Korvani, on this computer."],
+                                    ["Only while it's on.", "Stop anytime from the tray or with " + Chords.text(Chords.toggle) + "."]
+                                ]
+                                Item {
+                                    id: fact
+                                    readonly property bool leftColumn: index % 2 === 0
+                                    Layout.fillWidth: true
+                                    Layout.fillHeight: true
+                                    Layout.preferredWidth: 10
+                                    implicitHeight: factText.implicitHeight + 24
+                                    ColumnLayout {
+                                        id: factText
+                                        x: fact.leftColumn ? 0 : 16
+                                        y: 12
+                                        width: parent.width - x - 16
+                                        spacing: 2
+                                        Text {
+                                            text: modelData[0]
+                                            font: Fonts.body(14, true)
+                                            color: G.ink
+                                            wrapMode: Text.Wrap
+                                            Layout.fillWidth: true
+                                        }
+                                        Text {
+                                            text: modelData[1]
+                                            font: Fonts.body(13)
+                                            color: G.ink2
+                                            wrapMode: Text.Wrap
+                                            Layout.fillWidth: true
+                                        }
+                                    }
+                                    Rule { anchors.bottom: parent.bottom }
+                                    Rectangle {
+                                        visible: fact.leftColumn
+                                        anchors.right: parent.right
+                                        width: 1
+                                        height: parent.height
+                                        color: G.rule
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                Layout.preferredWidth: 1
+                Layout.fillHeight: true
+                color: G.ruleStrong
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                DraftGrid { anchors.fill: parent }
+                Showcase {
+                    anchors.fill: parent
+                    anchors.margins: 40
+                }
+            }
+        }
+    }
+
+    Component {
+        id: keys
+        Flickable {
+            objectName: "keysStep"
+            contentWidth: width
+            contentHeight: keysColumn.implicitHeight + 60 + 40
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: PageScrollBar {}
+
+            ColumnLayout {
+                id: keysColumn
+                x: 90
+                y: 60
+                width: parent.width - 180
+                spacing: 0
+
+                MonoLabel {
+                    text: "Works outside Chrome"
+                    color: G.signalInk
+                    Layout.bottomMargin: 14
+                }
+                Headline {
+                    text: "Let Korvani\nmove your slides"
+                    size: 72
+                    Layout.bottomMargin: 16
+                }
+                Text {
+                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Linux calls this permission Accessibility. Korvani uses it only to press the slide keys, only while it's on."
+                    font: Fonts.body(17)
+                    color: G.ink2
+                    // About 3 points between lines.
+                    lineHeight: 1.15
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 620
+                }
+                // The permission card.
+                Rectangle {
+                    objectName: "keysCard"
+                    color: G.paper2
+                    border.width: 1.5
+                    border.color: G.ink
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 680
+                    Layout.topMargin: 28
+                    implicitHeight: cardRow.implicitHeight + 36
+
+                    RowLayout {
+                        id: cardRow
+                        anchors.fill: parent
+                        anchors.margins: 18
+                        spacing: 16
+                        SymbolView {
+                            objectName: "keysIcon"
+                            name: AppModel.canPressKeys ? "checkmark.circle.fill" : "keyboard"
+                            color: AppModel.canPressKeys ? G.good : G.ink
+                            implicitWidth: 30
+                            implicitHeight: 30
+                        }
+                        ColumnLayout {
+                            spacing: 3
+                            Layout.fillWidth: true
+                            Text {
+                                objectName: "keysTitle"
+                                text: AppModel.canPressKeys ? "Allowed. Korvani can change your slides." : "Not allowed yet"
+                                font: Fonts.body(17, true)
+                                color: G.ink
+                                wrapMode: Text.Wrap
+                                Layout.fillWidth: true
+                            }
+                            Text {
+                                text: AppModel.canPressKeys ? "You can change this anytime in Settings."
+                                                            : AppModel.privacyNotice("Privacy_Accessibility")
+                                font: Fonts.body(13.5)
+                                color: G.ink2
+                                wrapMode: Text.Wrap
+                                Layout.fillWidth: true
+                            }
+                        }
+                        PrimaryButton {
+                            objectName: "allowKeys"
+                            visible: !AppModel.canPressKeys
+                            text: "Allow key presses"
+                            fill: false
+                            Accessible.name: text
+                            onClicked: AppModel.requestKeys()
+                        }
+                    }
+                }
+                Text {
+                    text: "Keynote and PowerPoint can also be controlled directly (so slides move even if the slideshow loses focus). Linux asks for that the first time you present in them."
+                    font: Fonts.body(13)
+                    color: G.ink2
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 620
+                    Layout.topMargin: 16
+                }
+                RowLayout {
+                    spacing: 18
+                    Layout.topMargin: 28
+                    PrimaryButton {
+                        objectName: "continueToPractice"
+                        big: true
+                        fill: false
+                        text: "Continue to practice   →"
+                        Accessible.name: "Continue to practice"
+                        onClicked: flow.toPractice()
+                    }
+                    LinkButton {
+                        objectName: "skipKeys"
+                        visible: !AppModel.canPressKeys
+                        text: "Skip for now"
+                        Accessible.name: text
+                        onClicked: flow.toPractice()
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: practice
+        Item {
+            objectName: "practiceStep"
+            Component.onCompleted: AppModel.practiceTab = "course"
+
+            PracticeView {
+                objectName: "onboardingPractice"
+                anchors.fill: parent
+            }
+            GhostButton {
+                objectName: "finishSetup"
+                text: "Finish setup"
+                Accessible.name: text
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.topMargin: 30
+                anchors.rightMargin: 330
+                onClicked: AppModel.finishOnboarding()
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#include "pages/ShowcaseBeams.h"
+
+#include "design/Colors.h"
+#include "pages/ShowcaseScene.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+ShowcaseBeams::ShowcaseBeams(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAntialiasing(true);
+}
+
+void ShowcaseBeams::setPhase(double phase)
+{
+    if (phase == m_phase)
+        return;
+    const bool drewBefore = ShowcaseScene::laser(m_phase) || ShowcaseScene::spot(m_phase);
+    m_phase = phase;
+    emit phaseChanged();
+    if (drewBefore || ShowcaseScene::laser(m_phase) || ShowcaseScene::spot(m_phase))
+        update();
+}
+
+void ShowcaseBeams::paint(QPainter *painter)
+{
+    draw(*painter, size(), m_phase);
+}
+
+void ShowcaseBeams::draw(QPainter &painter, QSizeF size, double phase)
+{
+    const double w = size.width();
+    const double h = size.height();
+    const double c = w / 100.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (const auto spot = ShowcaseScene::spot(phase)) {
+        QPainterPath veil;
+        veil.setFillRule(Qt::OddEvenFill);
+        veil.addRect(QRectF(0, 0, w, h));
+        veil.addEllipse(QPointF(spot->x() * w, spot->y() * h), 11 * c, 11 * c);
+        painter.fillPath(veil, colorFromHex(0x040810, 0.72));
+    }
+    if (const auto laser = ShowcaseScene::laser(phase)) {
+        const QPointF centre(laser->x() * w, laser->y() * h);
+        const double radius = 1.3 * c;
+        // The glow: the dot's colour fading out over the shadow's radius.
+        QRadialGradient glow(centre, radius + 2 * c);
+        glow.setColorAt(radius / (radius + 2 * c), withOpacity(G::laserRed(), 0.6));
+        glow.setColorAt(1, withOpacity(G::laserRed(), 0));
+        painter.setBrush(glow);
+        painter.drawEllipse(centre, radius + 2 * c, radius + 2 * c);
+        painter.setBrush(G::laserRed());
+        painter.drawEllipse(centre, radius, radius);
+    }
+    painter.restore();
+}

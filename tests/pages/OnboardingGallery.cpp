@@ -1,0 +1,166 @@
+// Renders the Privacy and About pages and each step of the first-run flow in
+// the window, light and dark, at the default and the smallest window size,
+// into PNG files: <folder>/light/<picture>.png and <folder>/dark/<picture>.png.
+// Exits non-zero when a view fails to load, QML reports a problem or a
+// picture comes out blank.
+
+#include "shell/support/ShellRig.h"
+
+#include "design/Components/HandTables.h"
+#include "tracking/EngineData.h"
+
+#include "DesignFixtures.h"
+#include "GalleryOutput.h"
+#include "QuickScene.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickItem>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Picture
+{
+    QString name;
+    // Sets the model up before the window is drawn.
+    std::function<void(ShellRig &)> state;
+    // Works the drawn window: clicks, scrolling, the demo's moment.
+    std::function<void(ShellRig &, QuickScene &)> act;
+};
+
+QQuickItem *find(QuickScene &scene, const char *name)
+{
+    return ShellRig::findIn(scene.root(), QLatin1String(name));
+}
+
+void click(ShellRig &rig, QuickScene &scene, const char *name)
+{
+    if (QQuickItem *item = find(scene, name))
+        QMetaObject::invokeMethod(item, "clicked");
+    rig.settle();
+    scene.grab();
+}
+
+void scrollToEnd(QuickScene &scene, const char *name)
+{
+    scene.grab();
+    if (QQuickItem *page = find(scene, name))
+        page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
+}
+
+void freezeShowcase(QuickScene &scene, double phase)
+{
+    if (QQuickItem *showcase = find(scene, "showcase")) {
+        showcase->setProperty("running", false);
+        showcase->setProperty("phase", phase);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: onboarding_gallery <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    GalleryOutput::countProblems();
+
+    const GlyphTable glyphs = DesignFixtures::glyphs();
+    const HandTables::Bones bones = EngineData::builtInBones();
+    HandTables::useForTesting(&glyphs, &bones);
+
+    const auto firstRun = [](ShellRig &rig) { rig.withdrawConsent(); };
+    const auto noXtest = [](ShellRig &rig) {
+        rig.withdrawConsent();
+        rig.rig().keys->allowed = false;
+        rig.model().refreshPermissions();
+    };
+    const auto cameraOff = [](ShellRig &rig) {
+        rig.withdrawConsent();
+        rig.rig().camera->accessState = CameraAccess::denied;
+        rig.model().refreshPermissions();
+    };
+    const std::vector<Picture> pictures{
+        {QStringLiteral("Privacy"), [](ShellRig &rig) { rig.show(QStringLiteral("privacy")); }, {}},
+        {QStringLiteral("Privacy-end"), [](ShellRig &rig) { rig.show(QStringLiteral("privacy")); },
+         [](ShellRig &, QuickScene &scene) { scrollToEnd(scene, "privacyPage"); }},
+        {QStringLiteral("About"), [](ShellRig &rig) { rig.show(QStringLiteral("about")); }, {}},
+        {QStringLiteral("About-middle"), [](ShellRig &rig) { rig.show(QStringLiteral("about")); },
+         [](ShellRig &, QuickScene &scene) {
+             scene.grab();
+             if (QQuickItem *page = find(scene, "aboutPage"))
+                 page->setProperty("contentY", 560);
+         }},
+        {QStringLiteral("About-end"), [](ShellRig &rig) { rig.show(QStringLiteral("about")); },
+         [](ShellRig &, QuickScene &scene) { scrollToEnd(scene, "aboutPage"); }},
+        {QStringLiteral("Onboarding-1-laser"), firstRun,
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.42); }},
+        {QStringLiteral("Onboarding-1-spotlight"), firstRun,
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.82); }},
+        {QStringLiteral("Onboarding-1-title"), firstRun,
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.15); }},
+        {QStringLiteral("Onboarding-1-camera-off"), cameraOff,
+         [](ShellRig &rig, QuickScene &scene) {
+             freezeShowcase(scene, 0.05);
+             click(rig, scene, "turnOnCamera");
+         }},
+        {QStringLiteral("Onboarding-2"), firstRun,
+         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }},
+        {QStringLiteral("Onboarding-2-no-xtest"), noXtest,
+         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }},
+        {QStringLiteral("Onboarding-3"), firstRun,
+         [](ShellRig &rig, QuickScene &scene) {
+             click(rig, scene, "turnOnCamera");
+             click(rig, scene, "continueToPractice");
+         }},
+    };
+    const std::pair<const char *, QSize> sizes[] = {{"default", {1180, 780}}, {"smallest", {940, 640}}};
+
+    bool ok = true;
+    for (const bool dark : {false, true}) {
+        DesignFixtures::setAppearance(dark);
+        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "onboarding_gallery: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+        for (const Picture &picture : pictures) {
+            for (const auto &[sizeName, size] : sizes) {
+                const QString name = picture.name + QLatin1Char('-') + QLatin1String(sizeName);
+                ShellRig rig;
+                if (picture.state)
+                    picture.state(rig);
+                QString error;
+                auto scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Pages/RootView.qml")), size, {},
+                                                  &error);
+                if (!scene) {
+                    std::fprintf(stderr, "onboarding_gallery: %s: %s\n", qPrintable(name), qPrintable(error));
+                    ok = false;
+                    continue;
+                }
+                scene->window()->resize(size);
+                scene->root()->setSize(size);
+                rig.settle();
+                if (picture.act)
+                    picture.act(rig, *scene);
+                // A new step fades in over a quarter of a second.
+                QElapsedTimer fading;
+                fading.start();
+                while (fading.elapsed() < 350)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                rig.settle();
+                ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+            }
+        }
+    }
+    if (GalleryOutput::problems() > 0)
+        std::fprintf(stderr, "onboarding_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+}

@@ -1,0 +1,275 @@
+// The first-run flow: its rules as tables, its camera step on the model, and
+// the whole flow in the root view, driven by clicks, on a model of fakes.
+
+#include "shell/support/ShellRig.h"
+
+#include "pages/OnboardingFlow.h"
+#include "pages/ShowcaseScene.h"
+
+#include "QuickScene.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OnboardingRules, RailStatesAndCaptionByStep)
+{
+    // Rows: step; columns: the three rail items.
+    const struct { int step; const char *states[3]; const char *caption; } cases[] = {
+        {1, {"active", "todo", "todo"}, "About two minutes"},
+        {2, {"done", "active", "todo"}, "About two minutes"},
+        {3, {"done", "done", "active"}, "Step 3 of 3"},
+    };
+    for (const auto &c : cases) {
+        for (int item = 1; item <= 3; ++item)
+            EXPECT_EQ(OnboardingFlow::railState(item, c.step), QLatin1String(c.states[item - 1]))
+                    << "step " << c.step << " item " << item;
+        EXPECT_EQ(OnboardingFlow::caption(c.step), QLatin1String(c.caption));
+    }
+}
+
+TEST(ShowcaseRules, TheLoopByPhase)
+{
+    // phase, slide, glyph, captions lit (1, 2, 3), laser shown, spotlight shown
+    const struct { double phase; int slide; const char *glyph; bool beats[3]; bool laser; bool spot; } cases[] = {
+        {0.0, 0, "", {false, false, false}, false, false},
+        {0.05, 0, "", {false, false, false}, false, false},
+        {0.1, 0, "point-right", {true, false, false}, false, false},
+        {0.2399, 0, "point-right", {true, false, false}, false, false},
+        {0.2401, 1, "point-right", {true, false, false}, false, false},
+        {0.26, 1, "", {true, false, false}, false, false},
+        {0.285, 1, "point-up", {true, true, false}, false, false},
+        {0.3, 1, "point-up", {false, true, false}, false, false},
+        {0.4, 1, "point-up", {false, true, false}, true, false},
+        {0.525, 1, "point-up", {true, true, false}, false, false},
+        {0.54, 1, "", {true, false, false}, false, false},
+        {0.6, 1, "point-right", {true, false, false}, false, false},
+        {0.68, 2, "", {true, false, false}, false, false},
+        {0.705, 2, "peace", {true, false, false}, false, false},
+        {0.72, 2, "peace", {false, false, true}, false, false},
+        {0.8, 2, "peace", {false, false, true}, false, true},
+        {0.945, 2, "peace", {false, false, true}, false, false},
+        {0.97, 2, "", {false, false, false}, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.phase);
+        EXPECT_EQ(ShowcaseScene::slide(c.phase), c.slide);
+        EXPECT_EQ(ShowcaseScene::glyph(c.phase), QLatin1String(c.glyph));
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(ShowcaseScene::beatOn(n, c.phase), c.beats[n - 1]) << "caption " << n;
+        EXPECT_EQ(ShowcaseScene::laser(c.phase).has_value(), c.laser);
+        EXPECT_EQ(ShowcaseScene::spot(c.phase).has_value(), c.spot);
+    }
+}
+
+TEST(ShowcaseRules, PointerPathsAndTheClock)
+{
+    const QPointF start = *ShowcaseScene::laser(0.31 + 1e-9);
+    EXPECT_NEAR(start.x(), 0.22, 1e-6);
+    EXPECT_NEAR(start.y(), 0.60, 1e-6);
+    const QPointF end = *ShowcaseScene::laser(0.52 - 1e-9);
+    EXPECT_NEAR(end.x(), 0.81, 1e-6);
+    EXPECT_NEAR(end.y(), 0.28, 1e-6);
+    EXPECT_NEAR(ShowcaseScene::spot(0.74 + 1e-9)->y(), 0.41, 1e-6);
+    EXPECT_NEAR(ShowcaseScene::spot(0.94 - 1e-9)->y(), 0.69, 1e-6);
+
+    // The loop starts on each tenth second since 1 January 2001.
+    const double reference = 978307200000.0;
+    EXPECT_DOUBLE_EQ(ShowcaseScene::phaseAt(reference), 0.0);
+    EXPECT_NEAR(ShowcaseScene::phaseAt(reference + 23'500), 0.35, 1e-9);
+    EXPECT_NEAR(ShowcaseScene::phaseAt(reference - 2'500), 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(ShowcaseScene::phaseAt(std::nan("")), 0.0);
+}
+
+struct FlowRig
+{
+    ShellRig shell;
+    OnboardingFlow flow;
+    FlowRig()
+    {
+        shell.withdrawConsent();
+        flow.setModel(&shell.model());
+    }
+    FakeCamera &camera() { return *shell.rig().camera; }
+    void settle() { shell.settle(); }
+};
+
+TEST(OnboardingFlow, CameraAllowedMovesOnAtOnceAndStoresTheConsent)
+{
+    FlowRig rig;
+    rig.flow.consent();
+    EXPECT_TRUE(rig.shell.model().hasConsent());
+    EXPECT_TRUE(Store::consent().has_value());
+    EXPECT_EQ(rig.flow.step(), 2);
+    EXPECT_TRUE(rig.flow.note().isEmpty());
+    EXPECT_EQ(rig.camera().accessRequests, 0);
+    // Still in the flow until it is finished.
+    EXPECT_TRUE(rig.shell.model().inOnboarding());
+}
+
+TEST(OnboardingFlow, CameraRefusedSaysHowToAllowItAndStays)
+{
+    FlowRig rig;
+    rig.camera().accessState = CameraAccess::denied;
+    rig.shell.model().refreshPermissions();
+    rig.flow.consent();
+    EXPECT_TRUE(rig.shell.model().hasConsent());
+    EXPECT_EQ(rig.flow.step(), 1);
+    EXPECT_EQ(rig.flow.note(), OnboardingFlow::offNote());
+    // Pressing again repeats it; the consent is stored again.
+    rig.flow.consent();
+    EXPECT_EQ(rig.flow.step(), 1);
+    EXPECT_EQ(rig.flow.note(), OnboardingFlow::offNote());
+}
+
+TEST(OnboardingFlow, AnUndecidedCameraIsAskedAndTheAnswerDecides)
+{
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted);
+        FlowRig rig;
+        rig.camera().accessState = CameraAccess::notDetermined;
+        rig.shell.model().refreshPermissions();
+        rig.flow.consent();
+        EXPECT_EQ(rig.camera().accessRequests, 1);
+        EXPECT_EQ(rig.flow.note(), OnboardingFlow::askingNote());
+        EXPECT_EQ(rig.flow.step(), 1);
+
+        rig.camera().accessState = granted ? CameraAccess::authorized : CameraAccess::denied;
+        ASSERT_TRUE(rig.camera().pendingAnswer);
+        rig.camera().pendingAnswer(granted);
+        rig.settle();
+        EXPECT_EQ(rig.flow.step(), granted ? 2 : 1);
+        EXPECT_EQ(rig.flow.note(), granted ? QString() : OnboardingFlow::offNote());
+    }
+}
+
+TEST(OnboardingFlow, ReturningUserOpensOnTheKeyStepOnlyWithConsentAndCamera)
+{
+    const struct { bool consent; CameraAccess access; int step; } cases[] = {
+        {true, CameraAccess::authorized, 2},
+        {true, CameraAccess::denied, 1},
+        {false, CameraAccess::authorized, 1},
+    };
+    for (const auto &c : cases) {
+        FlowRig rig;
+        rig.camera().accessState = c.access;
+        rig.shell.model().refreshPermissions();
+        if (c.consent)
+            rig.shell.model().giveConsent();
+        rig.flow.restore();
+        EXPECT_EQ(rig.flow.step(), c.step);
+    }
+}
+
+// The root view on the model, drawn offscreen; clicks go through Qt's event
+// path.
+struct FlowWindow
+{
+    std::unique_ptr<QuickScene> scene;
+    explicit FlowWindow(QSize size = {1180, 780})
+    {
+        QString error;
+        scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Pages/RootView.qml")), size, {}, &error);
+        EXPECT_TRUE(scene) << error.toStdString();
+        if (scene) {
+            scene->root()->setSize(size);
+            scene->grab();
+        }
+    }
+    QQuickItem *shown(const QString &name)
+    {
+        scene->grab();
+        QQuickItem *item = ShellRig::findIn(scene->root(), name);
+        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
+    }
+    QString text(const QString &name)
+    {
+        QQuickItem *item = shown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *item = shown(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, centre.toPoint());
+        scene->grab();
+    }
+};
+
+TEST(OnboardingView, WalksFromConsentThroughKeysAndPracticeToHome)
+{
+    ShellRig rig;
+    rig.withdrawConsent();
+    rig.model().setProperty("practiceTab", QStringLiteral("check"));
+    FlowWindow window;
+    ASSERT_TRUE(window.scene);
+    EXPECT_TRUE(window.shown("heroStep"));
+    EXPECT_FALSE(window.shown("sidebar"));
+    EXPECT_EQ(window.shown("rail01")->property("railState").toString(), "active");
+    EXPECT_EQ(window.text("stepCaption"), "About two minutes");
+
+    window.click("turnOnCamera");
+    EXPECT_TRUE(rig.model().hasConsent());
+    EXPECT_TRUE(window.shown("keysStep"));
+    EXPECT_EQ(window.shown("rail01")->property("railState").toString(), "done");
+    EXPECT_EQ(window.shown("rail02")->property("railState").toString(), "active");
+    // XTEST is there: nothing to allow, and no skipping past it.
+    EXPECT_EQ(window.text("keysTitle"), "Allowed. Korvani can change your slides.");
+    EXPECT_FALSE(window.shown("allowKeys"));
+    EXPECT_FALSE(window.shown("skipKeys"));
+
+    window.click("continueToPractice");
+    EXPECT_TRUE(window.shown("practiceStep"));
+    EXPECT_EQ(window.text("stepCaption"), "Step 3 of 3");
+    EXPECT_EQ(rig.model().property("practiceTab").toString(), "course");
+    EXPECT_TRUE(rig.model().practicing());
+
+    window.click("finishSetup");
+    rig.settle();
+    EXPECT_FALSE(window.shown("onboardingView"));
+    EXPECT_TRUE(window.shown("sidebar"));
+    EXPECT_EQ(rig.model().property("page").toString(), "home");
+    EXPECT_FALSE(rig.model().inOnboarding());
+    EXPECT_TRUE(rig.model().hasConsent());
+    EXPECT_FALSE(rig.model().practicing());
+}
+
+TEST(OnboardingView, KeyCardWithoutXtestOffersAllowAndSkip)
+{
+    ShellRig rig;
+    rig.withdrawConsent();
+    rig.rig().keys->allowed = false;
+    rig.model().refreshPermissions();
+    FlowWindow window;
+    ASSERT_TRUE(window.scene);
+    window.click("turnOnCamera");
+    EXPECT_EQ(window.text("keysTitle"), "Not allowed yet");
+    EXPECT_TRUE(window.shown("allowKeys"));
+    window.click("allowKeys");
+    EXPECT_FALSE(rig.model().canPressKeys());
+
+    // XTEST turns up (the model's poll sees it): the card turns by itself.
+    rig.rig().keys->allowed = true;
+    rig.model().refreshPermissions();
+    EXPECT_EQ(window.text("keysTitle"), "Allowed. Korvani can change your slides.");
+    EXPECT_FALSE(window.shown("skipKeys"));
+}
+
+TEST(OnboardingView, CameraRefusedShowsTheNoteUnderTheButtons)
+{
+    ShellRig rig;
+    rig.withdrawConsent();
+    rig.rig().camera->accessState = CameraAccess::denied;
+    rig.model().refreshPermissions();
+    FlowWindow window;
+    ASSERT_TRUE(window.scene);
+    EXPECT_FALSE(window.shown("cameraNote"));
+    window.click("turnOnCamera");
+    EXPECT_TRUE(window.shown("heroStep"));
+    EXPECT_EQ(window.text("cameraNote"), OnboardingFlow::offNote());
+}
+
+} // namespace
