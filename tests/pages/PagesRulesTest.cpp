@@ -138,15 +138,16 @@ TEST(Chords, ReadAsThisDesktopWritesThem)
     EXPECT_EQ(Chords::keys("Ctrl+,"), QStringList({"Ctrl", ","}));
 }
 
-TEST(PageViews, BuiltPagesShowTheirViewOthersThePlaceholder)
+TEST(PageViews, EveryPageShowsItsViewAnUnknownOneThePlaceholder)
 {
     EXPECT_EQ(PageViews::source("home"), QUrl("qrc:/Korvani/Pages/HomeView.qml"));
+    EXPECT_EQ(PageViews::source("practice"), QUrl("qrc:/Korvani/Practice/PracticeView.qml"));
     EXPECT_EQ(PageViews::source("gestures"), QUrl("qrc:/Korvani/Pages/GesturesView.qml"));
     EXPECT_EQ(PageViews::source("settings"), QUrl("qrc:/Korvani/Pages/SettingsView.qml"));
     EXPECT_EQ(PageViews::source("privacy"), QUrl("qrc:/Korvani/Pages/PrivacyView.qml"));
     EXPECT_EQ(PageViews::source("about"), QUrl("qrc:/Korvani/Pages/AboutView.qml"));
     EXPECT_EQ(PageViews::onboarding(), QUrl("qrc:/Korvani/Pages/OnboardingView.qml"));
-    for (const char *page : {"practice", "unknown", ""})
+    for (const char *page : {"unknown", ""})
         EXPECT_EQ(PageViews::source(QLatin1String(page)), PageViews::placeholder()) << page;
 }
 

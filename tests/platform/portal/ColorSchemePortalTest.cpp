@@ -5,6 +5,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -76,14 +79,21 @@ TEST(ColorSchemePortal, FollowsThePortalOnTheSessionBus)
     fake.scheme = 2u;
     EXPECT_EQ(portal.current(), ColorScheme::light);
 
+    // The signals come back over the bus: wait for them, but not forever.
     std::vector<ColorScheme> seen;
-    portal.setChangeHandler([&](ColorScheme scheme) { seen.push_back(scheme); });
+    QEventLoop bothSeen;
+    QTimer::singleShot(10000, &bothSeen, &QEventLoop::quit);
+    portal.setChangeHandler([&](ColorScheme scheme) {
+        seen.push_back(scheme);
+        if (seen.size() == 2)
+            bothSeen.quit();
+    });
     announce(bus, QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1u);
     announce(bus, QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), 1u);
     announce(bus, QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1u);
     announce(bus, QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 0u);
-    for (int i = 0; i < 2000 && seen.size() < 2; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (seen.size() < 2)
+        bothSeen.exec();
     EXPECT_EQ(seen, (std::vector<ColorScheme>{ColorScheme::dark, ColorScheme::noPreference}));
 
     bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
