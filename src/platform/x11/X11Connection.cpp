@@ -48,8 +48,9 @@ std::optional<QByteArray> X11Connection::propertyReply(xcb_get_property_cookie_t
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, request, nullptr);
     std::optional<QByteArray> bytes;
     if (reply && reply->type != XCB_ATOM_NONE && (type == XCB_ATOM_ANY || reply->type == type))
+        // The length is already in bytes, whatever the item width.
         bytes = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply) * (reply->format / 8));
+                           xcb_get_property_value_length(reply));
     std::free(reply);
     return bytes;
 }
