@@ -173,6 +173,14 @@ TEST(ConsentTime, isReadStrictly)
         {"2026-03-05T14:07:09Z", QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC)},
         {"2026-03-05T14:07:09+01:30", QDateTime(QDate(2026, 3, 5), QTime(12, 37, 9), Qt::UTC)},
         {"2024-02-29T00:00:00Z", QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC)},
+        {"9999-12-31T23:59:59Z", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"9999-12-31T00:00:59-23:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"0001-01-01T00:00:00Z", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+        // Moments whose UTC form leaves four-digit years cannot be written back.
+        {"9999-12-31T23:59:59-23:59", std::nullopt},
+        {"9999-12-31T23:59:59-00:01", std::nullopt},
+        {"0001-01-01T00:00:00+00:01", std::nullopt},
+        {"0000-01-01T00:00:00Z", std::nullopt},
         {"2026-03-05T14:07:09.123Z", std::nullopt},
         {"2026-03-05T14:07Z", std::nullopt},
         {"2026-03-05 14:07:09Z", std::nullopt},
@@ -185,8 +193,13 @@ TEST(ConsentTime, isReadStrictly)
         {"yesterday", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(parseConsentTime(c.text), c.expected) << c.text.toStdString();
+    for (const auto &c : cases) {
+        const std::optional<QDateTime> read = parseConsentTime(c.text);
+        EXPECT_EQ(read, c.expected) << c.text.toStdString();
+        // What is read can be written and read again.
+        if (read)
+            EXPECT_EQ(parseConsentTime(formatConsentTime(*read)), read) << c.text.toStdString();
+    }
 }
 
 TEST_F(StoreTest, consentIsReadOnlyWhenValid)
