@@ -42,8 +42,11 @@ public:
     {
         const auto timers = m_timers;
         for (const auto &entry : timers) {
-            if (entry->alive)
-                entry->tick();
+            // Called through a copy: the tick may drop its own timer.
+            if (entry->alive) {
+                const auto tick = entry->tick;
+                tick();
+            }
         }
     }
 
@@ -68,7 +71,13 @@ private:
     struct Handle final : QueueTimer
     {
         explicit Handle(std::shared_ptr<Entry> e) : entry(std::move(e)) { }
-        ~Handle() override { entry->alive = false; }
+        // A dropped timer lets go of its tick and of what the tick holds
+        // (often something that holds this queue).
+        ~Handle() override
+        {
+            entry->alive = false;
+            entry->tick = nullptr;
+        }
         std::shared_ptr<Entry> entry;
     };
 

@@ -110,6 +110,13 @@ TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
 
     session->stop();
     EXPECT_TRUE(queue->liveTimers().empty());
+
+    // The stopped timer no longer holds the output, which holds the queue.
+    const std::weak_ptr<ManualQueue> queueLeft = queue;
+    session.reset();
+    output.reset();
+    queue.reset();
+    EXPECT_TRUE(queueLeft.expired());
 }
 
 TEST(ClipCamera, playsAVideoFile)
