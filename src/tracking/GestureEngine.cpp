@@ -84,13 +84,14 @@ struct GestureEngine::Context
             SystemLog::write(QStringLiteral("Korvani engine error: ") + exceptionText.value_or(QStringLiteral("?")));
     }
 
-    // The text of a thrown value, taken inside the script (its own toString
-    // may throw or loop).
-    std::optional<QString> describe(const QJSValue &thrown)
+    // Logs a thrown value's text, taken inside the script (its own toString
+    // may throw or loop; a loop is logged as such, once).
+    void logThrown(const QJSValue &thrown)
     {
         const std::optional<QJSValue> text =
             bounded([&] { return ctx->evaluate(QString::fromLatin1(describeSource)).call({thrown}); });
-        return text ? textOf(*text) : std::nullopt;
+        if (text)
+            log(textOf(*text));
     }
 
     // Runs one piece of script work under the call limit. Absent, with its
@@ -143,7 +144,7 @@ std::unique_ptr<GestureEngine> GestureEngine::createFromFile(const QString &path
     if (!result)
         return nullptr;
     if (!trace.isEmpty()) {
-        context->log(context->describe(*result));
+        context->logThrown(*result);
         return nullptr;
     }
 

@@ -291,6 +291,8 @@ TEST_F(GestureEngineTest, aScriptThatNeverReturnsIsInterrupted)
         const char *script;
     } loads[] = {
         {"a loop while loading", "var KorvaniHost = {}; for (;;) { }"},
+        {"a thrown object whose text never comes",
+         "var KorvaniHost = {}; throw { toString: undefined, valueOf: function () { for (;;) { } } };"},
         {"a host that never comes", "Object.defineProperty(this, 'KorvaniHost', { get: function () { for (;;) { } } });"},
     };
     for (const auto &c : loads) {
