@@ -7,11 +7,14 @@
 // QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software.
 
 #include "core/overlay/OverlayController.h"
+#include "platform/QtTimers.h"
 #include "core/overlay/PointerCanvas.h"
 #include "core/overlay/PointerDrawing.h"
 #include "core/overlay/PointerFootprint.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
@@ -24,6 +27,8 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
@@ -111,7 +116,8 @@ double cpuWhileRunning(double seconds)
 
 void benchIdle()
 {
-    OverlayController controller;
+    QQmlEngine engine;
+    OverlayController controller{engine, QtTimers::shared()};
     QScreen *screen = QGuiApplication::primaryScreen();
     controller.show(screen);
 

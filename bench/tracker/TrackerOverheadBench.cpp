@@ -79,7 +79,7 @@ struct Run
 
 Run run(int frames, const std::function<std::unique_ptr<GestureEngine>()> &makeEngine)
 {
-    FakeClock clock(10'000);
+    FakeTime clock(10'000);
     auto queue = std::make_shared<ManualQueue>();
     auto sessionQueue = std::make_shared<ManualQueue>();
     auto camera = std::make_shared<FakeCamera>();
@@ -89,6 +89,7 @@ Run run(int frames, const std::function<std::unique_ptr<GestureEngine>()> &makeE
     parts.camera = camera;
     parts.detector = std::make_unique<InstantDetector>();
     parts.clock = &clock;
+    parts.timers = &clock;
     parts.makeEngine = makeEngine;
     Tracker tracker(std::move(parts));
     long delivered = 0;

@@ -8,6 +8,7 @@
 //        as the clip can be read; 30 paces it like a camera)
 
 #include "platform/camera/ClipCameraBackend.h"
+#include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 
 #include <QApplication>
@@ -29,8 +30,9 @@ int main(int argc, char **argv)
     const int rate = argc > 4 ? std::atoi(argv[4]) : 0;
     cv::setNumThreads(threads);
 
-    Tracker::Parts parts = Tracker::Parts::standard();
+    Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = ClipCameraBackend::fromVideo(clip, rate);
+    parts.detector = SystemParts::handPoseDetector();
 
     QObject mainContext;
     long frames = 0;

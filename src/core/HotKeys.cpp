@@ -2,17 +2,6 @@
 
 HotKeys::HotKeys(std::unique_ptr<HotKeyGrabber> grabber) : m_grabber(std::move(grabber)) { }
 
-HotKeys &HotKeys::shared()
-{
-    static HotKeys instance(makeSystemHotKeyGrabber());
-    return instance;
-}
-
-void HotKeys::registerDefaults(std::function<void()> toggle, std::function<void()> pause)
-{
-    shared().registerDefaultKeys(std::move(toggle), std::move(pause));
-}
-
 void HotKeys::registerDefaultKeys(std::function<void()> toggle, std::function<void()> pause)
 {
     registerKey(toggleId, toggleKeys, std::move(toggle));

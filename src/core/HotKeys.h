@@ -26,13 +26,7 @@ public:
     HotKeys(const HotKeys &) = delete;
     HotKeys &operator=(const HotKeys &) = delete;
 
-    // The one instance on the desktop's own grabber, made on first use.
-    static HotKeys &shared();
-    // Alt+Shift+G (id 1) with `toggle`, then Alt+Shift+P (id 2) with `pause`,
-    // on the shared instance.
-    static void registerDefaults(std::function<void()> toggle, std::function<void()> pause);
-
-    // The same on this instance.
+    // Alt+Shift+G (id 1) with `toggle`, then Alt+Shift+P (id 2) with `pause`.
     void registerDefaultKeys(std::function<void()> toggle, std::function<void()> pause);
 
     // Stores the action under the id, replacing any earlier one, and grabs the

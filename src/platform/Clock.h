@@ -19,16 +19,3 @@ public:
     // One process-wide instance for code that is not handed a clock.
     static const Clock &shared();
 };
-
-// A clock that stands still until a test moves it.
-class FakeClock final : public Clock
-{
-public:
-    explicit FakeClock(double startMs = 1000.0) : m_now(startMs) { }
-    double nowMs() const override { return m_now; }
-    void setMs(double ms) { m_now = ms; }
-    void advanceMs(double ms) { m_now += ms; }
-
-private:
-    double m_now;
-};

@@ -8,26 +8,15 @@
 
 class QObject;
 
-// A repeating timer on a serial queue; destroying it cancels it. Made and
-// destroyed on the queue's own thread.
-class QueueTimer
-{
-public:
-    virtual ~QueueTimer() = default;
-};
-
 // A serial queue: work posted to it runs one item at a time, in the order it
 // was posted, on the queue's own thread. Posting is allowed from any thread.
+// Timers made while on the queue fire on it.
 class SerialQueue
 {
 public:
     virtual ~SerialQueue() = default;
 
     virtual void post(std::function<void()> work) = 0;
-
-    // Calls tick every intervalMs on this queue until the handle is dropped.
-    // Called on the queue itself.
-    virtual std::unique_ptr<QueueTimer> startRepeating(int intervalMs, std::function<void()> tick) = 0;
 
     // Waits until everything posted so far has run. Never called on the queue
     // itself.
@@ -44,7 +33,6 @@ public:
     ThreadQueue &operator=(const ThreadQueue &) = delete;
 
     void post(std::function<void()> work) override;
-    std::unique_ptr<QueueTimer> startRepeating(int intervalMs, std::function<void()> tick) override;
     void drain() override;
 
     // The object whose thread runs the queue's work (for queued Qt calls).

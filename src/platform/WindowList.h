@@ -22,17 +22,3 @@ public:
     // Absent when the window system cannot be read.
     virtual std::optional<std::vector<OnScreenWindow>> onScreenWindows() const = 0;
 };
-
-// A window list that gives what a test put in.
-class FakeWindowList final : public WindowList
-{
-public:
-    std::optional<std::vector<OnScreenWindow>> windows = std::vector<OnScreenWindow>{};
-    mutable int reads = 0;
-
-    std::optional<std::vector<OnScreenWindow>> onScreenWindows() const override
-    {
-        ++reads;
-        return windows;
-    }
-};

@@ -1,4 +1,5 @@
 #include "design/Fonts.h"
+#include "shell/SystemParts.h"
 #include "tracking/EngineData.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -18,10 +20,8 @@ int main(int argc, char *argv[])
     // Builds the shared engine on this thread and fetches the glyph table once.
     EngineData::glyphs();
 
-    QQmlApplicationEngine engine;
-    // Modules such as Korvani.Design live at the resource root, where Qt 6.4
-    // does not look by itself.
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    SystemParts system;
+    QQmlApplicationEngine &engine = system.qmlEngine();
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));

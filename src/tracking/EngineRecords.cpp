@@ -1,5 +1,7 @@
 #include "tracking/EngineRecords.h"
 
+#include "platform/StrictJson.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,44 +29,21 @@ namespace {
 // Each read(value, out) accepts exactly one JSON kind and returns false on
 // anything else; records read member by member with the same rules.
 
-bool read(const QJsonValue &v, double &out)
+// A scalar of the kind StrictJson's `kind` accepts.
+template<typename T, typename Kind>
+bool readScalar(const QJsonValue &v, Kind kind, T &out)
 {
-    if (!v.isDouble())
+    const auto value = kind(v);
+    if (!value)
         return false;
-    out = v.toDouble();
+    out = T(*value);
     return true;
 }
 
-bool read(const QJsonValue &v, int64_t &out)
-{
-    if (!v.isDouble())
-        return false;
-    // QJsonValue keeps whole numbers in the signed 64-bit range as integers;
-    // toInteger() gives its default for a fraction or a value out of range, so
-    // two different defaults tell a real value from a refusal.
-    const qint64 a = v.toInteger(0);
-    const qint64 b = v.toInteger(1);
-    if (a != b)
-        return false;
-    out = a;
-    return true;
-}
-
-bool read(const QJsonValue &v, bool &out)
-{
-    if (!v.isBool())
-        return false;
-    out = v.toBool();
-    return true;
-}
-
-bool read(const QJsonValue &v, QString &out)
-{
-    if (!v.isString())
-        return false;
-    out = v.toString();
-    return true;
-}
+bool read(const QJsonValue &v, double &out) { return readScalar(v, StrictJson::number, out); }
+bool read(const QJsonValue &v, int64_t &out) { return readScalar(v, StrictJson::integer, out); }
+bool read(const QJsonValue &v, bool &out) { return readScalar(v, StrictJson::boolean, out); }
+bool read(const QJsonValue &v, QString &out) { return readScalar(v, StrictJson::text, out); }
 
 template<typename T>
 bool read(const QJsonValue &v, std::vector<T> &out);
@@ -97,7 +76,7 @@ template<typename T>
 bool required(const QJsonObject &o, const char *key, T &out)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
+    if (StrictJson::isAbsent(v))
         return false;
     return read(v, out);
 }
@@ -107,7 +86,7 @@ bool optional(const QJsonObject &o, const char *key, std::optional<T> &out)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     out.reset();
-    if (v.isUndefined() || v.isNull())
+    if (StrictJson::isAbsent(v))
         return true;
     T value{};
     if (!read(v, value))

@@ -2,18 +2,12 @@
 
 #include "tracking/CameraChoice.h"
 #include "tracking/LightMeter.h"
-#include "tracking/StandardDetector.h"
-
-#include <cmath>
 
 namespace {
 
 constexpr int maxHands = 2;
 constexpr int watchdogIntervalMs = 1000;
 constexpr double stallMs = 3000;
-constexpr double lightEveryMs = 500;
-constexpr double statusEveryMs = 500;
-constexpr double rateWindowMs = 1000;
 
 TrackerError errorFor(const CameraOpenError &error)
 {
@@ -39,39 +33,16 @@ const std::array<const char *, 21> Tracker::joints = {
     "littleMCP", "littlePIP", "littleDIP", "littleTip",
 };
 
-Tracker::Parts Tracker::Parts::standard()
-{
-    return Parts().completed();
-}
-
-Tracker::Parts Tracker::Parts::completed() &&
-{
-    if (!queue)
-        queue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.tracker"), QThread::HighestPriority);
-    if (!sessionQueue)
-        sessionQueue = std::make_shared<ThreadQueue>(QStringLiteral("app.korvani.session"));
-    if (!camera)
-        camera = CameraBackend::standard();
-    if (!detector)
-        detector = makeHandPoseDetector();
-    if (!clock)
-        clock = &SteadyClock::shared();
-    if (!makeEngine)
-        makeEngine = [] { return GestureEngine::create(); };
-    return std::move(*this);
-}
-
-Tracker::Tracker() : Tracker(Parts::standard()) { }
-
 Tracker::Tracker(Parts parts)
 {
-    parts = std::move(parts).completed();
+    Q_ASSERT(parts.queue && parts.sessionQueue && parts.camera && parts.detector && parts.clock && parts.timers);
     m_queue = std::move(parts.queue);
     m_sessionQueue = std::move(parts.sessionQueue);
     m_camera = std::move(parts.camera);
     m_output = std::make_shared<FrameOutput>(m_sessionQueue);
     m_request = std::move(parts.detector);
     m_clock = parts.clock;
+    m_timers = parts.timers;
     m_makeEngine = std::move(parts.makeEngine);
 
     m_sessionQueue->post([this] {
@@ -105,11 +76,6 @@ Tracker::~Tracker()
     m_sessionQueue->drain();
     m_queue->post([this] { m_engine.reset(); });
     m_queue->drain();
-}
-
-std::vector<CameraInfo> Tracker::cameras()
-{
-    return camerasOf(*CameraBackend::standard());
 }
 
 std::vector<CameraInfo> Tracker::camerasOf(const CameraBackend &camera)
@@ -265,8 +231,7 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
     m_running = true;
     m_lastFrameAt = now;
     m_stallWarned = false;
-    m_frames = 0;
-    m_fpsAt = now;
+    m_readout.restart(now);
     m_hand.clear();
     // The detector follows hands from frame to frame; a new run starts afresh.
     m_request->reset();
@@ -323,7 +288,8 @@ void Tracker::stopCamera()
 
 void Tracker::startWatchdog()
 {
-    m_watchdog = m_queue->startRepeating(watchdogIntervalMs, [this] { watchdogFired(); });
+    m_watchdog = m_timers->repeating([this] { watchdogFired(); });
+    m_watchdog->start(watchdogIntervalMs);
 }
 
 void Tracker::watchdogFired()
@@ -371,16 +337,15 @@ void Tracker::captureOutput(const CameraFrame &sample)
     TrackerFrame out;
     out.time = now;
     double score = 0;
+    std::optional<double> detectMs;
     if (analyse) {
-        if (std::optional<ChosenHand> hand = detectHand(frame)) {
+        const double t0 = m_clock->nowMs();
+        const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
+        detectMs = m_clock->nowMs() - t0;
+        if (std::optional<ChosenHand> hand = m_hand.track(hands, m_crop)) {
             out.points = std::move(hand->points);
             score = hand->score;
         }
-    }
-
-    if (now - m_lastLightAt > lightEveryMs) {
-        m_lastLightAt = now;
-        m_light = measureLight(frame, QRectF(m_crop.x0, 0, m_crop.xw, 1));
     }
 
     if (feedPresent) {
@@ -394,25 +359,8 @@ void Tracker::captureOutput(const CameraFrame &sample)
     if (m_onFrame)
         m_onFrame(out);
 
-    ++m_frames;
-    if (now - m_fpsAt >= rateWindowMs) {
-        m_fps = m_frames;
-        m_frames = 0;
-        m_fpsAt = now;
-    }
-
-    if (now - m_lastStatusAt > statusEveryMs) {
-        m_lastStatusAt = now;
-        if (m_onStatus)
-            m_onStatus(TrackerStatus{m_fps, int(std::lround(m_detectMs)), m_light});
-    }
-}
-
-std::optional<ChosenHand> Tracker::detectHand(const FrameView &frame)
-{
-    const double t0 = m_clock->nowMs();
-    const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
-    const double dt = m_clock->nowMs() - t0;
-    m_detectMs = m_detectMs == 0 ? dt : 0.9 * m_detectMs + 0.1 * dt;
-    return m_hand.track(hands, m_crop);
+    const std::optional<TrackerStatus> status = m_readout.frame(
+        now, detectMs, [&] { return measureLight(frame, QRectF(m_crop.x0, 0, m_crop.xw, 1)); });
+    if (status && m_onStatus)
+        m_onStatus(*status);
 }

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/HandPoseDetector.h"
 #include "platform/SerialQueue.h"
+#include "platform/Timers.h"
 #include "platform/camera/CameraBackend.h"
 #include "tracking/CameraInfo.h"
 #include "tracking/CropWindow.h"
@@ -10,6 +11,7 @@
 #include "tracking/HandMemory.h"
 #include "tracking/TrackerError.h"
 #include "tracking/TrackerFrame.h"
+#include "tracking/TrackerReadout.h"
 #include "tracking/TrackerStatus.h"
 
 #include <QImage>
@@ -31,7 +33,10 @@
 class Tracker final
 {
 public:
-    // What the tracker is built from; tests hand in fakes.
+    // What the tracker is built from: the shell's composition root hands in
+    // the system's, tests hand in fakes. All are needed; the clock and the
+    // timers outlive the tracker, and the timers are made on its queue. An
+    // engine that cannot be made leaves the engine output absent.
     struct Parts
     {
         std::shared_ptr<SerialQueue> queue;
@@ -39,23 +44,16 @@ public:
         std::shared_ptr<CameraBackend> camera;
         std::unique_ptr<HandPoseDetector> detector;
         const Clock *clock = nullptr;
+        Timers *timers = nullptr;
         std::function<std::unique_ptr<GestureEngine>()> makeEngine;
-
-        // The two named threads, the system's cameras, the hand-pose detector,
-        // the steady clock and the bundle's engine.js.
-        static Parts standard();
-        // These parts with the standard piece wherever one is missing.
-        Parts completed() &&;
     };
 
-    Tracker();
     explicit Tracker(Parts parts);
     ~Tracker();
     Tracker(const Tracker &) = delete;
     Tracker &operator=(const Tracker &) = delete;
 
     // The selectable cameras in discovery order; any thread.
-    static std::vector<CameraInfo> cameras();
     static std::vector<CameraInfo> camerasOf(const CameraBackend &camera);
 
     // Joint names in the order of the 21 hand points.
@@ -102,7 +100,6 @@ private:
     void sessionFailed();
 
     void captureOutput(const CameraFrame &sample);
-    std::optional<ChosenHand> detectHand(const FrameView &frame);
 
     // Made once, never replaced.
     std::shared_ptr<SerialQueue> m_queue;
@@ -112,6 +109,7 @@ private:
     std::unique_ptr<CameraSession> m_session;   // session queue
     std::unique_ptr<HandPoseDetector> m_request;
     const Clock *m_clock = nullptr;
+    Timers *m_timers = nullptr;
     std::function<std::unique_ptr<GestureEngine>()> m_makeEngine;
 
     // Tracker queue.
@@ -126,17 +124,11 @@ private:
     HandMemory m_hand;
     std::pair<int, int> m_dimsFor{0, 0};
     CropWindow m_crop;
-    int m_frames = 0;
-    double m_fpsAt = 0;
-    int m_fps = 0;
-    double m_detectMs = 0;
-    double m_lastStatusAt = 0;
-    double m_lastLightAt = 0;
-    QString m_light = QStringLiteral("unknown");
+    TrackerReadout m_readout;
     double m_lastFrameAt = 0;
     bool m_stallWarned = false;
     bool m_running = false;
-    std::unique_ptr<QueueTimer> m_watchdog;
+    std::unique_ptr<Timer> m_watchdog;
     std::function<void(const TrackerFrame &)> m_onFrame;
     std::function<void(const TrackerStatus &)> m_onStatus;
     std::function<void(const TrackerError &)> m_onError;

@@ -1,6 +1,6 @@
 #include "design/Appearance.h"
 #include "design/Colors.h"
-#include "design/GTokens.h"
+#include "design/GQml.h"
 
 #include "DesignFixtures.h"
 
@@ -90,9 +90,9 @@ TEST(Tokens, AHighContrastDarkPaletteCountsAsDark)
 TEST(Tokens, ATurnOfAppearanceIsAnnouncedOnceToQmlAndDrawings)
 {
     DesignFixtures::setAppearance(false);
-    GTokens qml;
+    GQml qml;
     QSignalSpy turned(Appearance::instance(), &Appearance::changed);
-    QSignalSpy qmlTurned(&qml, &GTokens::appearanceChanged);
+    QSignalSpy qmlTurned(&qml, &GQml::appearanceChanged);
 
     DesignFixtures::setAppearance(true);
     EXPECT_EQ(turned.count(), 1);
@@ -113,7 +113,7 @@ TEST(Tokens, ATurnOfAppearanceIsAnnouncedOnceToQmlAndDrawings)
 
 TEST(Tokens, QmlHexReadsOnlyWholeNonNegativeNumbers)
 {
-    GTokens qml;
+    GQml qml;
     EXPECT_EQ(qml.hex(0xF2B705).rgb() & 0xFFFFFF, 0xF2B705u);
     EXPECT_EQ(qml.hex(0x1C1A14, 0.5).alpha(), 128);
     EXPECT_EQ(qml.hex(-5).rgb() & 0xFFFFFF, 0u);

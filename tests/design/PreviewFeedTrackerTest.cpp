@@ -1,5 +1,6 @@
 #include "design/Components/PreviewFeed.h"
 #include "platform/camera/ClipCameraBackend.h"
+#include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeDetector.h"
 
@@ -16,7 +17,7 @@ TEST(PreviewFeed, followsTheTrackersCameraFrames)
     const QImage expected(picture);
     ASSERT_FALSE(expected.isNull()) << "opencv-doc is needed for this test";
 
-    Tracker::Parts parts = Tracker::Parts::standard();
+    Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = ClipCameraBackend::fromImages({picture}, 30);
     parts.detector = std::make_unique<FakeDetector>();
     parts.makeEngine = [] { return std::unique_ptr<GestureEngine>(); };

@@ -1,5 +1,6 @@
 #include "platform/Bundle.h"
 #include "platform/camera/ClipCameraBackend.h"
+#include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 
 #include <QDir>
@@ -23,8 +24,9 @@ TEST(TrackerEndToEnd, aRecordedHandGivesPointsAndEngineOutput)
     if (QDir(Bundle::resourceFolder(QStringLiteral("models"))).isEmpty())
         GTEST_SKIP() << "no hand models: run scripts/setup.sh";
 
-    Tracker::Parts parts = Tracker::Parts::standard();
+    Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = ClipCameraBackend::fromVideo(clip, 0);
+    parts.detector = SystemParts::handPoseDetector();
 
     constexpr size_t wanted = 120;
     QObject mainContext;

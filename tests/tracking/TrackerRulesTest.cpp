@@ -2,6 +2,7 @@
 #include "tracking/CropWindow.h"
 #include "tracking/HandMemory.h"
 #include "tracking/LightMeter.h"
+#include "tracking/TrackerReadout.h"
 
 #include "tracking/support/FakeDetector.h"
 
@@ -241,3 +242,58 @@ TEST(CameraChoice, fallsBackToBuiltInThenDefault)
 }
 
 } // namespace
+
+// The readout frame by frame: a status at the first frame ever and then once
+// more than 500 ms have passed; the rate of the last window of at least
+// 1000 ms; the detection time smoothed 0.9 old + 0.1 new over the frames that
+// ran one; light sampled once more than 500 ms have passed.
+TEST(TrackerReadout, ratesDetectionTimeAndLightThrottled)
+{
+    struct Case
+    {
+        double atMs;
+        std::optional<double> detectMs;
+        const char *light; // what a sample would read now
+        bool sampled;
+        std::optional<TrackerStatus> status;
+    };
+    const Case cases[] = {
+        {10'000, 10, "flat", true, TrackerStatus{0, 10, "flat"}},
+        {10'100, 20, "flat", false, std::nullopt},
+        {10'500, std::nullopt, "dark", false, std::nullopt}, // not analysed: the time holds at 11
+        {10'501, 10, "dark", true, TrackerStatus{0, 11, "dark"}},
+        {10'999, 10, "dark", false, std::nullopt},
+        {11'000, 10, "dark", false, std::nullopt}, // the window from 10'000 closes with 6 frames
+        {11'001, 10, "ok", false, std::nullopt},
+        {11'002, 10, "ok", true, TrackerStatus{6, 11, "ok"}},
+        {12'001, 10, "ok", true, TrackerStatus{3, 11, "ok"}}, // the window from 11'000 closes with 3
+        {12'003, 10, "ok", false, std::nullopt},
+    };
+    TrackerReadout readout;
+    readout.restart(10'000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.atMs);
+        bool sampled = false;
+        const std::optional<TrackerStatus> status = readout.frame(c.atMs, c.detectMs, [&] {
+            sampled = true;
+            return QString::fromLatin1(c.light);
+        });
+        EXPECT_EQ(sampled, c.sampled);
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+// A new camera run opens a new rate window; rate, detection time and light
+// carry over until the window closes.
+TEST(TrackerReadout, aRestartCarriesRateDetectionTimeAndLightOver)
+{
+    TrackerReadout readout;
+    readout.restart(0);
+    for (int i = 1; i <= 16; ++i)
+        readout.frame(i * 100.0, 8, [] { return QStringLiteral("flat"); });
+    readout.restart(5'000);
+    EXPECT_EQ(readout.frame(5'600, std::nullopt, [] { return QStringLiteral("dark"); }),
+              (TrackerStatus{10, 8, "dark"}));
+    EXPECT_EQ(readout.frame(6'600, std::nullopt, [] { return QStringLiteral("dark"); }),
+              (TrackerStatus{2, 8, "dark"}));
+}

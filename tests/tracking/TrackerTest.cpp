@@ -18,7 +18,7 @@ TEST(TrackerLifecycle, theCameraRunsWhileAnyConsumerIsOn)
     rig.startPresenting();
     EXPECT_EQ(rig.camera->session->log, QStringList{"start /dev/video0"});
     EXPECT_EQ(rig.log, QStringList{runningMsg});
-    EXPECT_EQ(rig.queue->liveTimers(), std::vector<int>{1000}) << "the watchdog runs with the camera";
+    EXPECT_EQ(rig.clock.liveIntervals(), std::vector<int>{1000}) << "the watchdog runs with the camera";
 
     rig.tracker->setConsumers(std::nullopt, true, std::nullopt, std::nullopt);
     rig.tracker->setConsumers(false, std::nullopt, std::nullopt, std::nullopt);
@@ -150,7 +150,7 @@ TEST(TrackerLifecycle, switchingCameraRestartsOnlyARunningCamera)
     rig.pump();
     EXPECT_EQ(rig.camera->session->log, (QStringList{"start /dev/video2", "stop", "start /dev/video0"}));
     EXPECT_EQ(rig.log, (QStringList{runningMsg, stoppedMsg, runningMsg}));
-    EXPECT_EQ(rig.queue->liveTimers().size(), 1u) << "one watchdog at most";
+    EXPECT_EQ(rig.clock.liveIntervals().size(), 1u) << "one watchdog at most";
 }
 
 TEST(TrackerLifecycle, aStopOvertakingAStartLeavesTheCameraReportedOff)
@@ -201,21 +201,19 @@ TEST(TrackerLoss, aSilentCameraIsReportedOncePerSilence)
 {
     TrackerRig rig;
     rig.startPresenting();
+    // The watchdog looks once a second: the first look past 3000 ms of
+    // silence reports it.
     rig.clock.advanceMs(3000);
-    rig.queue->fireTimers();
     EXPECT_EQ(rig.log, QStringList{runningMsg}) << "exactly 3000 ms is not yet a stall";
     rig.clock.advanceMs(1);
-    rig.queue->fireTimers();
     rig.clock.advanceMs(1000);
-    rig.queue->fireTimers();
+    rig.clock.advanceMs(1000);
     EXPECT_EQ(rig.log, (QStringList{runningMsg, errorMsg(TrackerError::stalled())}));
 
     rig.deliver();
     rig.clock.advanceMs(2000);
-    rig.queue->fireTimers();
     EXPECT_EQ(rig.log.size(), 2) << "a frame restarts the silence";
-    rig.clock.advanceMs(1001);
-    rig.queue->fireTimers();
+    rig.clock.advanceMs(2000);
     EXPECT_EQ(rig.log.size(), 3);
     EXPECT_EQ(rig.log.last(), errorMsg(TrackerError::stalled()));
     EXPECT_TRUE(rig.timerLive()) << "the camera keeps running";
@@ -382,7 +380,7 @@ TEST(TrackerOnThisMachine, noCameraMeansNoCameraReported)
 {
     if (!QtCameraBackend::listDevices().empty())
         GTEST_SKIP() << "this machine has a camera";
-    EXPECT_TRUE(Tracker::cameras().empty());
+    EXPECT_TRUE(Tracker::camerasOf(QtCameraBackend()).empty());
     Tracker::Parts parts;
     auto queue = std::make_shared<ManualQueue>();
     auto sessionQueue = std::make_shared<ManualQueue>();
@@ -390,6 +388,9 @@ TEST(TrackerOnThisMachine, noCameraMeansNoCameraReported)
     parts.sessionQueue = sessionQueue;
     parts.camera = std::make_shared<QtCameraBackend>();
     parts.detector = std::make_unique<FakeDetector>();
+    FakeTime time;
+    parts.clock = &time;
+    parts.timers = &time;
     QStringList log;
     {
         Tracker tracker(std::move(parts));

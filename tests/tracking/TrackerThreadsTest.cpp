@@ -1,5 +1,6 @@
 #include "platform/SystemLog.h"
 #include "platform/camera/ClipCameraBackend.h"
+#include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeDetector.h"
 
@@ -38,7 +39,7 @@ TEST(TrackerThreads, workRunsOnTheTwoNamedThreadsAndFramesFlowToTheMainThread)
 {
     auto camera = std::make_shared<WatchedClip>(
             ClipCameraBackend::fromImages({QStringLiteral("/usr/share/doc/opencv-doc/examples/data/messi5.jpg")}, 0));
-    Tracker::Parts parts = Tracker::Parts::standard();
+    Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = camera;
     parts.detector = std::make_unique<FakeDetector>();
     QString engineThread;

@@ -1,7 +1,6 @@
 #include "core/overlay/OverlayController.h"
 
 #include "core/overlay/DisplayID.h"
-#include "core/overlay/OverlayModule.h"
 #include "core/overlay/OverlayWindow.h"
 #include "core/overlay/ScreenChoice.h"
 
@@ -10,11 +9,15 @@
 #include <QScreen>
 #include <QWindow>
 
-OverlayController::OverlayController(OneShotTimerFactory timers, QObject *parent) : QObject(parent)
+OverlayController::OverlayController(QQmlEngine &engine, Timers &timers, QObject *parent)
+    : QObject(parent), m_engine(engine)
 {
-    m_labelTimer = timers([this] { m_state.setLabel(std::nullopt); });
-    m_navTimer = timers([this] { m_state.setNav(std::nullopt); });
-    m_idleTimer = timers([this] { idle(); });
+    // Korvani.Overlay lives at the resource root, where Qt 6.4 does not look
+    // by itself.
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    m_labelTimer = timers.oneShot([this] { m_state.setLabel(std::nullopt); });
+    m_navTimer = timers.oneShot([this] { m_state.setNav(std::nullopt); });
+    m_idleTimer = timers.oneShot([this] { idle(); });
 }
 
 OverlayController::~OverlayController() = default;
@@ -31,11 +34,7 @@ void OverlayController::show(QScreen *screen)
     const uint32_t id = displayID(*screen);
     if (!m_panel || m_screenID != id) {
         m_panel.reset();
-        if (!m_engine) {
-            m_engine = std::make_unique<QQmlEngine>();
-            addOverlayModule(*m_engine);
-        }
-        m_panel = std::make_unique<OverlayWindow>(m_engine.get(), m_state);
+        m_panel = std::make_unique<OverlayWindow>(&m_engine, m_state);
         m_screenID = id;
     }
     m_panel->fit(screen);
@@ -69,7 +68,7 @@ void OverlayController::keepAnimating()
 {
     if (!m_state.animating())
         m_state.setAnimating(true);
-    m_idleTimer->start(idleSeconds);
+    m_idleTimer->start(idleMs);
 }
 
 void OverlayController::idle()
@@ -86,15 +85,15 @@ void OverlayController::flashNav(NavCommand dir)
         return;
     m_state.navCounter += 1;
     m_state.setNav(OverlayState::Nav{dir, m_state.navCounter});
-    m_navTimer->start(navSeconds);
+    m_navTimer->start(navMs);
 }
 
-void OverlayController::label(const QString &text, double seconds)
+void OverlayController::label(const QString &text, int ms)
 {
     if (!m_state.hud())
         return;
     m_state.setLabel(text);
-    m_labelTimer->start(seconds);
+    m_labelTimer->start(ms);
 }
 
 QScreen *OverlayController::screen(const QString &display, std::optional<qint64> appPid, const WindowList &windows)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/overlay/OneShotTimer.h"
 #include "core/overlay/OverlayState.h"
 #include "core/slides/NavCommand.h"
+#include "platform/Timers.h"
 #include "platform/WindowList.h"
 #include "tracking/EngineRecords.h"
 
@@ -19,13 +19,15 @@ class QScreen;
 
 // Drives the screen overlay: which screen it covers, the pointer targets, the
 // label and the navigation chip with their durations, and when the pointer
-// layer animates. Main thread only.
+// layer animates. Its panel is made by the process's QML engine, in a
+// program that imports Korvani_OverlayPlugin. Main thread only.
 class OverlayController : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit OverlayController(OneShotTimerFactory timers = qtOneShotTimers(), QObject *parent = nullptr);
+    // The engine and the timers outlive the controller.
+    OverlayController(QQmlEngine &engine, Timers &timers, QObject *parent = nullptr);
     ~OverlayController() override;
 
     OverlayState &state() { return m_state; }
@@ -39,7 +41,7 @@ public:
     void pointer(std::optional<Pt> laser, std::optional<Pt> spot);
     void keepAnimating();
     void flashNav(NavCommand dir);
-    void label(const QString &text, double seconds = 1.4);
+    void label(const QString &text, int ms = labelMs);
 
     // The screen for the display setting and the slide target's process,
     // from the application's screens and the windows on them. Null only when
@@ -49,17 +51,18 @@ public:
     QQuickWindow *panel() const;
     std::optional<uint32_t> screenID() const { return m_screenID; }
 
-    static constexpr double idleSeconds = 0.6;
-    static constexpr double navSeconds = 0.45;
+    static constexpr int labelMs = 1400;
+    static constexpr int idleMs = 600;
+    static constexpr int navMs = 450;
 
 private:
     void idle();
 
     OverlayState m_state;
-    std::unique_ptr<QQmlEngine> m_engine;
+    QQmlEngine &m_engine;
     std::unique_ptr<OverlayWindow> m_panel;
     std::optional<uint32_t> m_screenID;
-    std::unique_ptr<OneShotTimer> m_labelTimer;
-    std::unique_ptr<OneShotTimer> m_navTimer;
-    std::unique_ptr<OneShotTimer> m_idleTimer;
+    std::unique_ptr<Timer> m_labelTimer;
+    std::unique_ptr<Timer> m_navTimer;
+    std::unique_ptr<Timer> m_idleTimer;
 };

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 const QString SlideController::keynote = QStringLiteral("com.apple.iWork.Keynote");
 const QString SlideController::powerpoint = QStringLiteral("com.microsoft.Powerpoint");
@@ -33,16 +32,10 @@ PostedKey keyFor(NavCommand cmd, NextKey nextKey)
     return PostedKey::right;
 }
 
-SlideController::SlideController()
-    : SlideController(Services{makeSystemWorkspace(), makeSystemKeyPoster(), makeSystemScriptRunner(), {}, {}})
-{
-}
-
 SlideController::SlideController(Services services)
     : m_services(std::move(services)), m_scripts(std::make_unique<SlideScripts>(std::move(m_services.scripts)))
 {
-    if (!m_services.delay)
-        m_services.delay = [this](int ms, std::function<void()> work) { QTimer::singleShot(ms, this, std::move(work)); };
+    Q_ASSERT(m_services.workspace && m_services.keys && m_services.timers);
     if (!m_services.onScriptQueue) {
         m_scriptQueue = std::make_unique<ThreadQueue>(QStringLiteral("app.korvani.applescript"));
         m_services.onScriptQueue = [queue = m_scriptQueue.get()](std::function<void()> work) {
@@ -119,7 +112,10 @@ NavResult SlideController::pressKey(NavCommand cmd, const KorvaniSettings &setti
         // Our own window has the focus: hand it to the target first, and give
         // the window manager a moment before the key follows.
         m_services.workspace->activate(*app);
-        m_services.delay(activationDelayMs, [keys = m_services.keys.get(), key] { keys->post(key); });
+        std::erase_if(m_pendingKeys, [](const std::unique_ptr<Timer> &timer) { return !timer->isActive(); });
+        auto timer = m_services.timers->oneShot([keys = m_services.keys.get(), key] { keys->post(key); });
+        timer->start(activationDelayMs);
+        m_pendingKeys.push_back(std::move(timer));
     } else {
         m_services.keys->post(key);
     }

@@ -7,6 +7,7 @@
 #include "core/store/KorvaniSettings.h"
 #include "platform/KeyPoster.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Timers.h"
 #include "platform/Workspace.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The key for a command: next by the next-key setting, previous Page Up when
 // next is Page Down, else Left.
@@ -32,19 +34,18 @@ public:
     static const QString powerpoint; // "com.microsoft.Powerpoint"
     static constexpr int activationDelayMs = 180;
 
-    // What the controller works through. An empty `delay` uses a main-thread
-    // timer, an empty `onScriptQueue` the controller's own script thread.
+    // What the controller works through; the timers are made on the main
+    // thread and outlive the controller. An empty `onScriptQueue` uses the
+    // controller's own script thread.
     struct Services
     {
         std::unique_ptr<Workspace> workspace;
         std::unique_ptr<KeyPoster> keys;
         std::unique_ptr<ScriptRunner> scripts;
-        std::function<void(int ms, std::function<void()>)> delay;
+        Timers *timers = nullptr;
         std::function<void(std::function<void()>)> onScriptQueue;
     };
 
-    // The desktop's own workspace, key poster and script runner.
-    SlideController();
     explicit SlideController(Services services);
     ~SlideController() override;
 
@@ -70,5 +71,6 @@ private:
     Services m_services;
     std::unique_ptr<SlideScripts> m_scripts; // touched only on the script queue
     std::optional<RunningApp> m_lastExternalApp;
+    std::vector<std::unique_ptr<Timer>> m_pendingKeys; // key presses waiting for the target to take the focus
     std::unique_ptr<ThreadQueue> m_scriptQueue; // last: stopped before the rest goes
 };

@@ -36,8 +36,4 @@ public:
     // Reports the id of each device that goes away, on any thread, until
     // replaced by an empty handler.
     virtual void watchDisconnects(std::function<void(const QString &deviceId)> handler) = 0;
-
-    // The system's cameras; a recorded clip instead when KORVANI_CAMERA_CLIP
-    // names one (development runs only).
-    static std::shared_ptr<CameraBackend> standard();
 };

@@ -13,8 +13,8 @@ namespace {
 class ClipSession final : public CameraSession
 {
 public:
-    ClipSession(std::shared_ptr<SerialQueue> queue, QStringList paths, bool isVideo, double fps)
-        : m_queue(std::move(queue)), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
+    ClipSession(Timers &timers, QStringList paths, bool isVideo, double fps)
+        : m_timers(timers), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
     {
     }
 
@@ -28,7 +28,8 @@ public:
         }
         started(std::nullopt);
         const int intervalMs = m_fps > 0 ? int(std::lround(1000.0 / m_fps)) : 0;
-        m_timer = m_queue->startRepeating(intervalMs, [this, output] { output->offer(m_reader->next()); });
+        m_timer = m_timers.repeating([this, output] { output->offer(m_reader->next()); });
+        m_timer->start(intervalMs);
     }
 
     void stop() override
@@ -42,30 +43,31 @@ public:
     void setRuntimeErrorHandler(std::function<void()> handler) override { m_onError = std::move(handler); }
 
 private:
-    std::shared_ptr<SerialQueue> m_queue;
+    Timers &m_timers;
     QStringList m_paths;
     bool m_isVideo;
     double m_fps;
     std::unique_ptr<ClipReader> m_reader;
-    std::unique_ptr<QueueTimer> m_timer;
+    std::unique_ptr<Timer> m_timer;
     std::function<void()> m_onError;
 };
 
 } // namespace
 
-ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, double fps)
-    : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
+ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, double fps, Timers &timers)
+    : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps), m_timers(&timers)
 {
 }
 
-std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, double fps)
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, double fps, Timers &timers)
 {
-    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps));
+    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps, timers));
 }
 
-std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromImages(const QStringList &paths, double fps)
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromImages(const QStringList &paths, double fps,
+                                                                 Timers &timers)
 {
-    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend(paths, false, fps));
+    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend(paths, false, fps, timers));
 }
 
 std::vector<CameraDevice> ClipCameraBackend::devices() const
@@ -90,7 +92,7 @@ std::optional<CameraOpenError> ClipCameraBackend::open(const QString &id)
     return CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("The clip cannot be read.")};
 }
 
-std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::shared_ptr<SerialQueue> sessionQueue)
+std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::shared_ptr<SerialQueue>)
 {
-    return std::make_unique<ClipSession>(std::move(sessionQueue), m_paths, m_isVideo, m_fps);
+    return std::make_unique<ClipSession>(*m_timers, m_paths, m_isVideo, m_fps);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "platform/QtTimers.h"
 #include "platform/camera/CameraBackend.h"
 
 #include <QString>
 #include <QStringList>
 
 // A camera that plays a recorded clip: a video file or a list of pictures,
-// looped, at a given frame rate (0: as fast as the session queue runs). A test
-// and development seam; it offers one built-in device.
+// looped, at a given frame rate (0: as fast as the session queue runs), paced
+// by timers made on the session queue. A test and development seam; it offers
+// one built-in device.
 class ClipCameraBackend final : public CameraBackend
 {
 public:
-    static std::shared_ptr<ClipCameraBackend> fromVideo(const QString &path, double fps);
-    static std::shared_ptr<ClipCameraBackend> fromImages(const QStringList &paths, double fps);
+    static std::shared_ptr<ClipCameraBackend> fromVideo(const QString &path, double fps,
+                                                        Timers &timers = QtTimers::shared());
+    static std::shared_ptr<ClipCameraBackend> fromImages(const QStringList &paths, double fps,
+                                                         Timers &timers = QtTimers::shared());
 
     static const QString deviceId;
 
@@ -25,9 +29,10 @@ public:
     void watchDisconnects(std::function<void(const QString &deviceId)>) override { }
 
 private:
-    ClipCameraBackend(QStringList paths, bool isVideo, double fps);
+    ClipCameraBackend(QStringList paths, bool isVideo, double fps, Timers &timers);
 
     QStringList m_paths;
     bool m_isVideo;
     double m_fps;
+    Timers *m_timers;
 };

@@ -123,7 +123,8 @@ TEST_F(DesktopTest, theDefaultHotKeysFireWithNumLockOn)
     other.waitFor(QStringLiteral("focus"));
     int toggles = 0;
     int pauses = 0;
-    HotKeys::registerDefaults([&] { ++toggles; }, [&] { ++pauses; });
+    HotKeys hotKeys(makeSystemHotKeyGrabber());
+    hotKeys.registerDefaultKeys([&] { ++toggles; }, [&] { ++pauses; });
 
     if (!numLockOn())
         press("Num_Lock");

@@ -95,13 +95,3 @@ TEST_F(HotKeysTest, aRefusedCombinationLeavesTheOtherWorking)
     EXPECT_EQ(toggles, 0);
     EXPECT_EQ(pauses, 1);
 }
-
-// Without an X display (the offscreen platform) nothing is grabbed and nothing
-// breaks.
-TEST(HotKeysOffscreen, registeringTheDefaultsDoesNothing)
-{
-    int fired = 0;
-    HotKeys::registerDefaults([&] { ++fired; }, [&] { ++fired; });
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(fired, 0);
-}

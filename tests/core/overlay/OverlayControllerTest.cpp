@@ -1,9 +1,12 @@
 #include "core/overlay/DisplayID.h"
 #include "core/overlay/OverlayController.h"
 
-#include "FakeTimers.h"
+#include "support/FakeTime.h"
+
+#include "support/FakeWindowList.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -26,8 +29,9 @@ struct SignalCount
 class OverlayControllerTest : public ::testing::Test
 {
 protected:
-    FakeTimers timers;
-    OverlayController controller{timers.factory()};
+    FakeTime time;
+    QQmlEngine engine;
+    OverlayController controller{engine, time};
     OverlayState &state = controller.state();
 };
 
@@ -35,17 +39,17 @@ TEST_F(OverlayControllerTest, ALabelShowsForItsDurationAndANewerOneRestartsTheCo
 {
     controller.label("Paused");
     EXPECT_EQ(state.label(), "Paused");
-    timers.advance(1.0);
+    time.advanceMs(1000);
     controller.label("Gestures off");
-    timers.advance(1.39);
+    time.advanceMs(1390);
     EXPECT_EQ(state.label(), "Gestures off");
-    timers.advance(0.01);
+    time.advanceMs(10);
     EXPECT_FALSE(state.label());
 
-    controller.label("Allow key presses in Settings", 2.4);
-    timers.advance(2.39);
+    controller.label("Allow key presses in Settings", 2400);
+    time.advanceMs(2390);
     EXPECT_TRUE(state.label());
-    timers.advance(0.01);
+    time.advanceMs(10);
     EXPECT_FALSE(state.label());
 }
 
@@ -56,15 +60,15 @@ TEST_F(OverlayControllerTest, EveryFlashIsANewChipShownForItsOwnTime)
     EXPECT_EQ(state.nav()->dir, NavCommand::next);
     const int first = state.nav()->id;
 
-    timers.advance(0.3);
+    time.advanceMs(300);
     controller.flashNav(NavCommand::prev);
     EXPECT_EQ(state.nav()->dir, NavCommand::prev);
     EXPECT_EQ(state.nav()->id, first + 1);
     EXPECT_EQ(state.navCounter, first + 1);
 
-    timers.advance(0.44);
+    time.advanceMs(440);
     EXPECT_TRUE(state.nav());
-    timers.advance(0.01);
+    time.advanceMs(10);
     EXPECT_FALSE(state.nav());
 }
 
@@ -107,13 +111,13 @@ TEST_F(OverlayControllerTest, TheAnimationStopsAfterThePointerHasGoneQuiet)
     state.physics.step(1.0, QPointF(10, 10), std::nullopt, false);
 
     // Targets still shown keep it going.
-    timers.advance(0.6);
+    time.advanceMs(600);
     EXPECT_TRUE(state.animating());
 
     controller.pointer(std::nullopt, std::nullopt);
-    timers.advance(0.59);
+    time.advanceMs(590);
     EXPECT_TRUE(state.animating());
-    timers.advance(0.01);
+    time.advanceMs(10);
     EXPECT_FALSE(state.animating());
     EXPECT_FALSE(state.physics.busy());
     EXPECT_EQ(state.physics.lastT, 0);
@@ -123,7 +127,7 @@ TEST_F(OverlayControllerTest, ALockedSpotlightKeepsTheAnimationGoing)
 {
     state.setFrozen(Pt{0.3, 0.3});
     controller.pointer(std::nullopt, std::nullopt);
-    timers.advance(5);
+    time.advanceMs(5000);
     EXPECT_TRUE(state.animating());
 }
 
@@ -148,7 +152,7 @@ TEST_F(OverlayControllerTest, HidingReturnsTheStateToRest)
     EXPECT_FALSE(state.physics.busy());
 
     // The timers left running find nothing to change.
-    timers.advance(2);
+    time.advanceMs(2000);
     EXPECT_FALSE(state.animating());
 }
 

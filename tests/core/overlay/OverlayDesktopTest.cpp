@@ -1,8 +1,11 @@
 #include "core/overlay/OverlayController.h"
+#include "platform/QtTimers.h"
 #include "platform/x11/DesktopSupport.h"
 #include "platform/x11/X11WindowList.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QPainter>
 #include <QProcess>
 #include <QQuickWindow>
@@ -20,6 +23,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
@@ -61,7 +66,8 @@ protected:
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         display = x11 ? x11->display() : nullptr;
         ASSERT_NE(display, nullptr);
-        DesktopSupport::waitForWindowManager();
+        if (const std::optional<std::string> missing = DesktopSupport::desktopMissing())
+            GTEST_SKIP() << *missing;
         startCompositor();
 
         target.setGeometry(100, 100, 600, 400);
@@ -141,7 +147,8 @@ protected:
     Display *display = nullptr;
     std::unique_ptr<QProcess> compositor;
     TargetWindow target;
-    OverlayController controller;
+    QQmlEngine engine;
+    OverlayController controller{engine, QtTimers::shared()};
 };
 
 TEST_F(OverlayDesktopTest, TheOverlayIsOnTopWithoutTakingFocus)

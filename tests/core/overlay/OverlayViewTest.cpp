@@ -2,10 +2,9 @@
 #include "core/overlay/LabelChip.h"
 #include "core/overlay/NavChip.h"
 #include "core/overlay/OverlayLook.h"
-#include "core/overlay/OverlayModule.h"
 #include "core/overlay/PointerCanvas.h"
 
-#include "FakeTimers.h"
+#include "support/FakeTime.h"
 #include "design/Colors.h"
 
 #include <QGuiApplication>
@@ -19,9 +18,12 @@
 #include <QQuickView>
 #include <QScreen>
 
+#include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
 
 namespace {
 
@@ -69,8 +71,9 @@ protected:
             && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
     }
 
-    FakeTimers timers;
-    OverlayController controller{timers.factory()};
+    FakeTime time;
+    QQmlEngine engine;
+    OverlayController controller{engine, time};
     OverlayState &state = controller.state();
     const QSize size = QGuiApplication::primaryScreen()->geometry().size();
     const int width = size.width();
@@ -261,7 +264,7 @@ TEST(NavChip, ShowsAChevronAndTheWordOnADarkCapsule)
 TEST(OverlayModule, MakesTheChipUsableFromQml)
 {
     QQmlEngine engine;
-    addOverlayModule(engine);
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData("import Korvani.Overlay\nNavChip { previous: true }", QUrl());
     std::unique_ptr<QObject> object(component.create());

@@ -1,6 +1,8 @@
 #include "core/overlay/DisplayID.h"
 #include "core/overlay/ScreenChoice.h"
 
+#include "support/FakeWindowList.h"
+
 #include <gtest/gtest.h>
 
 namespace {

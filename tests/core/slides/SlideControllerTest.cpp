@@ -1,6 +1,8 @@
 #include "SlideFakes.h"
 
 #include "core/slides/SlideController.h"
+#include "platform/QtTimers.h"
+#include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,7 @@ protected:
         scripts = s.get();
         workspace->front = std::move(front);
         controller = std::make_unique<SlideController>(SlideController::Services{
-            std::move(w), std::move(k), std::move(s),
-            [this](int ms, std::function<void()> work) { delayed.push_back({ms, std::move(work)}); },
-            [](std::function<void()> work) { work(); }});
+            std::move(w), std::move(k), std::move(s), &time, [](std::function<void()> work) { work(); }});
     }
 
     // Performs and lets the script outcome arrive; the result must come once.
@@ -51,7 +51,7 @@ protected:
     FakeWorkspace *workspace = nullptr;
     FakeKeyPoster *keys = nullptr;
     FakeScriptRunner *scripts = nullptr;
-    std::vector<std::pair<int, std::function<void()>>> delayed;
+    FakeTime time;
     std::unique_ptr<SlideController> controller;
 };
 
@@ -88,7 +88,7 @@ TEST_F(SlideControllerTest, anotherAppInFrontGetsTheKeyAtOnce)
     EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
     EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
     EXPECT_TRUE(workspace->activated.empty());
-    EXPECT_TRUE(delayed.empty());
+    EXPECT_TRUE(time.liveIntervals().empty());
 }
 
 TEST_F(SlideControllerTest, withThisAppInFrontTheLastOtherAppIsActivatedBeforeTheKey)
@@ -101,9 +101,8 @@ TEST_F(SlideControllerTest, withThisAppInFrontTheLastOtherAppIsActivatedBeforeTh
     EXPECT_EQ(workspace->activated, std::vector{impress});
     // The result is out; the key waits for the target to take the focus.
     EXPECT_TRUE(keys->posted.empty());
-    ASSERT_EQ(delayed.size(), 1u);
-    EXPECT_EQ(delayed[0].first, 180);
-    delayed[0].second();
+    ASSERT_EQ(time.liveIntervals(), std::vector{180});
+    time.advanceMs(180);
     EXPECT_EQ(keys->posted, std::vector{PostedKey::left});
 }
 
@@ -223,7 +222,7 @@ TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
     auto runner = std::make_unique<FakeScriptRunner>();
     FakeScriptRunner *scripts = runner.get();
     SlideController controller(SlideController::Services{std::move(workspace), std::make_unique<FakeKeyPoster>(),
-                                                         std::move(runner), {}, {}});
+                                                         std::move(runner), &QtTimers::shared(), {}});
     std::optional<NavResult> result;
     QThread *completedOn = nullptr;
     controller.perform(NavCommand::next, {}, [&](NavResult r) {
@@ -235,18 +234,6 @@ TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
     EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control", std::nullopt}));
     EXPECT_EQ(scripts->threadName, "app.korvani.applescript");
     EXPECT_EQ(completedOn, QCoreApplication::instance()->thread());
-}
-
-// Offscreen there is no X display: no application is in front and key
-// presses may not be posted, which the result says.
-TEST(SlideControllerOffscreen, reportsThatKeysMayNotBePosted)
-{
-    SlideController controller;
-    EXPECT_FALSE(controller.canPressKeys());
-    EXPECT_EQ(controller.target(), std::nullopt);
-    std::optional<NavResult> result;
-    controller.perform(NavCommand::next, {}, [&](NavResult r) { result = r; });
-    EXPECT_EQ(result, (NavResult{false, "the app in front", "key press", keyPermissionProblem}));
 }
 
 TEST_F(SlideControllerTest, eachScriptIsCompiledOncePerAppAndDirection)

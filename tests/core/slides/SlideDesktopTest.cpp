@@ -1,6 +1,7 @@
 #include "platform/x11/DesktopSupport.h"
 
 #include "core/slides/SlideController.h"
+#include "shell/SystemParts.h"
 
 #include <QWidget>
 
@@ -32,7 +33,7 @@ TEST_F(SlideDesktopTest, theWindowInFrontReceivesTheKeyOfEachSetting)
 {
     KeyWindow deck(QStringLiteral("KorvaniSlides"));
     deck.waitFor(QStringLiteral("focus"));
-    SlideController controller;
+    SlideController controller(SystemParts().slideServices());
     ASSERT_TRUE(controller.canPressKeys());
 
     const struct
@@ -57,7 +58,7 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
 {
     KeyWindow deck(QStringLiteral("KorvaniSlides"));
     deck.waitFor(QStringLiteral("focus"));
-    SlideController controller;
+    SlideController controller(SystemParts().slideServices());
 
     QWidget own;
     own.setWindowTitle(QStringLiteral("Korvani"));

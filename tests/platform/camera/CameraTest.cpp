@@ -4,6 +4,7 @@
 #include "platform/camera/QtCameraBackend.h"
 #include "platform/camera/VideoFrameConversion.h"
 
+#include "support/FakeTime.h"
 #include "support/ManualQueue.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,8 @@ TEST(CameraFormatChoice, prefers640x480ThenTheNearestHeight)
 
 TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
 {
-    auto backend = ClipCameraBackend::fromImages({examples + "messi5.jpg", examples + "missing.jpg"}, 25);
+    FakeTime time;
+    auto backend = ClipCameraBackend::fromImages({examples + "messi5.jpg", examples + "missing.jpg"}, 25, time);
     auto queue = std::make_shared<ManualQueue>();
     auto receiverQueue = std::make_shared<ManualQueue>();
     ASSERT_EQ(backend->devices().size(), 1u);
@@ -93,10 +95,10 @@ TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
     output->setReceiver(receiverQueue, [&](const CameraFrame &f) { received.push_back(f); });
     auto session = backend->makeSession(queue);
     session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
-    EXPECT_EQ(queue->liveTimers(), std::vector<int>{40});
-    queue->fireTimers();
+    EXPECT_EQ(time.liveIntervals(), std::vector<int>{40});
+    time.advanceMs(40);
     runUntilIdle(*queue, *receiverQueue);
-    queue->fireTimers();
+    time.advanceMs(40);
     runUntilIdle(*queue, *receiverQueue);
     ASSERT_EQ(received.size(), 2u) << "the one readable picture, looped";
     const FrameView view = received[0].view();
@@ -109,7 +111,7 @@ TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
     EXPECT_EQ(pixel[3], 255);
 
     session->stop();
-    EXPECT_TRUE(queue->liveTimers().empty());
+    EXPECT_TRUE(time.liveIntervals().empty());
 
     // The stopped timer no longer holds the output, which holds the queue.
     const std::weak_ptr<ManualQueue> queueLeft = queue;
@@ -121,13 +123,14 @@ TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
 
 TEST(ClipCamera, playsAVideoFile)
 {
-    auto backend = ClipCameraBackend::fromVideo(examples + "Megamind.avi", 0);
+    FakeTime time;
+    auto backend = ClipCameraBackend::fromVideo(examples + "Megamind.avi", 0, time);
     auto queue = std::make_shared<ManualQueue>();
     auto output = std::make_shared<FrameOutput>(queue);
     auto session = backend->makeSession(queue);
     session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
-    EXPECT_EQ(queue->liveTimers(), std::vector<int>{0}) << "rate 0: as fast as the queue runs";
-    queue->fireTimers();
+    EXPECT_EQ(time.liveIntervals(), std::vector<int>{0}) << "rate 0: as fast as the queue runs";
+    time.advanceMs(0);
     EXPECT_FALSE(output->lastFrame().isNull());
     EXPECT_TRUE(output->lastFrame().view().isValid());
 }

@@ -1,5 +1,7 @@
 #include "platform/x11/DesktopSupport.h"
 
+#include <QDeadlineTimer>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -31,12 +33,14 @@ bool listed(Display *display, Window root, Atom list, Window window)
 // manages new windows, and a window mapped in between stays unmanaged. So a
 // probe window is mapped, and mapped anew after each tenth of a second
 // without a change on the root window, until it shows up in the managed
-// clients' list.
-void waitForWindowManager()
+// clients' list, or until the wait is over (a display without a window
+// manager, as under a bare `xvfb-run`).
+bool waitForWindowManager()
 {
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return;
+        return false;
+    QDeadlineTimer deadline(windowManagerWaitMs);
     const Window root = DefaultRootWindow(display);
     const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
     XSelectInput(display, root, PropertyChangeMask);
@@ -64,7 +68,8 @@ void waitForWindowManager()
         return changed;
     };
     Window probe = mapProbe();
-    while (!listed(display, root, clients, probe)) {
+    bool managed = false;
+    while (!(managed = listed(display, root, clients, probe)) && !deadline.hasExpired()) {
         if (!rootChanged()) {
             XDestroyWindow(display, probe);
             probe = mapProbe();
@@ -78,6 +83,21 @@ void waitForWindowManager()
     for (int i = 0; i < 50 && listed(display, root, clients, probe); ++i)
         rootChanged();
     XCloseDisplay(display);
+    return managed;
+}
+
+std::optional<std::string> desktopMissing()
+{
+    const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
+    if (display.empty())
+        return "no X display (DISPLAY is not set): desktop test skipped";
+    // Asked once per process: a window manager that did not come is not waited
+    // for again by every test.
+    static const bool managed = waitForWindowManager();
+    if (!managed)
+        return "no window manager on DISPLAY " + display + " (none managed a window within "
+            + std::to_string(windowManagerWaitMs / 1000) + " s): desktop test skipped; scripts/test.sh starts openbox";
+    return std::nullopt;
 }
 
 } // namespace DesktopSupport

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 // Helpers of the tests that run on a real X display with a window manager.
 // Without a display they skip: the test binary then starts on the offscreen
@@ -76,20 +78,27 @@ private:
     QStringList m_lines;
 };
 
-// Returns once a window manager has taken the screen (the test command may
-// start it just before the tests), watching the root window's properties.
-void waitForWindowManager();
+// How long a desktop test waits for a window manager before it skips.
+inline constexpr int windowManagerWaitMs = 5000;
+
+// Waits until a window manager manages windows (the test command may start it
+// just before the tests), watching the root window's properties; false when
+// none does within windowManagerWaitMs or the display cannot be opened.
+bool waitForWindowManager();
+
+// Why a desktop test cannot run here: no display, or no window manager on it;
+// absent when it can.
+std::optional<std::string> desktopMissing();
 
 // A test that needs the display and a window manager; it skips, saying why,
-// when there is no display.
+// when either is missing.
 class DesktopTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no X display (DISPLAY is not set): desktop test skipped";
-        waitForWindowManager();
+        if (const std::optional<std::string> missing = desktopMissing())
+            GTEST_SKIP() << *missing;
     }
 };
 

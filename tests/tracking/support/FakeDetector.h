@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "support/FakeTime.h"
 #include "platform/HandPoseDetector.h"
 
 #include <deque>
@@ -10,7 +10,7 @@
 class FakeDetector final : public HandPoseDetector
 {
 public:
-    explicit FakeDetector(FakeClock *clock = nullptr) : m_clock(clock) { }
+    explicit FakeDetector(FakeTime *clock = nullptr) : m_clock(clock) { }
 
     std::vector<DetectedHand> detect(const FrameView &, int maxHands) override
     {
@@ -35,7 +35,7 @@ public:
     int resets = 0;
 
 private:
-    FakeClock *m_clock;
+    FakeTime *m_clock;
 };
 
 // A hand whose joints all sit at (x, y) with the same confidence, except the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FakeTime.h"
 #include "support/ManualQueue.h"
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeCamera.h"
@@ -53,6 +54,7 @@ var KorvaniHost = {
         parts.camera = camera;
         parts.detector = std::move(detectorOwned);
         parts.clock = &clock;
+        parts.timers = &clock;
         if (withEngine) {
             const QString path = dir.filePath(QStringLiteral("engine.js"));
             QFile file(path);
@@ -110,10 +112,10 @@ var KorvaniHost = {
         deliver();
     }
 
-    bool timerLive() const { return !queue->liveTimers().empty(); }
+    bool timerLive() const { return !clock.liveIntervals().empty(); }
 
     QTemporaryDir dir;
-    FakeClock clock{10'000};
+    FakeTime clock{10'000}; // and the tracker's timers
     std::shared_ptr<ManualQueue> queue = std::make_shared<ManualQueue>();
     std::shared_ptr<ManualQueue> sessionQueue = std::make_shared<ManualQueue>();
     std::shared_ptr<FakeCamera> camera = std::make_shared<FakeCamera>();

@@ -6,7 +6,7 @@
 
 // The three type roles for QML, as the singleton Fonts ("Font" is taken by
 // Qt Quick's own enumerations): font: Fonts.display(56).
-class FontRoles : public QObject
+class FontsQml : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Fonts)

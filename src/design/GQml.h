@@ -7,7 +7,7 @@
 
 // The colour tokens and colour constructors for QML, as the singleton G. The
 // appearance-dependent tokens notify when the appearance turns.
-class GTokens : public QObject
+class GQml : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(G)
@@ -32,7 +32,7 @@ class GTokens : public QObject
     Q_PROPERTY(bool dark READ dark NOTIFY appearanceChanged)
 
 public:
-    explicit GTokens(QObject *parent = nullptr);
+    explicit GQml(QObject *parent = nullptr);
 
     QColor paper() const { return G::paper(); }
     QColor paper2() const { return G::paper2(); }

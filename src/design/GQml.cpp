@@ -1,21 +1,21 @@
-#include "design/GTokens.h"
+#include "design/GQml.h"
 
 #include "design/Appearance.h"
 
 #include <cmath>
 
-GTokens::GTokens(QObject *parent)
+GQml::GQml(QObject *parent)
     : QObject(parent)
 {
-    connect(Appearance::instance(), &Appearance::changed, this, &GTokens::appearanceChanged);
+    connect(Appearance::instance(), &Appearance::changed, this, &GQml::appearanceChanged);
 }
 
-bool GTokens::dark() const
+bool GQml::dark() const
 {
     return Appearance::instance()->isDark();
 }
 
-QColor GTokens::hex(double value, double opacity) const
+QColor GQml::hex(double value, double opacity) const
 {
     // A QML number: anything that is not a non-negative whole 32-bit value
     // reads as black rather than wrapping into an unrelated colour.
@@ -23,12 +23,12 @@ QColor GTokens::hex(double value, double opacity) const
     return colorFromHex(whole ? uint32_t(value) : 0u, opacity);
 }
 
-QColor GTokens::cssHex(const QString &text) const
+QColor GQml::cssHex(const QString &text) const
 {
     return colorFromCssHex(text);
 }
 
-QColor GTokens::opacity(const QColor &color, double opacity) const
+QColor GQml::opacity(const QColor &color, double opacity) const
 {
     return withOpacity(color, opacity);
 }

@@ -1,6 +1,6 @@
-#include "core/store/StoredJson.h"
+#include "platform/StrictJson.h"
 
-namespace StoredJson {
+namespace StrictJson {
 
 std::optional<qint64> integer(const QJsonValue &v)
 {
@@ -40,4 +40,4 @@ bool isAbsent(const QJsonValue &v)
     return v.isUndefined() || v.isNull();
 }
 
-} // namespace StoredJson
+} // namespace StrictJson
