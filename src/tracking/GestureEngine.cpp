@@ -71,7 +71,7 @@ std::optional<QString> readUtf8File(const QString &path)
 struct GestureEngine::Context
 {
     Context(const Limits &limits)
-        : ctx(std::make_unique<QJSEngine>()), watchdog(ctx.get(), limits.callMs),
+        : ctx(std::make_unique<QJSEngine>()), watchdog(ctx.get()), limits(limits),
           clock(limits.clock ? *limits.clock : SteadyClock::shared())
     {
         ctx->setObjectName(QStringLiteral("Korvani engine"));
@@ -88,30 +88,31 @@ struct GestureEngine::Context
     // may throw or loop; a loop is logged as such, once).
     void logThrown(const QJSValue &thrown)
     {
-        const std::optional<QJSValue> text =
-            bounded([&] { return ctx->evaluate(QString::fromLatin1(describeSource)).call({thrown}); });
+        const std::optional<QJSValue> text = bounded(
+            limits.callMs, [&] { return ctx->evaluate(QString::fromLatin1(describeSource)).call({thrown}); });
         if (text)
             log(textOf(*text));
     }
 
-    // Runs one piece of script work under the call limit. Absent, with its
-    // log line, when the limit cut it short.
+    // Runs one piece of script work under a limit. Absent, with its log
+    // line, when the limit cut it short.
     template<typename Work>
-    std::optional<QJSValue> bounded(Work work)
+    std::optional<QJSValue> bounded(int limitMs, Work work)
     {
-        watchdog.begin();
+        watchdog.begin(limitMs);
         QJSValue value = work();
         if (!watchdog.end())
             return value;
         // What an interrupted engine left pending is no concern of the next call.
         if (ctx->hasError())
             ctx->catchError();
-        log(QStringLiteral("the script did not return within %1 ms").arg(watchdog.limitMs()));
+        log(QStringLiteral("the script did not return within %1 ms").arg(limitMs));
         return std::nullopt;
     }
 
     std::unique_ptr<QJSEngine> ctx;
     ScriptWatchdog watchdog;
+    const Limits limits;
     const Clock &clock;
     LogAllowance allowance;
     QJSValue host;
@@ -140,7 +141,8 @@ std::unique_ptr<GestureEngine> GestureEngine::createFromFile(const QString &path
     // An evaluation that ends in an exception reports a stack trace, whatever
     // value was thrown (even undefined); that is the only dependable sign.
     QStringList trace;
-    const std::optional<QJSValue> result = context->bounded([&] { return ctx.evaluate(*source, path, 1, &trace); });
+    const std::optional<QJSValue> result =
+        context->bounded(limits.loadMs, [&] { return ctx.evaluate(*source, path, 1, &trace); });
     if (!result)
         return nullptr;
     if (!trace.isEmpty()) {
@@ -150,7 +152,7 @@ std::unique_ptr<GestureEngine> GestureEngine::createFromFile(const QString &path
 
     // The host may be a getter, which may throw or never return.
     const std::optional<QJSValue> read = context->bounded(
-        [&] { return ctx.evaluate(QString::fromLatin1(hostReaderSource)).call({ctx.globalObject()}); });
+        limits.callMs, [&] { return ctx.evaluate(QString::fromLatin1(hostReaderSource)).call({ctx.globalObject()}); });
     if (!read)
         return nullptr;
     if (!read->property(QStringLiteral("ok")).toBool()) {
@@ -181,7 +183,7 @@ QJSValue GestureEngine::call(const char *method, const QJSValueList &args)
         argArray.setProperty(quint32(i), args.at(i));
 
     const std::optional<QJSValue> outcome =
-        c.bounded([&] { return c.invoker.call({c.host, QJSValue(QString::fromLatin1(method)), argArray}); });
+        c.bounded(c.limits.callMs, [&] { return c.invoker.call({c.host, QJSValue(QString::fromLatin1(method)), argArray}); });
     if (!outcome)
         return QJSValue();
     if (outcome->isError()) {

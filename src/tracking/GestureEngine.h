@@ -21,11 +21,19 @@
 class GestureEngine final
 {
 public:
+#ifdef KORVANI_SANITIZE
+    // The sanitizer build runs the script several times slower.
+    static constexpr int slowdown = 8;
+#else
+    static constexpr int slowdown = 1;
+#endif
     struct Limits
     {
-        // How long one call into the script (the load included) may run
-        // before it is interrupted; the slowest real call takes a few ms.
-        int callMs = 250;
+        // How long one call into the script may run before it is
+        // interrupted; the slowest real call takes a few ms.
+        int callMs = 250 * slowdown;
+        // The same for loading the script, which parses and compiles it all.
+        int loadMs = 2000 * slowdown;
         // Times the rate limit of the error lines; null: the steady clock.
         const Clock *clock = nullptr;
     };

@@ -1,16 +1,12 @@
 #include "tracking/ScriptWatchdog.h"
 
+#include "platform/QtTimers.h"
+
 #include <QJSEngine>
 
-ScriptWatchdog::ScriptWatchdog(QJSEngine *engine, int limitMs)
-    : m_engine(engine), m_limitMs(limitMs), m_watch(QStringLiteral("app.korvani.scriptwatch"))
+ScriptWatchdog::ScriptWatchdog(QJSEngine *engine) : m_engine(engine), m_watch(QStringLiteral("app.korvani.scriptwatch"))
 {
-    m_watch.post([this] {
-        m_timer = std::make_unique<QTimer>();
-        m_timer->setSingleShot(true);
-        m_timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { m_engine->setInterrupted(true); });
-    });
+    m_watch.post([this] { m_timer = QtTimers::shared().oneShot([this] { m_engine->setInterrupted(true); }); });
 }
 
 ScriptWatchdog::~ScriptWatchdog()
@@ -19,12 +15,12 @@ ScriptWatchdog::~ScriptWatchdog()
     m_watch.drain();
 }
 
-void ScriptWatchdog::begin()
+void ScriptWatchdog::begin(int limitMs)
 {
     // A limit that ran out just as the previous call returned may have left
     // the flag set; it does not concern this call.
     m_engine->setInterrupted(false);
-    m_watch.post([this] { m_timer->start(m_limitMs); });
+    m_watch.post([this, limitMs] { m_timer->start(limitMs); });
 }
 
 bool ScriptWatchdog::end()

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/SerialQueue.h"
-
-#include <QTimer>
+#include "platform/Timer.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,22 +15,19 @@ class QJSEngine;
 class ScriptWatchdog final
 {
 public:
-    ScriptWatchdog(QJSEngine *engine, int limitMs);
+    explicit ScriptWatchdog(QJSEngine *engine);
     // Returns once the watch thread can no longer touch the engine.
     ~ScriptWatchdog();
     ScriptWatchdog(const ScriptWatchdog &) = delete;
     ScriptWatchdog &operator=(const ScriptWatchdog &) = delete;
 
-    int limitMs() const { return m_limitMs; }
-
-    // Before a call, on the engine's thread.
-    void begin();
+    // Before a call, on the engine's thread, with the call's limit.
+    void begin(int limitMs);
     // After it: whether the limit cut the call short.
     bool end();
 
 private:
     QJSEngine *m_engine;
-    int m_limitMs;
     ThreadQueue m_watch;
-    std::unique_ptr<QTimer> m_timer; // watch thread
+    std::unique_ptr<Timer> m_timer; // watch thread
 };

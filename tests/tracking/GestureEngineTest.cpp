@@ -1,5 +1,4 @@
 #include "platform/Bundle.h"
-#include "platform/Clock.h"
 #include "platform/SystemLog.h"
 #include "tracking/EngineData.h"
 #include "tracking/GestureEngine.h"
@@ -8,6 +7,7 @@
 #include <QJSEngine>
 #include <QTemporaryDir>
 
+#include "support/FakeTime.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -263,7 +263,8 @@ TEST_F(GestureEngineTest, withoutAnEngineTheBuiltInTablesStandIn)
 // is interrupted and counts as a failed call, logged once; the engine goes on.
 TEST_F(GestureEngineTest, aScriptThatNeverReturnsIsInterrupted)
 {
-    const int limitMs = 50;
+    const int limitMs = 100 * GestureEngine::slowdown;
+    const QString cutShort = QStringLiteral("Korvani engine error: the script did not return within %1 ms").arg(limitMs);
     const struct
     {
         const char *name;
@@ -280,7 +281,7 @@ TEST_F(GestureEngineTest, aScriptThatNeverReturnsIsInterrupted)
                                       {.callMs = limitMs});
         ASSERT_TRUE(engine) << c.name;
         EXPECT_FALSE(engine->update(EngineInstance::present, std::nullopt, 0, 1)) << c.name;
-        EXPECT_EQ(log, QStringList{"Korvani engine error: the script did not return within 50 ms"}) << c.name;
+        EXPECT_EQ(log, QStringList{cutShort}) << c.name;
         EXPECT_TRUE(engine->update(EngineInstance::present, std::nullopt, 0, 2)) << c.name;
         EXPECT_EQ(log.size(), 1) << c.name;
     }
@@ -297,14 +298,15 @@ TEST_F(GestureEngineTest, aScriptThatNeverReturnsIsInterrupted)
     };
     for (const auto &c : loads) {
         log.clear();
-        EXPECT_FALSE(GestureEngine::createFromFile(writeScript(c.script), {.callMs = limitMs})) << c.name;
-        EXPECT_EQ(log, QStringList{"Korvani engine error: the script did not return within 50 ms"}) << c.name;
+        const GestureEngine::Limits limits{.callMs = limitMs, .loadMs = limitMs};
+        EXPECT_FALSE(GestureEngine::createFromFile(writeScript(c.script), limits)) << c.name;
+        EXPECT_EQ(log, QStringList{cutShort}) << c.name;
     }
 }
 
 TEST_F(GestureEngineTest, errorLinesAreRateLimited)
 {
-    FakeClock clock;
+    FakeTime clock;
     auto engine = recordingEngine("answers.update = function (i, p, s, now) { throw new Error('frame ' + now); };",
                                   {.clock = &clock});
     ASSERT_TRUE(engine);

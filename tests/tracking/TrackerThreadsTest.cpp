@@ -88,7 +88,7 @@ TEST(TrackerThreads, aScriptThatNeverReturnsStopsNeitherFramesNorTheTracker)
                  " update: function () { for (;;) { } } };");
     script.close();
 
-    Tracker::Parts parts = Tracker::Parts::standard();
+    Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = ClipCameraBackend::fromImages({QStringLiteral("/usr/share/doc/opencv-doc/examples/data/messi5.jpg")}, 0);
     parts.detector = std::make_unique<FakeDetector>();
     parts.makeEngine = [path = script.fileName()] { return GestureEngine::createFromFile(path, {.callMs = 20}); };
