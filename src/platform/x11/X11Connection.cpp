@@ -58,7 +58,9 @@ std::optional<QByteArray> X11Connection::propertyReply(xcb_get_property_cookie_t
 std::vector<quint32> X11Connection::items32(const QByteArray &bytes)
 {
     std::vector<quint32> values(size_t(bytes.size()) / sizeof(quint32));
-    std::memcpy(values.data(), bytes.constData(), values.size() * sizeof(quint32));
+    // An empty vector's data() may be null, which memcpy must never get.
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.constData(), values.size() * sizeof(quint32));
     return values;
 }
 
