@@ -25,6 +25,16 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
+# "--test" (the test command) adds what only the tests need: a real
+# presentation application for the slideshow tests, a tray host and a private
+# session bus. Any other argument is a package a caller asks for, e.g.
+# scripts/fuzz.sh for clang.
+for arg in "$@"; do
+  case "$arg" in
+    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer dbus-daemon) ;;
+    *) packages+=("$arg") ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

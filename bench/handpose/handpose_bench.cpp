@@ -6,6 +6,7 @@
 // peak of a process that only runs the product's own configuration.
 #include "PictureSet.h"
 #include "platform/handpose/NetworkHandPoseDetector.h"
+#include "platform/handpose/OpenCvNetwork.h"
 
 #include <QCoreApplication>
 
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
 
     std::printf("%u cores\n\n", std::thread::hardware_concurrency());
     std::printf("| engine | models | threads | tracking frame | detection frame |\n|---|---|---|---|---|\n");
-    for (const auto engine : {HandNetwork::Engine::xnnpack, HandNetwork::Engine::opencv}) {
+    for (const auto engine : {&XnnpackNetwork::build, &OpenCvNetwork::build}) {
         for (const auto size : {HandPoseOptions::ModelSize::full, HandPoseOptions::ModelSize::lite}) {
             for (int threads : {1, 2}) {
                 auto detector = NetworkHandPoseDetector::fromBundle({size, engine, threads});
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
                     detector->detect(frame, 1);
                 });
                 std::printf("| %s | %s | %d | %.1f ms | %.1f ms |\n",
-                            engine == HandNetwork::Engine::xnnpack ? "XNNPACK" : "OpenCV DNN",
+                            engine == &XnnpackNetwork::build ? "XNNPACK" : "OpenCV DNN",
                             size == HandPoseOptions::ModelSize::full ? "full" : "lite", threads, tracking, detection);
             }
         }

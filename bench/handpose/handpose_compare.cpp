@@ -8,6 +8,7 @@
 #include "PictureSet.h"
 #include "ReferenceComparison.h"
 #include "platform/handpose/NetworkHandPoseDetector.h"
+#include "platform/handpose/OpenCvNetwork.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--lite") == 0)
             options.size = HandPoseOptions::ModelSize::lite;
         if (std::strcmp(argv[i], "--opencv") == 0)
-            options.engine = HandNetwork::Engine::opencv;
+            options.engine = &OpenCvNetwork::build;
     }
     auto detector = NetworkHandPoseDetector::fromBundle(options);
     if (!detector->isReady())

@@ -21,7 +21,7 @@ Flickable {
     contentHeight: column.implicitHeight + 96
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+    ScrollBar.vertical: PageScrollBar {}
 
     ColumnLayout {
         id: column

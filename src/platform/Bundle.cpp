@@ -22,6 +22,10 @@ QString resourceRoot()
     const QString besideExecutable = QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
     if (QFileInfo(besideExecutable).isDir())
         return besideExecutable;
+    // Installed: <prefix>/bin/korvani reads <prefix>/share/korvani.
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvani"));
+    if (QFileInfo(installed).isDir())
+        return installed;
     return QStringLiteral(KORVANI_RESOURCE_DIR);
 }
 

@@ -3,8 +3,9 @@
 #include <QString>
 
 // The application's resources: engine.js, the Fonts folder and the hand models.
-// They live in a "resources" folder beside the executable, or, when the program
-// runs from the build tree, in the source tree's resources folder.
+// They live in a "resources" folder beside the executable, in share/korvani
+// under the installation prefix, or, when the program runs from the build
+// tree, in the source tree's resources folder.
 namespace Bundle {
 
 // The resources folder in use (it may not exist).

@@ -8,16 +8,26 @@
 #include <optional>
 
 // A running application as the desktop shows it: the window it was seen
-// through, its process, its identifier (the window's class) and its display
-// name.
+// through, its process, its identifier (the window's class), its display name
+// and its icon's theme name. All windows of one process are one application.
 struct RunningApp
 {
     quint64 window = 0;
-    std::optional<qint64> pid;
-    std::optional<QString> identifier;
-    std::optional<QString> name;
+    std::optional<qint64> pid = std::nullopt;
+    std::optional<QString> identifier = std::nullopt;
+    std::optional<QString> name = std::nullopt;
+    std::optional<QString> icon = std::nullopt;
     bool operator==(const RunningApp &) const = default;
 };
+
+// The same application: the same process when both are known, else the same
+// window.
+inline bool sameApp(const RunningApp &a, const RunningApp &b)
+{
+    if (a.pid && b.pid)
+        return *a.pid == *b.pid;
+    return a.window == b.window;
+}
 
 // An application is this one when its process is ours.
 inline bool isThisApp(const RunningApp &app)
@@ -36,8 +46,17 @@ public:
     virtual std::optional<RunningApp> frontApp() const = 0;
     // True when none of the application's windows is left.
     virtual bool isTerminated(const RunningApp &app) const = 0;
-    // Brings the application's window forward and gives it the focus.
+    // Brings the application forward and gives it the focus: its full-screen
+    // window when it has one (a running slideshow), else the window it was
+    // seen through.
     virtual void activate(const RunningApp &app) = 0;
+    // Whether a key posted now goes to the application: the keyboard focus is
+    // in one of its windows.
+    virtual bool hasKeyboardFocus(const RunningApp &app) const
+    {
+        const std::optional<RunningApp> front = frontApp();
+        return front && sameApp(*front, app);
+    }
     // Called on the main thread each time another application becomes active;
     // set once, kept for the life of the workspace.
     virtual void setActivationHandler(std::function<void(const RunningApp &)> handler) = 0;

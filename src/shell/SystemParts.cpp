@@ -1,12 +1,20 @@
 #include "shell/SystemParts.h"
 
+#include "core/HotKeys.h"
+#include "core/overlay/OverlayController.h"
+#include "platform/AppControl.h"
+#include "platform/Compositing.h"
+#include "platform/LoginItem.h"
 #include "platform/QtTimers.h"
+#include "platform/camera/CameraListWatch.h"
+#include "platform/desktop/ScreenWatch.h"
 #include "platform/camera/ClipCameraBackend.h"
 #include "platform/camera/QtCameraBackend.h"
 #include "platform/handpose/NetworkHandPoseDetector.h"
 #include "platform/x11/X11WindowList.h"
 
 #include <QQmlApplicationEngine>
+#include <QSettings>
 #include <QtGlobal>
 
 SystemParts::SystemParts() = default;
@@ -47,7 +55,7 @@ Tracker::Parts SystemParts::trackerThreads()
 
 std::unique_ptr<HandPoseDetector> SystemParts::handPoseDetector()
 {
-    // Full models, two threads: a missing or damaged model is named once on
+    // Full models, one thread: a missing or damaged model is named once on
     // standard error and the detector then finds no hands.
     return NetworkHandPoseDetector::fromBundle();
 }
@@ -74,6 +82,33 @@ std::unique_ptr<HotKeyGrabber> SystemParts::hotKeyGrabber() const
 std::unique_ptr<WindowList> SystemParts::windowList() const
 {
     return std::make_unique<X11WindowList>();
+}
+
+AppModel::Parts SystemParts::appModelParts()
+{
+    AppModel::Parts parts;
+    parts.tracker = std::make_unique<Tracker>(trackerParts());
+    parts.slides = std::make_unique<SlideController>(slideServices());
+    parts.overlay = std::make_unique<OverlayController>(qmlEngine(), timers());
+    parts.overlay->setCompositingCheck(compositorRunning);
+    parts.camera = camera();
+    parts.windows = windowList();
+    parts.loginItem = makeSystemLoginItem();
+    parts.app = makeSystemAppControl();
+    parts.hotKeys = std::make_unique<HotKeys>(hotKeyGrabber());
+    parts.timers = &timers();
+    parts.clock = &clock();
+    parts.now = [] { return QDateTime::currentDateTimeUtc(); };
+    parts.watchCameras = watchCameraList;
+    parts.watchScreens = watchScreens;
+    // Read, never written: a demo machine acts as consented, and a start page
+    // can be chosen for a session.
+    const QSettings defaults;
+    parts.demoConsent = defaults.value(QStringLiteral("KorvaniDemoConsent"), false).toBool();
+    const QVariant page = defaults.value(QStringLiteral("KorvaniPage"));
+    if (page.typeId() == QMetaType::QString)
+        parts.startPage = page.toString();
+    return parts;
 }
 
 QQmlApplicationEngine &SystemParts::qmlEngine()

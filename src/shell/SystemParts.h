@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppModel.h"
 #include "core/slides/SlideController.h"
 #include "platform/Clock.h"
 #include "platform/HotKeyGrabber.h"
@@ -47,6 +48,13 @@ public:
     SlideController::Services slideServices() const;
     std::unique_ptr<HotKeyGrabber> hotKeyGrabber() const;
     std::unique_ptr<WindowList> windowList() const;
+
+    // Everything the application model is built from: the tracker on the
+    // parts above, the slide controller, the overlay on the process's QML
+    // engine, the hot keys, the login item, this application's windows, the
+    // camera and screen watches, and the defaults "KorvaniDemoConsent" and
+    // "KorvaniPage".
+    AppModel::Parts appModelParts();
 
     // The process's QML engine, shared by the main window and the overlay;
     // made on first use, with the modules at the resource root importable.

@@ -1,29 +1,65 @@
+#include "core/AppModel.h"
 #include "design/Fonts.h"
+#include "pages/AppIconView.h"
+#include "pages/LinksQml.h"
+#include "platform/portal/ColorSchemePortal.h"
+#include "platform/x11/DesktopEntries.h"
+#include "shell/AppDelegate.h"
+#include "shell/DesktopAppearance.h"
+#include "shell/KorvaniApp.h"
+#include "shell/MainWindowHost.h"
+#include "shell/SingleInstance.h"
 #include "shell/SystemParts.h"
+#include "shell/SystemUrlOpener.h"
+#include "shell/TrayIcon.h"
 #include "tracking/EngineData.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
+
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvani"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
+
+    // A second launch shows the running copy's window and ends here.
+    SingleInstance instance(SingleInstance::serverName());
+    if (!instance.claim())
+        return 0;
+
+    ColorSchemePortal portal;
+    DesktopAppearance appearance(portal);
 
     Fonts::registerAll();
     // Builds the shared engine on this thread and fetches the glyph table once.
     EngineData::glyphs();
 
+    SystemUrlOpener opener;
+    LinksQml::setOpener(&opener);
+    AppIconView::setIconLookup([](const QString &identifier) {
+        const std::optional<DesktopEntry> entry = DesktopEntries::find(identifier, identifier);
+        return entry ? QIcon::fromTheme(entry->icon) : QIcon();
+    });
+
     SystemParts system;
-    QQmlApplicationEngine &engine = system.qmlEngine();
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+    AppModel model(system.appModelParts());
+    AppModel::setShared(&model);
+
+    KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});
+    QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
+    korvani.launch();
+    if (!korvani.windows().window())
+        return 1;
     return app.exec();
 }

@@ -28,11 +28,10 @@ QString measure(const FrameView &frame, const QRectF &region)
     double sumOfSquares = 0;
     for (int i = 0; i < rows; ++i) {
         const int y = std::min(i * frame.height / rows, frame.height - 1);
-        const uint8_t *row = frame.data + size_t(y) * size_t(frame.bytesPerRow);
         for (int j = 0; j < columns; ++j) {
             const int x = std::min(x0 + (j * step) / columns, frame.width - 1);
-            const uint8_t *pixel = row + size_t(x) * 4;
-            const double luma = 0.114 * pixel[0] + 0.587 * pixel[1] + 0.299 * pixel[2];
+            const uint32_t pixel = frame.bgraAt(x, y);
+            const double luma = 0.114 * (pixel & 0xff) + 0.587 * ((pixel >> 8) & 0xff) + 0.299 * ((pixel >> 16) & 0xff);
             sum += luma;
             sumOfSquares += luma * luma;
         }

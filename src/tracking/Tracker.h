@@ -77,6 +77,9 @@ public:
     // Shows every camera frame (and at once the last one) on context's thread.
     void setPreviewSink(QObject *context, std::function<void(const QImage &)> show);
 
+    // The tracker queue, where the callbacks run.
+    const std::shared_ptr<SerialQueue> &queue() const { return m_queue; }
+
     void setOnFrame(std::function<void(const TrackerFrame &)> callback);
     void setOnStatus(std::function<void(const TrackerStatus &)> callback);
     void setOnError(std::function<void(const TrackerError &)> callback);

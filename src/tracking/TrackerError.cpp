@@ -6,8 +6,9 @@ QString TrackerError::message() const
     case Kind::failed:
         return QStringLiteral("The camera could not start: ") + m_detail;
     case Kind::denied:
-        return QStringLiteral("Camera access is off for Korvani. Turn it on in System Settings › Privacy & "
-                              "Security › Camera, then press Start again.");
+        return QStringLiteral("Camera access is off for Korvani. Korvani may not open the camera: your user needs "
+                              "to be in the \"video\" group (ask whoever runs this computer), then press Start "
+                              "again.");
     case Kind::noCamera:
         return QStringLiteral("No camera was found. Connect one and try again.");
     case Kind::inUse:

@@ -45,6 +45,15 @@ TEST(CameraPreview, ShowsTheFrameMirroredOnANearBlackGround)
     EXPECT_EQ(empty.pixelColor(40, 30).rgb(), colorFromHex(0x0D0C09).rgb());
 }
 
+TEST(PreviewFeed, ShowsAWebcamsYuyvFrame)
+{
+    PreviewFeed feed;
+    const uint8_t bytes[4] = {235, 128, 16, 128}; // white, then black
+    feed.push(FrameView{bytes, 2, 1, 4, FrameView::Layout::yuyv});
+    EXPECT_EQ(feed.frame().pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(feed.frame().pixelColor(1, 0), QColor(Qt::black));
+}
+
 TEST(PreviewFeed, CopiesBgraFramesAndIgnoresTheFourthByte)
 {
     PreviewFeed feed;

@@ -1,11 +1,14 @@
+#include "core/AppModel.h"
 #include "core/HotKeys.h"
 #include "core/overlay/OverlayController.h"
 #include "core/slides/SlideController.h"
+#include "core/store/Store.h"
 #include "shell/SystemParts.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
@@ -51,4 +54,21 @@ TEST(SystemParts, theOverlayUsesTheProcessQmlEngine)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->engine(), &system.qmlEngine());
     EXPECT_NE(view->rootObject(), nullptr) << "the overlay view loads";
+}
+
+// The whole model on the system's parts: it comes up idle, sees that keys may
+// not be posted here, and goes down with its threads.
+TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
+{
+    QTemporaryDir dir;
+    Store::useFolderForTesting(dir.filePath(QStringLiteral("store")));
+    {
+        SystemParts system;
+        AppModel model(system.appModelParts());
+        EXPECT_FALSE(model.running());
+        EXPECT_FALSE(model.canPressKeys());
+        model.beginPractice();
+        model.endPractice();
+    }
+    Store::useFolderForTesting({});
 }

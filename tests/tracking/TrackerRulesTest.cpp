@@ -4,6 +4,8 @@
 #include "tracking/LightMeter.h"
 #include "tracking/TrackerReadout.h"
 
+#include "support/YuyvBytes.h"
+
 #include "tracking/support/FakeDetector.h"
 
 #include <QImage>
@@ -118,8 +120,16 @@ TEST(LightMeter, measuresBgraFramesWithBt601Weights)
         {"the bands count when asked", darkWindowWhiteBands(), whole, "ok"},
         {"a region past the edge reads the last column", filled(64, 48, Qt::black), QRectF(2, 0, 1, 1), "dark"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(LightMeter::measure(viewOf(c.image), c.region), QLatin1String(c.expected)) << c.what;
+        if (c.image.width() % 2 != 0)
+            continue;
+        // The same picture as a webcam's YUYV, read in place.
+        const std::vector<uint8_t> yuyv = yuyvBytes(c.image);
+        const FrameView view{yuyv.data(), c.image.width(), c.image.height(), c.image.width() * 2,
+                             FrameView::Layout::yuyv};
+        EXPECT_EQ(LightMeter::measure(view, c.region), QLatin1String(c.expected)) << c.what << " in YUYV";
+    }
 
     EXPECT_EQ(LightMeter::measure(FrameView{}, whole), QLatin1String("unknown"));
 }

@@ -37,6 +37,7 @@ void OverlayController::show(QScreen *screen)
         m_panel = std::make_unique<OverlayWindow>(&m_engine, m_state);
         m_screenID = id;
     }
+    m_panel->setSeeThrough(!m_compositing || m_compositing());
     m_panel->fit(screen);
 }
 
@@ -61,7 +62,10 @@ void OverlayController::pointer(std::optional<Pt> laser, std::optional<Pt> spot)
         m_state.setLaser(laser);
     if (spot != m_state.spot())
         m_state.setSpot(spot);
-    keepAnimating();
+    // With nothing to draw and nothing fading out, no frame needs drawing:
+    // a hand in view without a pointer costs no redraws.
+    if (laser || spot || m_state.frozen() || m_state.physics.busy())
+        keepAnimating();
 }
 
 void OverlayController::keepAnimating()

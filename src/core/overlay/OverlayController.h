@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,10 @@ public:
     // the system reports no screen.
     static QScreen *screen(const QString &display, std::optional<qint64> appPid, const WindowList &windows);
 
+    // Asked at every placing whether the panel can be see-through; without
+    // the check it is.
+    void setCompositingCheck(std::function<bool()> check) { m_compositing = std::move(check); }
+
     QQuickWindow *panel() const;
     std::optional<uint32_t> screenID() const { return m_screenID; }
 
@@ -62,6 +67,7 @@ private:
     QQmlEngine &m_engine;
     std::unique_ptr<OverlayWindow> m_panel;
     std::optional<uint32_t> m_screenID;
+    std::function<bool()> m_compositing;
     std::unique_ptr<Timer> m_labelTimer;
     std::unique_ptr<Timer> m_navTimer;
     std::unique_ptr<Timer> m_idleTimer;

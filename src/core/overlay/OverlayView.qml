@@ -42,6 +42,7 @@ Item {
             spacing: 7
 
             LabelChip {
+                objectName: "labelChip"
                 anchors.verticalCenter: parent.verticalCenter
                 opacity: root.overlayState.hasLabel ? 1 : 0
                 visible: opacity > 0
@@ -55,6 +56,7 @@ Item {
             }
 
             StatusDot {
+                objectName: "statusDot"
                 anchors.verticalCenter: parent.verticalCenter
                 fill: root.overlayState.statusFill
                 opacity: root.overlayState.statusOpacity
@@ -70,6 +72,7 @@ Item {
             model: 2
 
             NavChip {
+                objectName: "navChip"
                 required property int index
                 readonly property bool current: root.overlayState.hasNav && root.overlayState.navId % 2 === index
                 property real sink: current ? 0 : 6

@@ -1,10 +1,13 @@
 #include "core/overlay/OverlayWindow.h"
 
+#include "core/overlay/OverlayMask.h"
 #include "core/overlay/OverlayState.h"
+#include "core/overlay/PointerCanvas.h"
 
+#include <QQuickItem>
 #include <QScreen>
 
-OverlayWindow::OverlayWindow(QQmlEngine *engine, OverlayState &state) : QQuickView(engine, nullptr)
+OverlayWindow::OverlayWindow(QQmlEngine *engine, OverlayState &state) : QQuickView(engine, nullptr), m_state(state)
 {
     setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
              | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
@@ -16,6 +19,47 @@ OverlayWindow::OverlayWindow(QQmlEngine *engine, OverlayState &state) : QQuickVi
     setResizeMode(QQuickView::SizeRootObjectToView);
     setInitialProperties({{QStringLiteral("overlayState"), QVariant::fromValue(&state)}});
     setSource(QUrl(QStringLiteral("qrc:/Korvani/Overlay/OverlayView.qml")));
+    connect(this, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_seeThrough)
+            reshape();
+    });
+}
+
+void OverlayWindow::setSeeThrough(bool seeThrough)
+{
+    if (seeThrough == m_seeThrough)
+        return;
+    m_seeThrough = seeThrough;
+    m_shape = QRegion();
+    if (seeThrough)
+        setMask(QRegion());
+    else
+        reshape();
+}
+
+void OverlayWindow::reshape()
+{
+    OverlayMaskInput input;
+    input.size = size();
+    input.blank = m_state.blank();
+    if (m_state.physics.laserPos)
+        input.laser = *m_state.physics.laserPos;
+    if (m_state.physics.spotPos)
+        input.spot = *m_state.physics.spotPos;
+    input.spotRadius = PointerCanvas::spotRadius(QSizeF(size()));
+    if (QQuickItem *root = rootObject()) {
+        for (const char *name : {"labelChip", "statusDot", "navChip"}) {
+            for (QQuickItem *item : root->findChildren<QQuickItem *>(QString::fromLatin1(name))) {
+                if (item->isVisible() && item->opacity() > 0)
+                    input.hud.push_back(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect());
+            }
+        }
+    }
+    const QRegion shape = overlayMask(input);
+    if (shape != m_shape) {
+        m_shape = shape;
+        setMask(shape);
+    }
 }
 
 void OverlayWindow::fit(QScreen *screen)

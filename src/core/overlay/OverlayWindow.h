@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickView>
+#include <QRegion>
 
 class OverlayState;
 class QScreen;
@@ -19,4 +20,16 @@ public:
     // Covers the whole screen, redraws and comes to the front without
     // taking focus.
     void fit(QScreen *screen);
+
+    // See-through needs a compositing manager; without one the window is cut
+    // to the shape of what it draws after every frame (OverlayMask).
+    void setSeeThrough(bool seeThrough);
+    bool seeThrough() const { return m_seeThrough; }
+
+private:
+    void reshape();
+
+    OverlayState &m_state;
+    bool m_seeThrough = true;
+    QRegion m_shape;
 };

@@ -18,6 +18,17 @@ QString automationProblem(const QString &name)
                          "presses meanwhile.");
 }
 
+QString notInFrontProblem(const QString &name)
+{
+    return name + QStringLiteral(" did not come to the front, so no key was pressed. Click into it once, then go on.");
+}
+
+QString focusLostProblem(const QString &name)
+{
+    return name + QStringLiteral(" lost the focus as the key was pressed, so the slide may not have moved. Click into "
+                                 "it once, then go on.");
+}
+
 } // namespace
 
 PostedKey keyFor(NavCommand cmd, NextKey nextKey)
@@ -75,50 +86,104 @@ void SlideController::perform(NavCommand cmd, const KorvaniSettings &settings,
     const std::optional<QString> bundleID = app ? app->identifier : std::nullopt;
 
     if (settings.controlMode != ControlMode::smart || !bundleID || (*bundleID != keynote && *bundleID != powerpoint)) {
-        completion(pressKey(cmd, settings, app, name));
+        pressKey(cmd, settings, app, name, std::move(completion));
         return;
     }
-    runScript(cmd, *bundleID, [=, this, completion = std::move(completion)](ScriptResult result) {
+    runScript(cmd, *bundleID, [=, this, completion = std::move(completion)](ScriptResult result) mutable {
         switch (result) {
         case ScriptResult::done:
             completion(NavResult{true, name, *bundleID == keynote ? QStringLiteral("Keynote control")
                                                                   : QStringLiteral("PowerPoint control"),
                                  std::nullopt});
             return;
-        case ScriptResult::denied: {
-            NavResult fallback = pressKey(cmd, settings, app, name);
-            fallback.problem = automationProblem(name);
-            completion(fallback);
+        case ScriptResult::denied:
+            pressKey(cmd, settings, app, name, [name, completion = std::move(completion)](NavResult fallback) {
+                fallback.problem = automationProblem(name);
+                completion(fallback);
+            });
             return;
-        }
         case ScriptResult::notPlaying:
         case ScriptResult::failed:
-            completion(pressKey(cmd, settings, app, name));
+            pressKey(cmd, settings, app, name, std::move(completion));
             return;
         }
     });
 }
 
-NavResult SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings,
-                                    const std::optional<RunningApp> &app, const QString &name)
+void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
+                               const QString &name, std::function<void(NavResult)> completion)
 {
-    if (!m_services.keys->mayPost())
-        return NavResult{false, name, viaKeyPress,
-                         QStringLiteral("Korvani needs permission to press keys. Open Settings › Permissions and "
-                                        "allow it under Accessibility.")};
-    const PostedKey key = keyFor(cmd, settings.nextKey);
-    const std::optional<RunningApp> front = m_services.workspace->frontApp();
-    if (front && isThisApp(*front) && app) {
-        // Our own window has the focus: hand it to the target first, and give
-        // the window manager a moment before the key follows.
-        m_services.workspace->activate(*app);
-        std::erase_if(m_pendingKeys, [](const std::unique_ptr<Timer> &timer) { return !timer->isActive(); });
-        auto timer = m_services.timers->oneShot([keys = m_services.keys.get(), key] { keys->post(key); });
-        timer->start(activationDelayMs);
-        m_pendingKeys.push_back(std::move(timer));
-    } else {
-        m_services.keys->post(key);
+    if (!m_services.keys->mayPost()) {
+        completion(NavResult{false, name, viaKeyPress,
+                             QStringLiteral("Korvani needs permission to press keys. Open Settings › Permissions and "
+                                            "allow it under Accessibility.")});
+        return;
     }
+    const PostedKey key = keyFor(cmd, settings.nextKey);
+    if (!app) {
+        // No target: whatever has the focus gets the key.
+        m_services.keys->post(key);
+        completion(NavResult{true, name, viaKeyPress, std::nullopt});
+        return;
+    }
+    if (m_services.workspace->hasKeyboardFocus(*app)) {
+        completion(postTo(*app, key, name));
+        return;
+    }
+    // Our own window has the focus, or no window has it for the moment: hand
+    // it to the target first, and let the key wait for it.
+    m_services.workspace->activate(*app);
+    std::erase_if(m_focusWaits, [this](const std::unique_ptr<FocusWait> &wait) {
+        return wait->done && wait.get() != m_looking;
+    });
+    auto wait = std::make_unique<FocusWait>(FocusWait{key, *app, name, std::move(completion)});
+    FocusWait *waiting = wait.get();
+    wait->poll = m_services.timers->repeating([this, waiting] { lookForFocus(*waiting); });
+    m_focusWaits.push_back(std::move(wait));
+    lookForFocus(*waiting);
+    if (!waiting->done)
+        waiting->poll->start(focusPollMs);
+}
+
+void SlideController::lookForFocus(FocusWait &wait)
+{
+    m_looking = &wait;
+    // The focus must hold from one look to the next: a window of ours that was
+    // only just shown can take it back right after the window manager gave it
+    // away.
+    const bool focused = m_services.workspace->hasKeyboardFocus(wait.app);
+    if (focused && wait.focusSeen) {
+        finish(wait, postTo(wait.app, wait.key, wait.name));
+    } else if (!focused && wait.waitedMs >= focusWaitMs && wait.activations >= 2) {
+        finish(wait, NavResult{false, wait.name, viaKeyPress, notInFrontProblem(wait.name)});
+    } else {
+        if (!focused && wait.waitedMs >= focusWaitMs) {
+            m_services.workspace->activate(wait.app);
+            ++wait.activations;
+            wait.waitedMs = 0;
+        }
+        wait.focusSeen = focused;
+        wait.waitedMs += focusPollMs;
+    }
+    m_looking = nullptr;
+}
+
+void SlideController::finish(FocusWait &wait, const NavResult &result)
+{
+    // Stopped, not destroyed: this may run inside the wait's own timer.
+    wait.done = true;
+    wait.poll->stop();
+    const std::function<void(NavResult)> completion = std::move(wait.completion);
+    completion(result);
+}
+
+NavResult SlideController::postTo(const RunningApp &app, PostedKey key, const QString &name)
+{
+    m_services.keys->post(key);
+    // The X server hands a posted key to the focus of that moment, so a focus
+    // that is gone right after took the key with it (or was about to).
+    if (!m_services.workspace->hasKeyboardFocus(app))
+        return NavResult{false, name, viaKeyPress, focusLostProblem(name)};
     return NavResult{true, name, viaKeyPress, std::nullopt};
 }
 

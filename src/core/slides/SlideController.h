@@ -32,7 +32,13 @@ class SlideController final : public QObject
 public:
     static const QString keynote;    // "com.apple.iWork.Keynote"
     static const QString powerpoint; // "com.microsoft.Powerpoint"
-    static constexpr int activationDelayMs = 180;
+    // When the target lacks the keyboard focus (our own window has it) it is
+    // activated first, and the key waits until the target has held the focus
+    // for one look (every `focusPollMs`); after `focusWaitMs` without it the
+    // target is activated once more, and after another `focusWaitMs` the key
+    // is given up.
+    static constexpr int focusPollMs = 5;
+    static constexpr int focusWaitMs = 180;
 
     // What the controller works through; the timers are made on the main
     // thread and outlive the controller. An empty `onScriptQueue` uses the
@@ -56,21 +62,43 @@ public:
     std::optional<RunningApp> target() const;
 
     // Carries out one command; `completion` runs on the main thread exactly
-    // once: before this returns for a key press, later for a script.
+    // once: before this returns for a key press to a target that has the
+    // keyboard focus (or when there is no target), later for a script or a
+    // key that waits for its target to come forward.
     void perform(NavCommand cmd, const KorvaniSettings &settings, std::function<void(NavResult)> completion);
 
     // Called on the main thread with each newly activated other application.
     std::function<void(const std::optional<RunningApp> &)> onTargetChange;
 
 private:
-    NavResult pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
-                       const QString &name);
+    // A key waiting for its target to take the keyboard focus.
+    struct FocusWait
+    {
+        PostedKey key;
+        RunningApp app;
+        QString name;
+        std::function<void(NavResult)> completion;
+        int waitedMs = 0; // since the last activation
+        int activations = 1;
+        bool focusSeen = false; // at the last look
+        bool done = false;
+        std::unique_ptr<Timer> poll = nullptr;
+    };
+
+    void pressKey(NavCommand cmd, const KorvaniSettings &settings, const std::optional<RunningApp> &app,
+                  const QString &name, std::function<void(NavResult)> completion);
+    void lookForFocus(FocusWait &wait);
+    void finish(FocusWait &wait, const NavResult &result);
+    // Posts `key` to `app`, which has the focus; done only when it still has
+    // it after the key.
+    NavResult postTo(const RunningApp &app, PostedKey key, const QString &name);
     void runScript(NavCommand cmd, const QString &bundleID, std::function<void(ScriptResult)> completion);
     void activated(const RunningApp &app);
 
     Services m_services;
     std::unique_ptr<SlideScripts> m_scripts; // touched only on the script queue
     std::optional<RunningApp> m_lastExternalApp;
-    std::vector<std::unique_ptr<Timer>> m_pendingKeys; // key presses waiting for the target to take the focus
+    std::vector<std::unique_ptr<FocusWait>> m_focusWaits;
+    FocusWait *m_looking = nullptr; // the wait whose timer is firing
     std::unique_ptr<ThreadQueue> m_scriptQueue; // last: stopped before the rest goes
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,11 @@
 // The record of the user's agreement to camera use.
 struct Consent
 {
+    Q_GADGET
+    Q_PROPERTY(qint64 version MEMBER version)
+    Q_PROPERTY(QString at MEMBER at)
+
+public:
     static constexpr qint64 currentVersion = 1;
 
     qint64 version = currentVersion;

@@ -4,6 +4,7 @@
 #include "core/store/NextKey.h"
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,18 @@
 // every default; resetting the settings means assigning one.
 struct KorvaniSettings
 {
+    Q_GADGET
+    Q_PROPERTY(int sensitivity MEMBER sensitivity)
+    Q_PROPERTY(QString laserColor MEMBER laserColor)
+    Q_PROPERTY(QString nextKey READ nextKeyRaw WRITE setNextKeyRaw)
+    Q_PROPERTY(bool hud MEMBER hud)
+    Q_PROPERTY(bool swipes MEMBER swipes)
+    Q_PROPERTY(QString controlMode READ controlModeRaw WRITE setControlModeRaw)
+    Q_PROPERTY(QString display MEMBER display)
+    Q_PROPERTY(QString cameraID READ cameraIdText WRITE setCameraIdText)
+    Q_PROPERTY(bool hideOnStart MEMBER hideOnStart)
+
+public:
     int sensitivity = 3;                   // 1 to 5, handed to the gesture engine
     QString laserColor = QStringLiteral("#e5322d"); // one entry of laserColors()
     NextKey nextKey = NextKey::arrowRight;
@@ -37,6 +50,18 @@ struct KorvaniSettings
     static KorvaniSettings fromJson(const QJsonValue &value);
     // Every member; cameraID only when present.
     QJsonObject toJson() const;
+
+    // For QML: the raw values of the two choices (an unknown one is ignored)
+    // and the camera id, empty for the default camera.
+    QString nextKeyRaw() const { return rawValue(nextKey); }
+    void setNextKeyRaw(const QString &raw) { nextKey = nextKeyFromRaw(raw).value_or(nextKey); }
+    QString controlModeRaw() const { return rawValue(controlMode); }
+    void setControlModeRaw(const QString &raw) { controlMode = controlModeFromRaw(raw).value_or(controlMode); }
+    QString cameraIdText() const { return cameraID.value_or(QString()); }
+    void setCameraIdText(const QString &id)
+    {
+        cameraID = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    }
 };
 
 // The reading rule of the display setting: "auto", "main" or any text that

@@ -5,12 +5,22 @@
 #include <QJsonValue>
 #include <QString>
 #include <QUuid>
+#include <QVariant>
 
 #include <optional>
 
 // One finished presentation.
 struct RecentSession
 {
+    Q_GADGET
+    Q_PROPERTY(QUuid id MEMBER id)
+    Q_PROPERTY(QString app MEMBER app)
+    Q_PROPERTY(QVariant bundleID READ bundleIdQml)
+    Q_PROPERTY(QDateTime startedAt MEMBER startedAt)
+    Q_PROPERTY(double duration MEMBER duration)
+    Q_PROPERTY(qint64 gestures MEMBER gestures)
+
+public:
     QUuid id = QUuid::createUuid();
     QString app;                     // display name of the presentation application
     std::optional<QString> bundleID; // that application's identifier
@@ -26,6 +36,9 @@ struct RecentSession
     // Absent when a member cannot be written (a non-finite number, an invalid
     // date).
     std::optional<QJsonObject> toJson() const;
+
+    // For QML: undefined when absent.
+    QVariant bundleIdQml() const { return bundleID ? QVariant(*bundleID) : QVariant(); }
 };
 
 // Dates are kept as seconds since 1 January 2001 00:00:00 UTC, to the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QJsonValue>
 
 #include <optional>
@@ -8,6 +9,11 @@
 // Usage counters.
 struct Stats
 {
+    Q_GADGET
+    Q_PROPERTY(qint64 goodSessions MEMBER goodSessions)
+    Q_PROPERTY(bool reviewDone MEMBER reviewDone)
+
+public:
     qint64 goodSessions = 0; // presentations that ended with more than four gestures
     bool reviewDone = false; // the rating request was answered
 

@@ -156,13 +156,12 @@ std::vector<RecentSession> recents()
         return {};
     const QJsonArray array = json->toArray();
     std::vector<RecentSession> list;
+    // An entry that cannot be read is left out, so the next write keeps the
+    // others; the list is cut only after every entry has been tried.
     for (const QJsonValue &element : array) {
-        std::optional<RecentSession> session = RecentSession::fromJson(element);
-        if (!session)
-            return {};
-        list.push_back(std::move(*session));
+        if (std::optional<RecentSession> session = RecentSession::fromJson(element))
+            list.push_back(std::move(*session));
     }
-    // The whole list must read; only then is it cut.
     if (list.size() > maxRecents)
         list.resize(maxRecents);
     return list;

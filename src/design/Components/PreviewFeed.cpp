@@ -1,5 +1,6 @@
 #include "design/Components/PreviewFeed.h"
 
+#include "platform/camera/CameraFrame.h"
 #include "tracking/Tracker.h"
 
 void PreviewFeed::push(const QImage &frame)
@@ -14,6 +15,10 @@ void PreviewFeed::push(const FrameView &frame)
 {
     if (!frame.isValid())
         return;
+    if (frame.layout == FrameView::Layout::yuyv) {
+        push(pictureOfPacked422(frame.data, frame.width, frame.height, frame.bytesPerRow, true, YuvToBgra{}));
+        return;
+    }
     // RGB32 is B, G, R, x in memory on little-endian machines, as the camera
     // delivers it; the fourth byte is ignored, so a camera that leaves it 0
     // still shows.

@@ -13,7 +13,14 @@ void FrameOutput::setReceiver(std::shared_ptr<SerialQueue> receiverQueue, Receiv
 void FrameOutput::setPreviewSink(QObject *context, PreviewSink sink)
 {
     m_previewContext = context;
-    m_preview = std::move(sink);
+    m_preview.reset();
+    if (context && sink) {
+        const auto post = [target = QPointer<QObject>(context)](std::function<void()> work) {
+            if (target)
+                QMetaObject::invokeMethod(target.data(), std::move(work), Qt::QueuedConnection);
+        };
+        m_preview = HandOver<QImage>::make(m_ownQueue, post, std::move(sink), previewBound);
+    }
     if (!m_last.isNull())
         showInPreview(m_last);
 }
@@ -59,7 +66,5 @@ void FrameOutput::showInPreview(const CameraFrame &frame)
 {
     if (!m_preview || !m_previewContext)
         return;
-    QMetaObject::invokeMethod(
-            m_previewContext.data(), [sink = m_preview, image = frame.image()] { sink(image); },
-            Qt::QueuedConnection);
+    m_preview->offer(frame.image(), false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HandOver.h"
 #include "platform/SerialQueue.h"
 #include "platform/camera/CameraFrame.h"
 
@@ -22,12 +23,15 @@ public:
     using Receiver = std::function<void(const CameraFrame &)>;
     using PreviewSink = std::function<void(const QImage &)>;
 
+    static constexpr int previewBound = 2;
+
     explicit FrameOutput(std::shared_ptr<SerialQueue> ownQueue);
 
     // The receiver runs on receiverQueue.
     void setReceiver(std::shared_ptr<SerialQueue> receiverQueue, Receiver receiver);
     // The sink runs on context's thread for every frame, at once with the last
-    // frame kept; a destroyed context stops it.
+    // frame kept; a destroyed context stops it. While `previewBound` frames
+    // wait for that thread, only the newest further frame is kept.
     void setPreviewSink(QObject *context, PreviewSink sink);
 
     void offer(const CameraFrame &frame);
@@ -42,7 +46,7 @@ private:
     std::shared_ptr<SerialQueue> m_receiverQueue;
     Receiver m_receiver;
     QPointer<QObject> m_previewContext;
-    PreviewSink m_preview;
+    std::shared_ptr<HandOver<QImage>> m_preview;
     bool m_inFlight = false;
     std::optional<CameraFrame> m_waiting;
     CameraFrame m_last;

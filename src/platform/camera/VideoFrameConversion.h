@@ -4,7 +4,8 @@
 
 class QVideoFrame;
 
-// A camera's video frame as a BGRA frame: 32-bit BGRA or BGRX frames are
-// copied as they are, other pixel formats converted by Qt. Null when the frame
-// cannot be read.
+// A camera's video frame as the tracker's frame: 32-bit BGRA or BGRX frames are
+// copied as they are, YUYV (what most webcams send uncompressed) is kept as it
+// is, UYVY converted here in one pass, other pixel formats (MJPEG among them)
+// converted by Qt. Null when the frame cannot be read.
 CameraFrame toCameraFrame(const QVideoFrame &videoFrame);

@@ -2,8 +2,8 @@
 
 bool FlatBuffer::fits(size_t pos, size_t length)
 {
-    if (pos > bytes_.size() || length > bytes_.size() - pos) {
-        ok_ = false;
+    if (pos > m_bytes.size() || length > m_bytes.size() - pos) {
+        m_ok = false;
         return false;
     }
     return true;
@@ -21,13 +21,13 @@ size_t FlatBuffer::fieldPos(Pos table, int field)
         return 0;
     const int64_t vtable = int64_t(table) - read<int32_t>(table);
     if (vtable < 0 || !fits(size_t(vtable), 4)) {
-        ok_ = false;
+        m_ok = false;
         return 0;
     }
     const uint16_t vtableSize = read<uint16_t>(size_t(vtable));
     const uint16_t tableSize = read<uint16_t>(size_t(vtable) + 2);
     if (vtableSize < 4 || (vtableSize & 1) || !fits(size_t(vtable), vtableSize) || !fits(table, tableSize)) {
-        ok_ = false;
+        m_ok = false;
         return 0;
     }
     const size_t entry = 4 + 2 * size_t(field);
@@ -37,7 +37,7 @@ size_t FlatBuffer::fieldPos(Pos table, int field)
     if (offset == 0)
         return 0;
     if (offset >= tableSize) {
-        ok_ = false;
+        m_ok = false;
         return 0;
     }
     return table + offset;
@@ -47,8 +47,8 @@ size_t FlatBuffer::fieldPos(Pos table, int field)
 FlatBuffer::Pos FlatBuffer::follow(size_t pos)
 {
     const uint32_t offset = read<uint32_t>(pos);
-    if (!ok_ || offset == 0 || !fits(pos + offset, 4)) {
-        ok_ = false;
+    if (!m_ok || offset == 0 || !fits(pos + offset, 4)) {
+        m_ok = false;
         return 0;
     }
     return pos + offset;
@@ -65,8 +65,8 @@ FlatBuffer::Vector FlatBuffer::vectorAt(Pos pos, size_t elementSize)
     if (pos == 0)
         return {};
     const uint32_t length = read<uint32_t>(pos);
-    if (!ok_ || (elementSize != 0 && length > (bytes_.size() - pos - 4) / elementSize)) {
-        ok_ = false;
+    if (!m_ok || (elementSize != 0 && length > (m_bytes.size() - pos - 4) / elementSize)) {
+        m_ok = false;
         return {};
     }
     return {pos + 4, length};
@@ -88,7 +88,7 @@ std::string FlatBuffer::string(Pos table, int field)
 FlatBuffer::Pos FlatBuffer::tableAt(const Vector &v, uint32_t i)
 {
     if (i >= v.length) {
-        ok_ = false;
+        m_ok = false;
         return 0;
     }
     return follow(v.data + size_t(i) * 4);
@@ -98,5 +98,5 @@ std::span<const uint8_t> FlatBuffer::bytes(const Vector &v, size_t elementSize)
 {
     if (v.length == 0 || !fits(v.data, size_t(v.length) * elementSize))
         return {};
-    return bytes_.subspan(v.data, size_t(v.length) * elementSize);
+    return m_bytes.subspan(v.data, size_t(v.length) * elementSize);
 }

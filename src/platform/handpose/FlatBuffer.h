@@ -14,7 +14,7 @@
 class FlatBuffer
 {
 public:
-    explicit FlatBuffer(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit FlatBuffer(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
 
     // The position of a table, or of a vector's first element; 0 stands for
     // "absent" (no valid table or vector starts at byte 0 of a buffer).
@@ -26,8 +26,8 @@ public:
         uint32_t length = 0;
     };
 
-    bool ok() const { return ok_; }
-    void fail() { ok_ = false; }
+    bool ok() const { return m_ok; }
+    void fail() { m_ok = false; }
 
     // The root table.
     Pos root();
@@ -58,8 +58,8 @@ private:
     Pos follow(size_t pos);
     Vector vectorAt(Pos pos, size_t elementSize);
 
-    std::span<const uint8_t> bytes_;
-    bool ok_ = true;
+    std::span<const uint8_t> m_bytes;
+    bool m_ok = true;
 };
 
 template <typename T>
@@ -68,7 +68,7 @@ T FlatBuffer::read(size_t pos)
     if (!fits(pos, sizeof(T)))
         return T{};
     T value;
-    std::memcpy(&value, bytes_.data() + pos, sizeof(T));
+    std::memcpy(&value, m_bytes.data() + pos, sizeof(T));
     return value; // FlatBuffers are little-endian, like every machine we run on.
 }
 
@@ -83,7 +83,7 @@ template <typename T>
 T FlatBuffer::at(const Vector &v, uint32_t i)
 {
     if (i >= v.length) {
-        ok_ = false;
+        m_ok = false;
         return T{};
     }
     return read<T>(v.data + size_t(i) * sizeof(T));

@@ -5,12 +5,59 @@
 
 namespace HandCrop {
 
-std::vector<float> image(const FrameView &frame, const HandRegion &region, int width, int height, Border border)
+namespace {
+
+// How a frame's pixels are read: `read` gives three channels of a pixel
+// inside the frame, in which taps are blended (a tap outside a black border
+// adds nothing, so nothing must stand for black); `rgb` turns a blend into
+// the network's R, G, B in 0…1.
+struct BgraPixels
+{
+    const FrameView &frame;
+    void read(long x, long y, float *bgr) const
+    {
+        const uint8_t *p = frame.data + size_t(y) * size_t(frame.bytesPerRow) + size_t(x) * 4;
+        bgr[0] = p[0];
+        bgr[1] = p[1];
+        bgr[2] = p[2];
+    }
+    static void rgb(const float *bgr, float *out)
+    {
+        out[0] = bgr[2] / 255.0f;
+        out[1] = bgr[1] / 255.0f;
+        out[2] = bgr[0] / 255.0f;
+    }
+};
+
+// YUYV is blended as luma and chroma less black's, in which the colour
+// conversion is linear: one conversion per output pixel instead of four.
+struct YuyvPixels
+{
+    const FrameView &frame;
+    void read(long x, long y, float *yuv) const
+    {
+        const uint8_t *pair = frame.data + size_t(y) * size_t(frame.bytesPerRow) + size_t(x & ~1L) * 2; // Y0 U Y1 V
+        yuv[0] = float(pair[(x & 1) * 2]) - 16;
+        yuv[1] = float(pair[1]) - 128;
+        yuv[2] = float(pair[3]) - 128;
+    }
+    static void rgb(const float *yuv, float *out)
+    {
+        constexpr YuvToBgra m{};
+        constexpr float k = 1.0f / 256;
+        const float c = m.luma * k * yuv[0];
+        const auto unit = [](float v) { return std::clamp(v, 0.0f, 255.0f) / 255.0f; };
+        out[0] = unit(c + m.redFromV * k * yuv[2]);
+        out[1] = unit(c + m.greenFromU * k * yuv[1] + m.greenFromV * k * yuv[2]);
+        out[2] = unit(c + m.blueFromU * k * yuv[1]);
+    }
+};
+
+template <typename Pixels>
+std::vector<float> sample(const FrameView &frame, const HandRegion &region, int width, int height, Border border,
+                          const Pixels &pixels)
 {
     const double regionW = region.width * frame.width, regionH = region.height * frame.height;
-    if (!std::isfinite(region.cx + region.cy + regionW + regionH + region.rotation) || regionW <= 0 || regionH <= 0
-        || width <= 0 || height <= 0)
-        return {};
 
     // Output pixel (i, j) samples the region at its centre ((i + 0.5) / width
     // across); source pixels are addressed by their centres, half a pixel in
@@ -23,14 +70,16 @@ std::vector<float> image(const FrameView &frame, const HandRegion &region, int w
     const double cy = region.cy * frame.height - 0.5 + s * regionW * ox + c * regionH * oy;
 
     const bool repeat = border == Border::repeat;
-    const auto pixel = [&](long x, long y) -> const uint8_t * {
+    // Reads a tap; false for one outside the frame with a black border.
+    const auto tap = [&](long x, long y, float *bgr) {
         if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) {
             if (!repeat)
-                return nullptr;
+                return false;
             x = std::clamp<long>(x, 0, frame.width - 1);
             y = std::clamp<long>(y, 0, frame.height - 1);
         }
-        return frame.data + size_t(y) * size_t(frame.bytesPerRow) + size_t(x) * 4;
+        pixels.read(x, y, bgr);
+        return true;
     };
 
     std::vector<float> out(size_t(width) * height * 3);
@@ -51,25 +100,42 @@ std::vector<float> image(const FrameView &frame, const HandRegion &region, int w
             const float wx = float(sx - fx0), wy = float(sy - fy0);
             const float weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
             float sum[3] = {0, 0, 0};
+            float taps[4][3];
             if (x0 >= 0 && y0 >= 0 && x0 + 1 < frame.width && y0 + 1 < frame.height) {
                 // All four taps inside: the common case, read directly.
-                const uint8_t *p = frame.data + size_t(y0) * size_t(frame.bytesPerRow) + size_t(x0) * 4;
-                const uint8_t *q = p + frame.bytesPerRow;
+                pixels.read(x0, y0, taps[0]);
+                pixels.read(x0 + 1, y0, taps[1]);
+                pixels.read(x0, y0 + 1, taps[2]);
+                pixels.read(x0 + 1, y0 + 1, taps[3]);
                 for (int ch = 0; ch < 3; ++ch)
-                    sum[ch] = weights[0] * p[ch] + weights[1] * p[4 + ch] + weights[2] * q[ch] + weights[3] * q[4 + ch];
+                    sum[ch] = weights[0] * taps[0][ch] + weights[1] * taps[1][ch] + weights[2] * taps[2][ch]
+                            + weights[3] * taps[3][ch];
             } else {
-                const uint8_t *taps[4] = {pixel(x0, y0), pixel(x0 + 1, y0), pixel(x0, y0 + 1), pixel(x0 + 1, y0 + 1)};
+                const bool inside[4] = {tap(x0, y0, taps[0]), tap(x0 + 1, y0, taps[1]), tap(x0, y0 + 1, taps[2]),
+                                        tap(x0 + 1, y0 + 1, taps[3])};
                 for (int k = 0; k < 4; ++k)
-                    if (taps[k])
+                    if (inside[k])
                         for (int ch = 0; ch < 3; ++ch)
                             sum[ch] += weights[k] * taps[k][ch];
             }
-            *rgb++ = sum[2] / 255.0f;
-            *rgb++ = sum[1] / 255.0f;
-            *rgb++ = sum[0] / 255.0f;
+            Pixels::rgb(sum, rgb);
+            rgb += 3;
         }
     }
     return out;
+}
+
+} // namespace
+
+std::vector<float> image(const FrameView &frame, const HandRegion &region, int width, int height, Border border)
+{
+    const double regionW = region.width * frame.width, regionH = region.height * frame.height;
+    if (!std::isfinite(region.cx + region.cy + regionW + regionH + region.rotation) || regionW <= 0 || regionH <= 0
+        || width <= 0 || height <= 0)
+        return {};
+    if (frame.layout == FrameView::Layout::yuyv)
+        return sample(frame, region, width, height, border, YuyvPixels{frame});
+    return sample(frame, region, width, height, border, BgraPixels{frame});
 }
 
 } // namespace HandCrop

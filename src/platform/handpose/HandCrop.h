@@ -5,7 +5,7 @@
 
 #include <vector>
 
-// Resamples a region of a BGRA camera frame into a network's input: an NHWC
+// Resamples a region of a camera frame (BGRA or YUYV) into a network's input: an NHWC
 // image [1, height, width, 3] of R, G, B scaled to 0…1. The frame is read in
 // place, only where the region covers it.
 //

@@ -1,7 +1,7 @@
 #include "platform/handpose/HandNetwork.h"
 
-#include "platform/handpose/OpenCvNetwork.h"
-#include "platform/handpose/XnnpackNetwork.h"
+#include "platform/handpose/TfliteGraphCheck.h"
+
 
 #include <fstream>
 #include <iterator>
@@ -23,11 +23,14 @@ std::unique_ptr<HandNetwork> HandNetwork::load(const std::string &path, Engine e
 std::unique_ptr<HandNetwork> HandNetwork::build(const TfliteModel &model, Engine engine, int threads,
                                                 std::string *error)
 {
-    std::unique_ptr<HandNetwork> net;
-    if (engine == Engine::xnnpack)
-        net = XnnpackNetwork::build(model, threads, error);
-    else
-        net = OpenCvNetwork::build(model, threads, error);
+    // An engine trusts the shapes it is given: a graph that contradicts
+    // itself is refused before any engine sees it.
+    if (const std::optional<std::string> problem = TfliteGraphCheck::problem(model)) {
+        if (error)
+            *error = "the model's graph is damaged: " + *problem;
+        return nullptr;
+    }
+    std::unique_ptr<HandNetwork> net = engine(model, threads, error);
     if (!net)
         return nullptr;
 

@@ -8,12 +8,15 @@
 #include <vector>
 
 // One of the hand networks, ready to run: a TensorFlow Lite graph rebuilt on
-// a well-kept inference library. Two engines build the same graph: XNNPACK
-// (TensorFlow Lite's own CPU kernels, the faster) and OpenCV's DNN module.
+// a well-kept inference library. The product runs XNNPACK (TensorFlow Lite's
+// own CPU kernels); OpenCV's DNN module builds the same graph as a second
+// engine for tests and benchmarks, in a library of its own.
 class HandNetwork
 {
 public:
-    enum class Engine { xnnpack, opencv };
+    // Builds a network for a model already read, run with `threads` threads,
+    // or nothing with the reason in `error`.
+    using Engine = std::unique_ptr<HandNetwork> (*)(const TfliteModel &model, int threads, std::string *error);
 
     virtual ~HandNetwork() = default;
 

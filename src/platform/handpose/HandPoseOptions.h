@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/handpose/HandNetwork.h"
+#include "platform/handpose/XnnpackNetwork.h"
 
 // Which models the hand-pose detector uses and how it runs them.
 struct HandPoseOptions
@@ -8,8 +8,10 @@ struct HandPoseOptions
     enum class ModelSize { full, lite };
 
     ModelSize size = ModelSize::full;
-    HandNetwork::Engine engine = HandNetwork::Engine::xnnpack;
-    // Threads each network runs on; two keep a tracking frame well inside the
-    // 33 ms of a 30 frames/s camera and leave the other cores free.
-    int threads = 2;
+    HandNetwork::Engine engine = &XnnpackNetwork::build;
+    // Threads each network runs on. One keeps a tracking frame well inside
+    // the 33 ms of a 30 frames/s camera; XNNPACK's pool workers spin between
+    // jobs, so a second thread costs about three times the CPU on a two-core
+    // laptop and delivers fewer frames, not more.
+    int threads = 1;
 };

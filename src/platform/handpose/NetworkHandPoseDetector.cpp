@@ -42,11 +42,11 @@ class HandPoseNetworks
 {
 public:
     HandPoseNetworks(std::unique_ptr<HandNetwork> palm, std::unique_ptr<HandNetwork> landmark)
-        : palm_(std::move(palm)), landmark_(std::move(landmark))
+        : m_palm(std::move(palm)), m_landmark(std::move(landmark))
     {
     }
 
-    bool ready() const { return palm_ && landmark_; }
+    bool ready() const { return m_palm && m_landmark; }
 
     std::vector<DetectedHand> detect(const FrameView &frame, int maxHands)
     {
@@ -54,19 +54,19 @@ public:
             || maxHands <= 0) {
             return {};
         }
-        if (frame.width != frameWidth_ || frame.height != frameHeight_) {
+        if (frame.width != m_frameWidth || frame.height != m_frameHeight) {
             reset();
-            frameWidth_ = frame.width;
-            frameHeight_ = frame.height;
+            m_frameWidth = frame.width;
+            m_frameHeight = frame.height;
         }
         const size_t wanted = size_t(std::min(maxHands, maxHandsAtOnce));
 
-        std::vector<HandRegion> regions = followed_;
+        std::vector<HandRegion> regions = m_followed;
         if (regions.size() > wanted)
             regions.resize(wanted);
-        ++framesSincePalm_;
-        if (PalmSchedule::due(regions.size(), wanted, framesSincePalm_)) {
-            framesSincePalm_ = 0;
+        ++m_framesSincePalm;
+        if (PalmSchedule::due(regions.size(), wanted, m_framesSincePalm)) {
+            m_framesSincePalm = 0;
             for (const HandRegion &found : palmRegions(frame)) {
                 if (regions.size() >= wanted)
                     break;
@@ -77,7 +77,7 @@ public:
         }
 
         std::vector<DetectedHand> hands;
-        followed_.clear();
+        m_followed.clear();
         for (const HandRegion &region : regions) {
             std::array<FramePoint, 21> joints;
             double presence = 0;
@@ -85,10 +85,10 @@ public:
                 continue;
             const HandRegion next = HandRegions::fromLandmarks(joints, frame.width, frame.height);
             // Two regions that drifted onto the same hand: keep the first.
-            if (std::any_of(followed_.begin(), followed_.end(),
+            if (std::any_of(m_followed.begin(), m_followed.end(),
                             [&](const HandRegion &r) { return HandRegions::iou(r, next) > sameHandIoU; }))
                 continue;
-            followed_.push_back(next);
+            m_followed.push_back(next);
             hands.push_back(handOf(joints, presence, frame));
         }
         return hands;
@@ -96,8 +96,8 @@ public:
 
     void reset()
     {
-        followed_.clear();
-        framesSincePalm_ = 0;
+        m_followed.clear();
+        m_framesSincePalm = PalmSchedule::afterReset;
     }
 
 private:
@@ -111,13 +111,13 @@ private:
         square.width = side / frame.width;
         square.height = side / frame.height;
         const std::vector<float> input =
-            HandCrop::image(frame, square, palm_->inputWidth(), palm_->inputHeight(), HandCrop::Border::black);
+            HandCrop::image(frame, square, m_palm->inputWidth(), m_palm->inputHeight(), HandCrop::Border::black);
         // Outputs: boxes and keypoints per anchor, then a score logit per anchor.
-        const std::vector<std::vector<float>> out = palm_->run(input);
+        const std::vector<std::vector<float>> out = m_palm->run(input);
         std::vector<HandRegion> regions;
         if (out.size() != 2)
             return regions;
-        const auto candidates = PalmDecoder::decode(out[0], out[1], float(palm_->inputWidth()), minPalmScore);
+        const auto candidates = PalmDecoder::decode(out[0], out[1], float(m_palm->inputWidth()), minPalmScore);
         for (const PalmDetection &palm : PalmDecoder::weightedNms(candidates, palmMergeIoU))
             regions.push_back(
                 HandRegions::fromPalm(HandRegions::unletterbox(palm, frame.width, frame.height), frame.width, frame.height));
@@ -127,11 +127,11 @@ private:
     bool landmarks(const FrameView &frame, const HandRegion &region, std::array<FramePoint, 21> &joints,
                    double &presence)
     {
-        const int w = landmark_->inputWidth(), h = landmark_->inputHeight();
+        const int w = m_landmark->inputWidth(), h = m_landmark->inputHeight();
         const std::vector<float> input = HandCrop::image(frame, region, w, h, HandCrop::Border::repeat);
         if (input.empty())
             return false;
-        const std::vector<std::vector<float>> out = landmark_->run(input);
+        const std::vector<std::vector<float>> out = m_landmark->run(input);
         // Outputs: 21 × (x, y, z) in input pixels, then the hand's presence.
         if (out.size() < 2 || out[0].size() != 63 || out[1].size() != 1)
             return false;
@@ -157,16 +157,16 @@ private:
         return hand;
     }
 
-    std::unique_ptr<HandNetwork> palm_;
-    std::unique_ptr<HandNetwork> landmark_;
-    std::vector<HandRegion> followed_;
-    int framesSincePalm_ = 0;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
+    std::unique_ptr<HandNetwork> m_palm;
+    std::unique_ptr<HandNetwork> m_landmark;
+    std::vector<HandRegion> m_followed;
+    int m_framesSincePalm = PalmSchedule::afterReset;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
 };
 
 NetworkHandPoseDetector::NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks)
-    : networks_(std::move(networks))
+    : m_networks(std::move(networks))
 {
 }
 
@@ -191,15 +191,15 @@ std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromFiles(cons
 
 bool NetworkHandPoseDetector::isReady() const
 {
-    return networks_->ready();
+    return m_networks->ready();
 }
 
 std::vector<DetectedHand> NetworkHandPoseDetector::detect(const FrameView &frame, int maxHands)
 {
-    return networks_->detect(frame, maxHands);
+    return m_networks->detect(frame, maxHands);
 }
 
 void NetworkHandPoseDetector::reset()
 {
-    networks_->reset();
+    m_networks->reset();
 }

@@ -12,8 +12,8 @@ class HandPoseNetworks;
 // hand-landmark networks. The palm network finds hands in the whole frame;
 // the landmark network places 21 joints in a rotated square around each. On
 // later frames a hand's square follows from its previous joints, and the palm
-// network runs again only while fewer hands are followed than asked for (and
-// then at most every few frames when one is followed already).
+// network runs again only while fewer hands are followed than asked for, and
+// then only every few frames (PalmSchedule).
 //
 // A detector whose models are missing or invalid says so once on standard
 // error when it is made, then reports no hands.
@@ -37,5 +37,5 @@ public:
 private:
     explicit NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks);
 
-    std::unique_ptr<HandPoseNetworks> networks_;
+    std::unique_ptr<HandPoseNetworks> m_networks;
 };

@@ -37,21 +37,21 @@ cv::dnn::DictValue intList(const std::vector<int> &values)
 class GraphBuilder
 {
 public:
-    explicit GraphBuilder(const TfliteModel &model) : model_(model) {}
+    explicit GraphBuilder(const TfliteModel &model) : m_model(model) {}
 
     BuiltNet build()
     {
-        const int input = model_.inputs.at(0);
-        if (model_.inputs.size() != 1 || shape(input).size() != 4)
+        const int input = m_model.inputs.at(0);
+        if (m_model.inputs.size() != 1 || shape(input).size() != 4)
             throw Unsupported{"the model needs one NHWC image input"};
-        net_.setInputsNames({"input"});
-        values_[input] = Value{0, 0, true};
-        for (size_t i = 0; i < model_.operators.size(); ++i) {
-            current_ = i;
-            add(model_.operators[i]);
+        m_net.setInputsNames({"input"});
+        m_values[input] = Value{0, 0, true};
+        for (size_t i = 0; i < m_model.operators.size(); ++i) {
+            m_current = i;
+            add(m_model.operators[i]);
         }
         BuiltNet parts;
-        for (int t : model_.outputs) {
+        for (int t : m_model.outputs) {
             Value v = value(t);
             if (v.nchw)
                 v = permute(v, {0, 2, 3, 1}, false);
@@ -60,24 +60,24 @@ public:
             v = layer(name, "Identity", lp, {v}, false);
             parts.outputNames.push_back(name);
         }
-        parts.net = std::move(net_);
+        parts.net = std::move(m_net);
         parts.inputHeight = shape(input)[1];
         parts.inputWidth = shape(input)[2];
         return parts;
     }
 
 private:
-    const std::vector<int> &shape(int t) const { return model_.tensors[size_t(t)].shape; }
+    const std::vector<int> &shape(int t) const { return m_model.tensors[size_t(t)].shape; }
 
     [[noreturn]] void unsupported(const std::string &what) const
     {
-        throw Unsupported{"operator " + std::to_string(current_) + ": " + what};
+        throw Unsupported{"operator " + std::to_string(m_current) + ": " + what};
     }
 
     Value value(int t)
     {
-        const auto it = values_.find(t);
-        if (it == values_.end())
+        const auto it = m_values.find(t);
+        if (it == m_values.end())
             unsupported("reads tensor " + std::to_string(t) + " before it is computed");
         return it->second;
     }
@@ -88,7 +88,7 @@ private:
     {
         if (t < 0)
             return {};
-        const std::optional<std::vector<float>> values = model_.floats(t);
+        const std::optional<std::vector<float>> values = m_model.floats(t);
         if (!values)
             unsupported("needs tensor " + std::to_string(t) + " to be a float constant");
         const std::vector<int> dims = shape(t).empty() ? std::vector<int>{1} : shape(t);
@@ -99,7 +99,7 @@ private:
 
     std::vector<int> intConstant(int t)
     {
-        const std::optional<std::vector<int>> values = model_.ints(t);
+        const std::optional<std::vector<int>> values = m_model.ints(t);
         if (!values)
             unsupported("needs tensor " + std::to_string(t) + " to be an int32 constant");
         return *values;
@@ -110,17 +110,17 @@ private:
     {
         lp.name = name;
         lp.type = type;
-        const int id = net_.addLayer(name, type, lp);
+        const int id = m_net.addLayer(name, type, lp);
         if (id < 0)
             unsupported("OpenCV has no layer " + type);
         for (size_t i = 0; i < inputs.size(); ++i)
-            net_.connect(inputs[i].layer, inputs[i].output, id, int(i));
+            m_net.connect(inputs[i].layer, inputs[i].output, id, int(i));
         return Value{id, 0, nchw};
     }
 
     Value layer(const std::string &type, LayerParams &lp, const std::vector<Value> &inputs, bool nchw)
     {
-        return layer("l" + std::to_string(++serial_), type, lp, inputs, nchw);
+        return layer("l" + std::to_string(++m_serial), type, lp, inputs, nchw);
     }
 
     Value permute(Value v, const std::vector<int> &order, bool nchw)
@@ -230,7 +230,7 @@ private:
             lp.set("dilation_h", o.dilationH);
             lp.set("dilation_w", o.dilationW);
             setPadding(lp, o);
-            values_[out] = activation(layer("Convolution", lp, {x}, true), o.activation);
+            m_values[out] = activation(layer("Convolution", lp, {x}, true), o.activation);
             return;
         }
         case TfliteOp::maxPool2d:
@@ -243,7 +243,7 @@ private:
             // TensorFlow averages over the window's part inside the image.
             lp.set("ave_pool_padded_area", false);
             setPadding(lp, o);
-            values_[out] = activation(layer("Pooling", lp, {x}, true), o.activation);
+            m_values[out] = activation(layer("Pooling", lp, {x}, true), o.activation);
             return;
         }
         case TfliteOp::prelu: {
@@ -253,7 +253,7 @@ private:
             if (int(alpha.total()) != channels)
                 unsupported("has slopes that are not one per channel");
             lp.blobs.push_back(alpha.reshape(1, 1).clone());
-            values_[out] = layer("PReLU", lp, {x}, true);
+            m_values[out] = layer("PReLU", lp, {x}, true);
             return;
         }
         case TfliteOp::add: {
@@ -261,7 +261,7 @@ private:
             if (a.nchw != b.nchw || shape(in(0)) != shape(in(1)))
                 unsupported("adds tensors of different shapes");
             lp.set("operation", "sum");
-            values_[out] = activation(layer("Eltwise", lp, {a, b}, a.nchw), o.activation);
+            m_values[out] = activation(layer("Eltwise", lp, {a, b}, a.nchw), o.activation);
             return;
         }
         case TfliteOp::pad: {
@@ -272,7 +272,7 @@ private:
             lp.set("paddings", intList({p[0], p[1], p[6], p[7], p[2], p[3], p[4], p[5]}));
             lp.set("type", "constant");
             lp.set("value", 0.0);
-            values_[out] = layer("Padding", lp, {x}, true);
+            m_values[out] = layer("Padding", lp, {x}, true);
             return;
         }
         case TfliteOp::resizeBilinear: {
@@ -285,7 +285,7 @@ private:
             lp.set("width", size[1]);
             lp.set("align_corners", o.alignCorners);
             lp.set("half_pixel_centers", o.halfPixelCenters);
-            values_[out] = layer("Resize", lp, {x}, true);
+            m_values[out] = layer("Resize", lp, {x}, true);
             return;
         }
         case TfliteOp::reshape: {
@@ -294,7 +294,7 @@ private:
                 x = permute(x, {0, 2, 3, 1}, false);
             lp.set("dim", intList(shape(out)));
             Value y = layer("Reshape", lp, {x}, false);
-            values_[out] = shape(out).size() == 4 ? permute(y, {0, 3, 1, 2}, true) : y;
+            m_values[out] = shape(out).size() == 4 ? permute(y, {0, 3, 1, 2}, true) : y;
             return;
         }
         case TfliteOp::concatenation: {
@@ -312,7 +312,7 @@ private:
             if (nchw)
                 axis = std::array<int, 4>{0, 2, 3, 1}[size_t(axis)];
             lp.set("axis", axis);
-            values_[out] = activation(layer("Concat", lp, inputs, nchw), o.activation);
+            m_values[out] = activation(layer("Concat", lp, inputs, nchw), o.activation);
             return;
         }
         case TfliteOp::fullyConnected: {
@@ -325,7 +325,7 @@ private:
             const int outputs = w.size[0];
             setWeights(lp, w, op, outputs);
             lp.set("axis", 1);
-            values_[out] = activation(layer("InnerProduct", lp, {x}, false), o.activation);
+            m_values[out] = activation(layer("InnerProduct", lp, {x}, false), o.activation);
             return;
         }
         case TfliteOp::mean: {
@@ -341,46 +341,46 @@ private:
                 flat.set("axis", 1);
                 y = layer("Flatten", flat, {y}, false);
             }
-            values_[out] = y;
+            m_values[out] = y;
             return;
         }
         case TfliteOp::logistic: {
             const Value x = value(in(0));
-            values_[out] = layer("Sigmoid", lp, {x}, x.nchw);
+            m_values[out] = layer("Sigmoid", lp, {x}, x.nchw);
             return;
         }
         case TfliteOp::relu:
-            values_[out] = activation(value(in(0)), TfliteActivation::relu);
+            m_values[out] = activation(value(in(0)), TfliteActivation::relu);
             return;
         case TfliteOp::relu6:
-            values_[out] = activation(value(in(0)), TfliteActivation::relu6);
+            m_values[out] = activation(value(in(0)), TfliteActivation::relu6);
             return;
         default:
             unsupported("has the unsupported kind " + std::to_string(op.code));
         }
     }
 
-    const TfliteModel &model_;
-    cv::dnn::Net net_;
-    std::map<int, Value> values_;
-    size_t current_ = 0;
-    int serial_ = 0;
+    const TfliteModel &m_model;
+    cv::dnn::Net m_net;
+    std::map<int, Value> m_values;
+    size_t m_current = 0;
+    int m_serial = 0;
 };
 
 } // namespace
 
-std::unique_ptr<OpenCvNetwork> OpenCvNetwork::build(const TfliteModel &model, int threads, std::string *error)
+std::unique_ptr<HandNetwork> OpenCvNetwork::build(const TfliteModel &model, int threads, std::string *error)
 {
     try {
         cv::setNumThreads(threads);
         BuiltNet built = GraphBuilder(model).build();
         auto net = std::unique_ptr<OpenCvNetwork>(new OpenCvNetwork());
-        net->net_ = std::move(built.net);
-        net->net_.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-        net->net_.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-        net->outputNames_ = std::move(built.outputNames);
-        net->inputHeight_ = built.inputHeight;
-        net->inputWidth_ = built.inputWidth;
+        net->m_net = std::move(built.net);
+        net->m_net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+        net->m_net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+        net->m_outputNames = std::move(built.outputNames);
+        net->m_inputHeight = built.inputHeight;
+        net->m_inputWidth = built.inputWidth;
         return net;
     } catch (const Unsupported &e) {
         if (error)
@@ -397,18 +397,18 @@ std::unique_ptr<OpenCvNetwork> OpenCvNetwork::build(const TfliteModel &model, in
 
 std::vector<std::vector<float>> OpenCvNetwork::run(std::span<const float> input)
 {
-    const size_t pixels = size_t(inputHeight_) * inputWidth_;
+    const size_t pixels = size_t(m_inputHeight) * m_inputWidth;
     if (input.size() != pixels * 3)
         return {};
-    cv::Mat blob({1, 3, inputHeight_, inputWidth_}, CV_32F);
+    cv::Mat blob({1, 3, m_inputHeight, m_inputWidth}, CV_32F);
     float *planes = blob.ptr<float>();
     for (size_t i = 0; i < pixels; ++i)
         for (size_t c = 0; c < 3; ++c)
             planes[c * pixels + i] = input[i * 3 + c];
     try {
-        net_.setInput(blob, "input");
+        m_net.setInput(blob, "input");
         std::vector<cv::Mat> outputs;
-        net_.forward(outputs, outputNames_);
+        m_net.forward(outputs, m_outputNames);
         std::vector<std::vector<float>> result;
         for (const cv::Mat &m : outputs) {
             const cv::Mat flat = m.isContinuous() ? m : m.clone();

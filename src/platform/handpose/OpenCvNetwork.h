@@ -18,15 +18,15 @@ public:
     // The network for `model`, or nothing (with the reason in `error`) when the
     // model uses an operator or a form of one that is not supported. OpenCV's
     // thread count is one for the whole process: `threads` sets it.
-    static std::unique_ptr<OpenCvNetwork> build(const TfliteModel &model, int threads, std::string *error);
+    static std::unique_ptr<HandNetwork> build(const TfliteModel &model, int threads, std::string *error);
 
-    int inputHeight() const override { return inputHeight_; }
-    int inputWidth() const override { return inputWidth_; }
+    int inputHeight() const override { return m_inputHeight; }
+    int inputWidth() const override { return m_inputWidth; }
     std::vector<std::vector<float>> run(std::span<const float> input) override;
 
 private:
-    cv::dnn::Net net_;
-    std::vector<std::string> outputNames_;
-    int inputHeight_ = 0;
-    int inputWidth_ = 0;
+    cv::dnn::Net m_net;
+    std::vector<std::string> m_outputNames;
+    int m_inputHeight = 0;
+    int m_inputWidth = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/handpose/XnnpackNetwork.h"
 
+#include <xnnpack.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -44,41 +46,41 @@ class XnnpackBuilder
 {
 public:
     XnnpackBuilder(const TfliteModel &model, xnn_subgraph_t graph, std::vector<std::vector<float>> &weights)
-        : model_(model), graph_(graph), weights_(weights)
+        : m_model(model), m_graph(graph), m_weights(weights)
     {
     }
 
     // Marks a tensor as read or written from outside, with its external id.
-    void external(int t, uint32_t id, uint32_t flag) { externals_[t] = {id, flag}; }
+    void external(int t, uint32_t id, uint32_t flag) { m_externals[t] = {id, flag}; }
 
     uint32_t value(int t, const std::vector<int> &dimsOverride = {})
     {
         if (t < 0)
             return XNN_INVALID_VALUE_ID;
-        if (const auto it = ids_.find(t); it != ids_.end())
+        if (const auto it = m_ids.find(t); it != m_ids.end())
             return it->second;
-        const std::vector<int> &shape = dimsOverride.empty() ? model_.tensors[size_t(t)].shape : dimsOverride;
+        const std::vector<int> &shape = dimsOverride.empty() ? m_model.tensors[size_t(t)].shape : dimsOverride;
         const std::vector<size_t> dims(shape.begin(), shape.end());
         const void *data = nullptr;
-        if (const std::optional<std::vector<float>> constant = model_.floats(t)) {
-            weights_.push_back(*constant);
-            data = weights_.back().data();
+        if (const std::optional<std::vector<float>> constant = m_model.floats(t)) {
+            m_weights.push_back(*constant);
+            data = m_weights.back().data();
         }
         uint32_t externalId = XNN_INVALID_VALUE_ID, flags = 0;
-        if (const auto it = externals_.find(t); it != externals_.end())
+        if (const auto it = m_externals.find(t); it != m_externals.end())
             std::tie(externalId, flags) = it->second;
         uint32_t id = 0;
-        check(xnn_define_tensor_value(graph_, xnn_datatype_fp32, dims.size(), dims.data(), data, externalId, flags,
+        check(xnn_define_tensor_value(m_graph, xnn_datatype_fp32, dims.size(), dims.data(), data, externalId, flags,
                                       &id),
               "tensor " + std::to_string(t));
-        ids_[t] = id;
+        m_ids[t] = id;
         return id;
     }
 
     // A constant the node needs: refused when the tensor is computed.
     uint32_t weight(int t)
     {
-        if (!model_.floats(t))
+        if (!m_model.floats(t))
             throw Refused{"tensor " + std::to_string(t) + " is not a float constant"};
         return value(t);
     }
@@ -86,13 +88,13 @@ public:
     // A 1-D constant of `count` values (the PReLU slopes, stored as [1, 1, C]).
     uint32_t vector(int t, size_t count)
     {
-        const std::optional<std::vector<float>> values = model_.floats(t);
+        const std::optional<std::vector<float>> values = m_model.floats(t);
         if (!values || values->size() != count)
             throw Refused{"tensor " + std::to_string(t) + " is not one value per channel"};
-        weights_.push_back(*values);
+        m_weights.push_back(*values);
         const size_t dims[] = {count};
         uint32_t id = 0;
-        check(xnn_define_tensor_value(graph_, xnn_datatype_fp32, 1, dims, weights_.back().data(),
+        check(xnn_define_tensor_value(m_graph, xnn_datatype_fp32, 1, dims, m_weights.back().data(),
                                       XNN_INVALID_VALUE_ID, 0, &id),
               "slopes");
         return id;
@@ -100,13 +102,13 @@ public:
 
     std::vector<int> ints(int t)
     {
-        const std::optional<std::vector<int>> values = model_.ints(t);
+        const std::optional<std::vector<int>> values = m_model.ints(t);
         if (!values)
             throw Refused{"tensor " + std::to_string(t) + " is not an int32 constant"};
         return *values;
     }
 
-    const std::vector<int> &shape(int t) const { return model_.tensors[size_t(t)].shape; }
+    const std::vector<int> &shape(int t) const { return m_model.tensors[size_t(t)].shape; }
 
     void add(const TfliteOperator &op)
     {
@@ -131,7 +133,7 @@ public:
             if (w.size() != 4 || shape(in(0)).size() != 4 || shape(in(0))[3] != w[3])
                 throw Refused{"a convolution whose weights do not fit its input"};
             const auto [lo, hi] = range(o.activation);
-            check(xnn_define_convolution_2d(graph_, 0, 0, 0, 0, uint32_t(w[1]), uint32_t(w[2]), uint32_t(o.strideH),
+            check(xnn_define_convolution_2d(m_graph, 0, 0, 0, 0, uint32_t(w[1]), uint32_t(w[2]), uint32_t(o.strideH),
                                             uint32_t(o.strideW), uint32_t(o.dilationH), uint32_t(o.dilationW), 1,
                                             size_t(w[3]), size_t(w[0]), lo, hi, value(in(0)), weight(in(1)),
                                             bias >= 0 ? weight(bias) : XNN_INVALID_VALUE_ID, value(out), samePadding),
@@ -144,7 +146,7 @@ public:
                 throw Refused{"a depthwise convolution whose weights do not fit its input"};
             const auto [lo, hi] = range(o.activation);
             check(xnn_define_depthwise_convolution_2d(
-                      graph_, 0, 0, 0, 0, uint32_t(w[1]), uint32_t(w[2]), uint32_t(o.strideH), uint32_t(o.strideW),
+                      m_graph, 0, 0, 0, 0, uint32_t(w[1]), uint32_t(w[2]), uint32_t(o.strideH), uint32_t(o.strideW),
                       uint32_t(o.dilationH), uint32_t(o.dilationW), uint32_t(o.depthMultiplier),
                       size_t(shape(in(0))[3]), lo, hi, value(in(0)), weight(in(1)),
                       bias >= 0 ? weight(bias) : XNN_INVALID_VALUE_ID, value(out), samePadding),
@@ -153,7 +155,7 @@ public:
         }
         case TfliteOp::maxPool2d: {
             const auto [lo, hi] = range(o.activation);
-            check(xnn_define_max_pooling_2d(graph_, 0, 0, 0, 0, uint32_t(o.filterH), uint32_t(o.filterW),
+            check(xnn_define_max_pooling_2d(m_graph, 0, 0, 0, 0, uint32_t(o.filterH), uint32_t(o.filterW),
                                             uint32_t(o.strideH), uint32_t(o.strideW), 1, 1, lo, hi, value(in(0)),
                                             value(out), samePadding),
                   what);
@@ -161,14 +163,14 @@ public:
         }
         case TfliteOp::add: {
             const auto [lo, hi] = range(o.activation);
-            check(xnn_define_add2(graph_, lo, hi, value(in(0)), value(in(1)), value(out), 0), what);
+            check(xnn_define_add2(m_graph, lo, hi, value(in(0)), value(in(1)), value(out), 0), what);
             return;
         }
         case TfliteOp::prelu: {
             const std::vector<int> &x = shape(in(0));
             if (x.size() != 4)
                 throw Refused{"a PReLU of a tensor that is not 4-D"};
-            check(xnn_define_prelu(graph_, value(in(0)), vector(in(1), size_t(x[3])), value(out), 0), what);
+            check(xnn_define_prelu(m_graph, value(in(0)), vector(in(1), size_t(x[3])), value(out), 0), what);
             return;
         }
         case TfliteOp::pad: {
@@ -182,7 +184,7 @@ public:
                 before.push_back(size_t(p[2 * d]));
                 after.push_back(size_t(p[2 * d + 1]));
             }
-            check(xnn_define_static_constant_pad(graph_, before.data(), after.data(), 0.0f, value(in(0)), value(out),
+            check(xnn_define_static_constant_pad(m_graph, before.data(), after.data(), 0.0f, value(in(0)), value(out),
                                                  0),
                   what);
             return;
@@ -194,19 +196,19 @@ public:
             const uint32_t flags = o.alignCorners ? XNN_FLAG_ALIGN_CORNERS
                                  : o.halfPixelCenters ? 0
                                                       : XNN_FLAG_TENSORFLOW_LEGACY_MODE;
-            check(xnn_define_static_resize_bilinear_2d(graph_, size_t(size[0]), size_t(size[1]), value(in(0)),
+            check(xnn_define_static_resize_bilinear_2d(m_graph, size_t(size[0]), size_t(size[1]), value(in(0)),
                                                        value(out), flags),
                   what);
             return;
         }
         case TfliteOp::reshape: {
             const std::vector<size_t> dims(shape(out).begin(), shape(out).end());
-            check(xnn_define_static_reshape(graph_, dims.size(), dims.data(), value(in(0)), value(out), 0), what);
+            check(xnn_define_static_reshape(m_graph, dims.size(), dims.data(), value(in(0)), value(out), 0), what);
             return;
         }
         case TfliteOp::fullyConnected: {
             const auto [lo, hi] = range(o.activation);
-            check(xnn_define_fully_connected(graph_, lo, hi, value(in(0)), weight(in(1)),
+            check(xnn_define_fully_connected(m_graph, lo, hi, value(in(0)), weight(in(1)),
                                              bias >= 0 ? weight(bias) : XNN_INVALID_VALUE_ID, value(out),
                                              XNN_FLAG_TENSORFLOW_RESHAPE_2D),
                   what);
@@ -217,18 +219,18 @@ public:
             if (x.size() != 4 || ints(in(1)) != std::vector<int>{1, 2})
                 throw Refused{"a mean over other axes than height and width"};
             // XNNPACK keeps the pooled dimensions; the values are the same.
-            check(xnn_define_global_average_pooling_2d(graph_, -INFINITY, INFINITY, value(in(0)),
+            check(xnn_define_global_average_pooling_2d(m_graph, -INFINITY, INFINITY, value(in(0)),
                                                        value(out, {x[0], 1, 1, x[3]}), 0),
                   what);
             return;
         }
         case TfliteOp::logistic:
-            check(xnn_define_sigmoid(graph_, value(in(0)), value(out), 0), what);
+            check(xnn_define_sigmoid(m_graph, value(in(0)), value(out), 0), what);
             return;
         case TfliteOp::relu:
         case TfliteOp::relu6: {
             const auto [lo, hi] = range(op.code == TfliteOp::relu ? TfliteActivation::relu : TfliteActivation::relu6);
-            check(xnn_define_clamp(graph_, lo, hi, value(in(0)), value(out), 0), what);
+            check(xnn_define_clamp(m_graph, lo, hi, value(in(0)), value(out), 0), what);
             return;
         }
         default:
@@ -237,14 +239,14 @@ public:
     }
 
 private:
-    const TfliteModel &model_;
-    xnn_subgraph_t graph_;
-    std::vector<std::vector<float>> &weights_;
-    std::map<int, uint32_t> ids_;
-    std::map<int, std::pair<uint32_t, uint32_t>> externals_;
+    const TfliteModel &m_model;
+    xnn_subgraph_t m_graph;
+    std::vector<std::vector<float>> &m_weights;
+    std::map<int, uint32_t> m_ids;
+    std::map<int, std::pair<uint32_t, uint32_t>> m_externals;
 };
 
-std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, int threads, std::string *error)
+std::unique_ptr<HandNetwork> XnnpackNetwork::build(const TfliteModel &model, int threads, std::string *error)
 {
     static const bool initialized = xnn_initialize(nullptr) == xnn_status_success;
     if (!initialized) {
@@ -259,8 +261,8 @@ std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, 
         const std::vector<int> &inputShape = model.tensors[size_t(input)].shape;
         if (model.inputs.size() != 1 || inputShape.size() != 4 || inputShape[0] != 1 || inputShape[3] != 3)
             throw Refused{"a model without one NHWC RGB image input"};
-        net->inputHeight_ = inputShape[1];
-        net->inputWidth_ = inputShape[2];
+        net->m_inputHeight = inputShape[1];
+        net->m_inputWidth = inputShape[2];
 
         // The graph's outputs: each model output, except that the parts of a
         // join stand in for the join.
@@ -272,7 +274,7 @@ std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, 
         for (int t : model.outputs) {
             const auto it = joins.find(t);
             if (it == joins.end()) {
-                net->outputs_.push_back({int(graphOutputs.size()), -1});
+                net->m_outputs.push_back({int(graphOutputs.size()), -1});
                 graphOutputs.push_back(t);
                 continue;
             }
@@ -297,8 +299,8 @@ std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, 
             }
             if (total != elements(shape))
                 throw Refused{"a concatenation whose parts do not add up"};
-            net->outputs_.push_back({-1, int(net->joins_.size())});
-            net->joins_.push_back(join);
+            net->m_outputs.push_back({-1, int(net->m_joins.size())});
+            net->m_joins.push_back(join);
         }
         for (const TfliteOperator &op : model.operators)
             if (op.code == TfliteOp::concatenation
@@ -306,7 +308,7 @@ std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, 
                 throw Refused{"a concatenation inside the graph"};
 
         check(xnn_create_subgraph(uint32_t(1 + graphOutputs.size()), 0, &graph), "the graph");
-        XnnpackBuilder builder(model, graph, net->weights_);
+        XnnpackBuilder builder(model, graph, net->m_weights);
         builder.external(input, 0, XNN_VALUE_FLAG_EXTERNAL_INPUT);
         for (size_t i = 0; i < graphOutputs.size(); ++i)
             builder.external(graphOutputs[i], uint32_t(1 + i), XNN_VALUE_FLAG_EXTERNAL_OUTPUT);
@@ -315,13 +317,13 @@ std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, 
             if (op.code != TfliteOp::concatenation)
                 builder.add(op);
         for (int t : graphOutputs) {
-            net->outputIds_.push_back(uint32_t(1 + net->outputBuffers_.size()));
-            net->outputBuffers_.emplace_back(elements(model.tensors[size_t(t)].shape));
+            net->m_outputIds.push_back(uint32_t(1 + net->m_outputBuffers.size()));
+            net->m_outputBuffers.emplace_back(elements(model.tensors[size_t(t)].shape));
         }
 
         if (threads > 1)
-            net->threads_ = pthreadpool_create(size_t(threads));
-        check(xnn_create_runtime_v2(graph, net->threads_, 0, &net->runtime_), "the runtime");
+            net->m_threads = pthreadpool_create(size_t(threads));
+        check(xnn_create_runtime_v2(graph, net->m_threads, 0, &net->m_runtime), "the runtime");
         xnn_delete_subgraph(graph);
         return net;
     } catch (const Refused &e) {
@@ -338,35 +340,35 @@ std::unique_ptr<XnnpackNetwork> XnnpackNetwork::build(const TfliteModel &model, 
 
 XnnpackNetwork::~XnnpackNetwork()
 {
-    if (runtime_)
-        xnn_delete_runtime(runtime_);
-    if (threads_)
-        pthreadpool_destroy(threads_);
+    if (m_runtime)
+        xnn_delete_runtime(m_runtime);
+    if (m_threads)
+        pthreadpool_destroy(m_threads);
 }
 
 std::vector<std::vector<float>> XnnpackNetwork::run(std::span<const float> input)
 {
-    if (input.size() != size_t(inputHeight_) * inputWidth_ * 3)
+    if (input.size() != size_t(m_inputHeight) * m_inputWidth * 3)
         return {};
     // XNNPACK only reads its inputs; its interface is not const.
     std::vector<xnn_external_value> externals = {{0, const_cast<float *>(input.data())}};
-    for (size_t i = 0; i < outputIds_.size(); ++i)
-        externals.push_back({outputIds_[i], outputBuffers_[i].data()});
-    if (xnn_setup_runtime(runtime_, externals.size(), externals.data()) != xnn_status_success
-        || xnn_invoke_runtime(runtime_) != xnn_status_success)
+    for (size_t i = 0; i < m_outputIds.size(); ++i)
+        externals.push_back({m_outputIds[i], m_outputBuffers[i].data()});
+    if (xnn_setup_runtime(m_runtime, externals.size(), externals.data()) != xnn_status_success
+        || xnn_invoke_runtime(m_runtime) != xnn_status_success)
         return {};
 
     std::vector<std::vector<float>> result;
-    for (const Output &o : outputs_) {
+    for (const Output &o : m_outputs) {
         if (o.buffer >= 0) {
-            result.push_back(outputBuffers_[size_t(o.buffer)]);
+            result.push_back(m_outputBuffers[size_t(o.buffer)]);
             continue;
         }
-        const Join &join = joins_[size_t(o.join)];
+        const Join &join = m_joins[size_t(o.join)];
         std::vector<float> joined;
         for (size_t slice = 0; slice < join.outer; ++slice)
             for (size_t k = 0; k < join.parts.size(); ++k) {
-                const std::vector<float> &part = outputBuffers_[join.parts[k]];
+                const std::vector<float> &part = m_outputBuffers[join.parts[k]];
                 joined.insert(joined.end(), part.begin() + long(slice * join.blocks[k]),
                               part.begin() + long((slice + 1) * join.blocks[k]));
             }

@@ -3,7 +3,8 @@
 #include "platform/handpose/HandNetwork.h"
 #include "platform/handpose/TfliteModel.h"
 
-#include <xnnpack.h>
+struct pthreadpool;
+struct xnn_runtime;
 
 // A TensorFlow Lite graph rebuilt as an XNNPACK subgraph: the CPU kernels
 // TensorFlow Lite itself runs these models with, in the same NHWC layout and
@@ -12,11 +13,11 @@
 class XnnpackNetwork : public HandNetwork
 {
 public:
-    static std::unique_ptr<XnnpackNetwork> build(const TfliteModel &model, int threads, std::string *error);
+    static std::unique_ptr<HandNetwork> build(const TfliteModel &model, int threads, std::string *error);
     ~XnnpackNetwork() override;
 
-    int inputHeight() const override { return inputHeight_; }
-    int inputWidth() const override { return inputWidth_; }
+    int inputHeight() const override { return m_inputHeight; }
+    int inputWidth() const override { return m_inputWidth; }
     std::vector<std::vector<float>> run(std::span<const float> input) override;
 
 private:
@@ -26,7 +27,7 @@ private:
     // slices, a block of each part in turn.
     struct Join
     {
-        std::vector<size_t> parts; // indices into outputBuffers_
+        std::vector<size_t> parts; // indices into m_outputBuffers
         std::vector<size_t> blocks;
         size_t outer = 1;
     };
@@ -37,13 +38,13 @@ private:
         int join = -1;
     };
 
-    pthreadpool_t threads_ = nullptr;
-    xnn_runtime_t runtime_ = nullptr;
-    std::vector<std::vector<float>> weights_; // XNNPACK refers to them
-    std::vector<uint32_t> outputIds_;
-    std::vector<std::vector<float>> outputBuffers_;
-    std::vector<Join> joins_;
-    std::vector<Output> outputs_;
-    int inputHeight_ = 0;
-    int inputWidth_ = 0;
+    pthreadpool *m_threads = nullptr;
+    xnn_runtime *m_runtime = nullptr;
+    std::vector<std::vector<float>> m_weights; // XNNPACK refers to them
+    std::vector<uint32_t> m_outputIds;
+    std::vector<std::vector<float>> m_outputBuffers;
+    std::vector<Join> m_joins;
+    std::vector<Output> m_outputs;
+    int m_inputHeight = 0;
+    int m_inputWidth = 0;
 };

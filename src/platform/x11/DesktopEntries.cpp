@@ -53,29 +53,68 @@ bool isOneOf(const QString &text, const QString &wmClass, const QString &wmInsta
         && (text.compare(wmClass, cs) == 0 || (!wmInstance.isEmpty() && text.compare(wmInstance, cs) == 0));
 }
 
+DesktopEntry entryOf(const std::map<QString, QString> &keys)
+{
+    const auto icon = keys.find(QStringLiteral("Icon"));
+    return DesktopEntry{localisedName(keys), icon != keys.end() ? icon->second : QString()};
+}
+
+QFileInfoList entryFiles(const QStringList &folders)
+{
+    QFileInfoList files;
+    for (const QString &folder : folders)
+        files += QDir(folder).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+    return files;
+}
+
+// The program an Exec line runs: its first word, after an env prefix.
+QString programOf(const QString &exec)
+{
+    const QStringList words = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype i = 0;
+    if (i < words.size() && words[i] == QLatin1String("env"))
+        for (++i; i < words.size() && words[i].contains(QLatin1Char('=')); ++i) { }
+    if (i >= words.size())
+        return {};
+    QString program = words[i];
+    program.remove(QLatin1Char('"'));
+    return QFileInfo(program).fileName();
+}
+
 } // namespace
 
 std::optional<DesktopEntry> find(const QStringList &folders, const QString &wmClass, const QString &wmInstance)
 {
     std::optional<DesktopEntry> byFileName;
-    for (const QString &folder : folders) {
-        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
-        for (const QFileInfo &file : files) {
-            const bool nameMatches = isOneOf(file.completeBaseName(), wmClass, wmInstance, Qt::CaseInsensitive);
-            const std::map<QString, QString> keys = readEntry(file.filePath());
-            const auto wm = keys.find(QStringLiteral("StartupWMClass"));
-            const bool classMatches = wm != keys.end() && isOneOf(wm->second, wmClass, wmInstance, Qt::CaseSensitive);
-            if (!classMatches && !nameMatches)
-                continue;
-            const auto icon = keys.find(QStringLiteral("Icon"));
-            DesktopEntry entry{localisedName(keys), icon != keys.end() ? icon->second : QString()};
-            if (classMatches)
-                return entry;
-            if (!byFileName)
-                byFileName = entry;
-        }
+    for (const QFileInfo &file : entryFiles(folders)) {
+        const bool nameMatches = isOneOf(file.completeBaseName(), wmClass, wmInstance, Qt::CaseInsensitive);
+        const std::map<QString, QString> keys = readEntry(file.filePath());
+        const auto wm = keys.find(QStringLiteral("StartupWMClass"));
+        const bool classMatches = wm != keys.end() && isOneOf(wm->second, wmClass, wmInstance, Qt::CaseSensitive);
+        if (classMatches)
+            return entryOf(keys);
+        if (nameMatches && !byFileName)
+            byFileName = entryOf(keys);
     }
     return byFileName;
+}
+
+std::optional<DesktopEntry> findByExec(const QStringList &folders, const QString &executable)
+{
+    const QString program = QFileInfo(executable).fileName();
+    if (program.isEmpty())
+        return std::nullopt;
+    for (const QFileInfo &file : entryFiles(folders)) {
+        const std::map<QString, QString> keys = readEntry(file.filePath());
+        if (const auto exec = keys.find(QStringLiteral("Exec")); exec != keys.end() && programOf(exec->second) == program)
+            return entryOf(keys);
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> findByExec(const QString &executable)
+{
+    return findByExec(QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation), executable);
 }
 
 std::optional<DesktopEntry> find(const QString &wmClass, const QString &wmInstance)

@@ -26,4 +26,10 @@ std::optional<DesktopEntry> find(const QStringList &folders, const QString &wmCl
 // The same among the system's application folders (XDG data folders).
 std::optional<DesktopEntry> find(const QString &wmClass, const QString &wmInstance);
 
+// The first entry among the .desktop files of `folders` whose Exec line runs
+// the program `executable` (compared by file name; an "env VAR=value" prefix
+// is skipped).
+std::optional<DesktopEntry> findByExec(const QStringList &folders, const QString &executable);
+std::optional<DesktopEntry> findByExec(const QString &executable);
+
 } // namespace DesktopEntries

@@ -1,9 +1,7 @@
 #include "platform/x11/X11Workspace.h"
 
-#include "platform/x11/DesktopEntries.h"
-
 #include <QCoreApplication>
-#include <QTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,13 +10,15 @@
 
 namespace {
 
-// The same application: the same process when both are known, else the same
-// window.
-bool sameApp(const RunningApp &a, const RunningApp &b)
+// WM_CLASS holds the instance and then the class, each ending in a NUL.
+std::pair<QString, QString> classOf(const X11Connection &x, xcb_window_t window)
 {
-    if (a.pid && b.pid)
-        return *a.pid == *b.pid && a.identifier == b.identifier;
-    return a.window == b.window;
+    const std::optional<QByteArray> wmClass = x.property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    if (!wmClass)
+        return {};
+    const QList<QByteArray> parts = wmClass->split('\0');
+    return {parts.size() > 0 ? QString::fromLocal8Bit(parts[0]) : QString(),
+            parts.size() > 1 ? QString::fromLocal8Bit(parts[1]) : QString()};
 }
 
 } // namespace
@@ -31,6 +31,8 @@ X11Workspace::X11Workspace() : m_x(X11Connection::qt())
     m_supportingCheck = m_x.atom("_NET_SUPPORTING_WM_CHECK");
     m_pid = m_x.atom("_NET_WM_PID");
     m_clientList = m_x.atom("_NET_CLIENT_LIST_STACKING");
+    m_state = m_x.atom("_NET_WM_STATE");
+    m_fullScreen = m_x.atom("_NET_WM_STATE_FULLSCREEN");
 
     // Add property changes to what this connection already hears from the
     // root window (Qt selects its own events there).
@@ -54,8 +56,11 @@ xcb_window_t X11Workspace::activeWindow() const
 {
     if (hasWindowManager())
         return m_x.value32(m_x.root, m_activeWindow, XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
-    // No window manager: the focus window, or the nearest ancestor that says
-    // which application it belongs to.
+    return focusClient();
+}
+
+xcb_window_t X11Workspace::focusClient() const
+{
     xcb_get_input_focus_reply_t *focus =
         xcb_get_input_focus_reply(m_x.connection, xcb_get_input_focus(m_x.connection), nullptr);
     xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_WINDOW_NONE);
@@ -71,35 +76,62 @@ xcb_window_t X11Workspace::activeWindow() const
     return XCB_WINDOW_NONE;
 }
 
+std::optional<qint64> X11Workspace::pidOf(xcb_window_t window) const
+{
+    if (const std::optional<quint32> pid = m_x.value32(window, m_pid, XCB_ATOM_CARDINAL); pid && *pid > 0)
+        return qint64(*pid);
+    return std::nullopt;
+}
+
 RunningApp X11Workspace::appOf(xcb_window_t window) const
 {
     RunningApp app;
     app.window = window;
-    if (const std::optional<quint32> pid = m_x.value32(window, m_pid, XCB_ATOM_CARDINAL); pid && *pid > 0)
-        app.pid = qint64(*pid);
-    // WM_CLASS holds the instance and then the class, each ending in a NUL.
-    if (const std::optional<QByteArray> wmClass = m_x.property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
-        const QList<QByteArray> parts = wmClass->split('\0');
-        const QString instance = parts.size() > 0 ? QString::fromLocal8Bit(parts[0]) : QString();
-        const QString cls = parts.size() > 1 ? QString::fromLocal8Bit(parts[1]) : QString();
-        if (!cls.isEmpty()) {
-            app.identifier = cls;
-            app.name = nameOf(cls, instance);
-        }
+    app.pid = pidOf(window);
+    const auto [instance, cls] = classOf(m_x, window);
+    if (!cls.isEmpty()) {
+        app.identifier = cls;
+        const std::optional<DesktopEntry> entry = entryOf(window, app.pid, cls, instance);
+        app.name = entry && !entry->name.isEmpty() ? entry->name : cls;
+        if (entry && !entry->icon.isEmpty())
+            app.icon = entry->icon;
     }
     return app;
 }
 
-QString X11Workspace::nameOf(const QString &wmClass, const QString &wmInstance) const
+std::optional<DesktopEntry> X11Workspace::entryOf(xcb_window_t window, std::optional<qint64> pid,
+                                                  const QString &wmClass, const QString &wmInstance) const
 {
+    if (std::optional<DesktopEntry> entry = entryOfClass(wmClass, wmInstance))
+        return entry;
+    if (!pid)
+        return std::nullopt;
+    // A slideshow's window may have a class of its own that no entry names,
+    // while its editor's window has one.
+    for (const quint32 other : m_x.values32(m_x.root, m_clientList, XCB_ATOM_WINDOW)) {
+        if (other == window || pidOf(other) != pid)
+            continue;
+        const auto [otherInstance, otherClass] = classOf(m_x, other);
+        if (std::optional<DesktopEntry> entry = entryOfClass(otherClass, otherInstance))
+            return entry;
+    }
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(*pid));
+    if (program.isEmpty())
+        return std::nullopt;
+    if (const auto found = m_entriesByProgram.find(program); found != m_entriesByProgram.end())
+        return found->second;
+    return m_entriesByProgram.emplace(program, DesktopEntries::findByExec(program)).first->second;
+}
+
+std::optional<DesktopEntry> X11Workspace::entryOfClass(const QString &wmClass, const QString &wmInstance) const
+{
+    if (wmClass.isEmpty())
+        return std::nullopt;
     const auto key = std::make_pair(wmClass, wmInstance);
-    if (const auto found = m_names.find(key); found != m_names.end())
+    if (const auto found = m_entries.find(key); found != m_entries.end())
         return found->second;
     // Reading the desktop entries takes a while: once per class is enough.
-    const std::optional<DesktopEntry> entry = DesktopEntries::find(wmClass, wmInstance);
-    const QString name = entry && !entry->name.isEmpty() ? entry->name : wmClass;
-    m_names.emplace(key, name);
-    return name;
+    return m_entries.emplace(key, DesktopEntries::find(wmClass, wmInstance)).first->second;
 }
 
 std::optional<RunningApp> X11Workspace::frontApp() const
@@ -125,15 +157,27 @@ xcb_window_t X11Workspace::windowOf(const RunningApp &app) const
     const std::vector<quint32> clients = m_x.values32(m_x.root, m_clientList, XCB_ATOM_WINDOW);
     if (clients.empty())
         return windowExists(xcb_window_t(app.window)) ? xcb_window_t(app.window) : xcb_window_t(XCB_WINDOW_NONE);
-    if (std::find(clients.begin(), clients.end(), quint32(app.window)) != clients.end())
-        return xcb_window_t(app.window);
+    const bool listed = std::find(clients.begin(), clients.end(), quint32(app.window)) != clients.end();
     if (!app.pid)
-        return XCB_WINDOW_NONE;
-    // The list runs from bottom to top.
-    for (auto it = clients.rbegin(); it != clients.rend(); ++it)
-        if (sameApp(appOf(*it), app))
+        return listed ? xcb_window_t(app.window) : xcb_window_t(XCB_WINDOW_NONE);
+    // The list runs from bottom to top. A full-screen window is a running
+    // slideshow: raising its editor instead would hide it.
+    xcb_window_t topmost = XCB_WINDOW_NONE;
+    for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
+        if (pidOf(*it) != app.pid)
+            continue;
+        if (isFullScreen(*it))
             return *it;
-    return XCB_WINDOW_NONE;
+        if (topmost == XCB_WINDOW_NONE)
+            topmost = *it;
+    }
+    return listed ? xcb_window_t(app.window) : topmost;
+}
+
+bool X11Workspace::isFullScreen(xcb_window_t window) const
+{
+    const std::vector<quint32> states = m_x.values32(window, m_state, XCB_ATOM_ATOM);
+    return std::find(states.begin(), states.end(), quint32(m_fullScreen)) != states.end();
 }
 
 bool X11Workspace::isTerminated(const RunningApp &app) const
@@ -172,6 +216,14 @@ void X11Workspace::activate(const RunningApp &app)
     xcb_flush(m_x.connection);
 }
 
+bool X11Workspace::hasKeyboardFocus(const RunningApp &app) const
+{
+    if (!m_x)
+        return false;
+    const xcb_window_t client = focusClient();
+    return client != XCB_WINDOW_NONE && sameApp(RunningApp{client, pidOf(client)}, app);
+}
+
 void X11Workspace::setActivationHandler(std::function<void(const RunningApp &)> handler)
 {
     m_handler = std::move(handler);
@@ -182,26 +234,44 @@ bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message,
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-    if (change->window == m_x.root && change->atom == m_activeWindow && !m_checkQueued) {
-        // Read the new state after the event, on a later turn of the loop.
-        m_checkQueued = true;
-        QTimer::singleShot(0, &m_context, [this] { activeWindowChanged(); });
+    switch (event->response_type & 0x7f) {
+    case XCB_FOCUS_IN: {
+        // Only this process's own windows report focus here. One of them had
+        // the focus, however briefly: the next other application to become
+        // active is a change even if it was the last one.
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        const bool real = focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+        if (real && focus->event != m_x.root && focus->detail != XCB_NOTIFY_DETAIL_POINTER
+            && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && focus->detail != XCB_NOTIFY_DETAIL_NONE)
+            m_lastActive = RunningApp{focus->event, QCoreApplication::applicationPid()};
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        if (change->window == m_x.root && change->atom == m_activeWindow)
+            activeWindowChanged();
+        break;
+    }
     }
     return false;
 }
 
 void X11Workspace::activeWindowChanged()
 {
-    m_checkQueued = false;
+    // Read at once, each change: a quick switch read later would be lost.
     const std::optional<RunningApp> front = frontApp();
     if (!front || (m_lastActive && sameApp(*front, *m_lastActive)))
         return;
     m_lastActive = front;
+    // Told on a later turn of the loop, not from inside the event filter.
     if (m_handler)
-        m_handler(*front);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, app = *front] {
+                if (m_handler)
+                    m_handler(app);
+            },
+            Qt::QueuedConnection);
 }
 
 std::unique_ptr<Workspace> makeSystemWorkspace()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Workspace.h"
+#include "platform/x11/DesktopEntries.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -13,8 +14,9 @@
 // The workspace on EWMH: the front application is the window named by the
 // root's _NET_ACTIVE_WINDOW (or, with no EWMH window manager, the window with
 // the input focus), identified by its WM_CLASS class, its process by
-// _NET_WM_PID, shown by the name of its .desktop entry (else the class).
-// Activation changes are read from the root's PropertyNotify events.
+// _NET_WM_PID, shown by the name and icon of a .desktop entry (else the
+// class). Activation changes are read from the root's PropertyNotify events,
+// one read per change.
 class X11Workspace final : public Workspace, private QAbstractNativeEventFilter
 {
 public:
@@ -23,6 +25,7 @@ public:
     std::optional<RunningApp> frontApp() const override;
     bool isTerminated(const RunningApp &app) const override;
     void activate(const RunningApp &app) override;
+    bool hasKeyboardFocus(const RunningApp &app) const override;
     void setActivationHandler(std::function<void(const RunningApp &)> handler) override;
 
 private:
@@ -31,22 +34,34 @@ private:
 
     bool hasWindowManager() const;
     xcb_window_t activeWindow() const;
+    // The window with the keyboard focus, or its nearest ancestor that says
+    // which application it belongs to.
+    xcb_window_t focusClient() const;
     RunningApp appOf(xcb_window_t window) const;
-    // The window through which to reach the application now: the one it was
-    // seen through while it is still managed, else its topmost other window.
+    std::optional<qint64> pidOf(xcb_window_t window) const;
+    // The window through which to reach the application now: its topmost
+    // full-screen window, else the one it was seen through while it is still
+    // managed, else its topmost other window.
     xcb_window_t windowOf(const RunningApp &app) const;
+    bool isFullScreen(xcb_window_t window) const;
     bool windowExists(xcb_window_t window) const;
-    // The display name for a window class, looked up once per class.
-    QString nameOf(const QString &wmClass, const QString &wmInstance) const;
+    // The desktop entry for a window: its class's, else that of another
+    // window of its process, else the one whose Exec runs its program.
+    std::optional<DesktopEntry> entryOf(xcb_window_t window, std::optional<qint64> pid, const QString &wmClass,
+                                        const QString &wmInstance) const;
+    // The entry for a window class, looked up once per class.
+    std::optional<DesktopEntry> entryOfClass(const QString &wmClass, const QString &wmInstance) const;
 
     X11Connection m_x;
     xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
     xcb_atom_t m_supportingCheck = XCB_ATOM_NONE;
     xcb_atom_t m_pid = XCB_ATOM_NONE;
     xcb_atom_t m_clientList = XCB_ATOM_NONE;
+    xcb_atom_t m_state = XCB_ATOM_NONE;
+    xcb_atom_t m_fullScreen = XCB_ATOM_NONE;
     std::function<void(const RunningApp &)> m_handler;
     std::optional<RunningApp> m_lastActive;
-    bool m_checkQueued = false;
-    QObject m_context; // queued checks die with the workspace
-    mutable std::map<std::pair<QString, QString>, QString> m_names;
+    QObject m_context; // queued calls die with the workspace
+    mutable std::map<std::pair<QString, QString>, std::optional<DesktopEntry>> m_entries;
+    mutable std::map<QString, std::optional<DesktopEntry>> m_entriesByProgram;
 };

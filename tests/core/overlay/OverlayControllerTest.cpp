@@ -123,6 +123,14 @@ TEST_F(OverlayControllerTest, TheAnimationStopsAfterThePointerHasGoneQuiet)
     EXPECT_EQ(state.physics.lastT, 0);
 }
 
+TEST_F(OverlayControllerTest, FramesWithNothingToDrawLeaveTheOverlayStill)
+{
+    controller.pointer(std::nullopt, std::nullopt);
+    EXPECT_FALSE(state.animating());
+    controller.pointer(std::nullopt, Pt{0.2, 0.2});
+    EXPECT_TRUE(state.animating());
+}
+
 TEST_F(OverlayControllerTest, ALockedSpotlightKeepsTheAnimationGoing)
 {
     state.setFrozen(Pt{0.3, 0.3});

@@ -1,4 +1,6 @@
 #include "core/overlay/OverlayController.h"
+#include "core/overlay/PointerCanvas.h"
+#include "platform/Compositing.h"
 #include "platform/QtTimers.h"
 #include "platform/x11/DesktopSupport.h"
 #include "platform/x11/X11WindowList.h"
@@ -204,6 +206,54 @@ TEST_F(OverlayDesktopTest, TheWindowBelowShowsThroughWhereNothingIsDrawn)
     EXPECT_TRUE(settle([&] { return screenPixel(laser).lightness() > 240; }))
         << screenPixel(laser).name().toStdString();
     EXPECT_EQ(screenPixel(clear), below) << screenPixel(clear).name().toStdString();
+}
+
+TEST_F(OverlayDesktopTest, WithoutACompositorTheOverlayIsCutToWhatItDraws)
+{
+    if (compositor) {
+        compositor->kill();
+        compositor->waitForFinished();
+        compositor.reset();
+    }
+    if (!settle([&] { return !compositing(); }))
+        GTEST_SKIP() << "a compositing manager of the desktop runs";
+    // What a window showed while composited is not on the screen by itself
+    // once the compositor has gone.
+    target.update();
+    controller.setCompositingCheck(compositorRunning);
+    const QPoint clear(200, 200);
+    const QPoint laser(480, 378);
+    const QPoint spot(300, 300);
+    controller.show(QGuiApplication::primaryScreen());
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    const auto fraction = [&](QPoint p) { return Pt{double(p.x()) / size.width(), double(p.y()) / size.height()}; };
+    controller.pointer(fraction(laser), fraction(spot));
+
+    // The laser's dot shows, the window below shows everywhere else, also
+    // inside the spotlight, whose ring alone is drawn.
+    EXPECT_TRUE(settle([&] { return screenPixel(laser).lightness() > 240; }))
+        << screenPixel(laser).name().toStdString();
+    EXPECT_TRUE(settle([&] { return screenPixel(clear) == below && screenPixel(spot) == below; }))
+        << screenPixel(clear).name().toStdString() << " " << screenPixel(spot).name().toStdString();
+    const int radius = int(PointerCanvas::spotRadius(QSizeF(size)));
+    EXPECT_NE(screenPixel(spot + QPoint(radius, 0)), below);
+
+    // The black screen covers everything.
+    controller.state().setBlank(true);
+    EXPECT_TRUE(settle([&] { return screenPixel(clear) == QColor(Qt::black); }))
+        << screenPixel(clear).name().toStdString();
+    controller.state().setBlank(false);
+
+    // A compositing manager arrives: the next placing makes the panel
+    // see-through again, whole.
+    controller.pointer(fraction(laser), std::nullopt);
+    startCompositor();
+    if (!compositing())
+        GTEST_SKIP() << "no compositing manager (xcompmgr) could be started";
+    target.update();
+    controller.show(QGuiApplication::primaryScreen());
+    EXPECT_TRUE(controller.panel()->mask().isEmpty());
+    EXPECT_TRUE(settle([&] { return screenPixel(clear) == below; })) << screenPixel(clear).name().toStdString();
 }
 
 TEST_F(OverlayDesktopTest, AClickGoesThroughToTheWindowBelow)

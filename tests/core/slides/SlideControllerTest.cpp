@@ -91,19 +91,96 @@ TEST_F(SlideControllerTest, anotherAppInFrontGetsTheKeyAtOnce)
     EXPECT_TRUE(time.liveIntervals().empty());
 }
 
-TEST_F(SlideControllerTest, withThisAppInFrontTheLastOtherAppIsActivatedBeforeTheKey)
+TEST_F(SlideControllerTest, withThisAppInFrontTheKeyWaitsUntilTheTargetHasTheFocus)
+{
+    const QString notInFront = "LibreOffice Impress did not come to the front, so no key was pressed. Click into "
+                               "it once, then go on.";
+    const QString focusLost = "LibreOffice Impress lost the focus as the key was pressed, so the slide may not have "
+                              "moved. Click into it once, then go on.";
+    const struct
+    {
+        const char *story;
+        // After each activation: the milliseconds until the target has the
+        // focus, or never (our own window keeps it).
+        std::vector<std::optional<int>> focusAfter;
+        bool focusGoesWithTheKey;
+        int activations;
+        std::vector<PostedKey> posted;
+        NavResult result;
+        int doneAtMs;
+    } cases[] = {
+        // The key goes once the focus has held for one look.
+        {"the target comes forward",
+         {40},
+         false,
+         1,
+         {PostedKey::left},
+         {true, "LibreOffice Impress", "key press", {}},
+         45},
+        {"our window takes the focus back, the second activation holds",
+         {std::nullopt, 20},
+         false,
+         2,
+         {PostedKey::left},
+         {true, "LibreOffice Impress", "key press", {}},
+         205},
+        {"the target never comes forward",
+         {std::nullopt, std::nullopt},
+         false,
+         2,
+         {},
+         {false, "LibreOffice Impress", "key press", notInFront},
+         360},
+        {"our window takes the focus as the key goes",
+         {40},
+         true,
+         1,
+         {PostedKey::left},
+         {false, "LibreOffice Impress", "key press", focusLost},
+         45},
+    };
+    for (const auto &c : cases) {
+        make(impress);
+        workspace->bringForward(thisApp());
+        EXPECT_EQ(controller->target(), impress);
+
+        if (c.focusGoesWithTheKey)
+            keys->onPost = [&] { workspace->front = thisApp(); };
+        const double start = time.nowMs();
+        std::vector<NavResult> results;
+        controller->perform(NavCommand::prev, {}, [&](NavResult r) { results.push_back(r); });
+        EXPECT_TRUE(results.empty()) << c.story;
+        // Move the clock a millisecond at a time, giving the target the focus
+        // when the story says so.
+        double activatedAt = start;
+        size_t activations = 1;
+        while (results.empty() && time.nowMs() - start < 1000) {
+            const std::optional<int> after = c.focusAfter.at(activations - 1);
+            if (after && time.nowMs() + 1 - activatedAt >= *after)
+                workspace->front = impress;
+            time.advanceMs(1);
+            if (workspace->activated.size() > activations) {
+                activations = workspace->activated.size();
+                activatedAt = time.nowMs();
+            }
+        }
+        EXPECT_EQ(workspace->activated, std::vector<RunningApp>(size_t(c.activations), impress)) << c.story;
+        EXPECT_EQ(keys->posted, c.posted) << c.story;
+        EXPECT_EQ(results, std::vector{c.result}) << c.story;
+        EXPECT_EQ(time.nowMs() - start, c.doneAtMs) << c.story;
+        EXPECT_TRUE(time.liveIntervals().empty()) << c.story;
+    }
+}
+
+TEST_F(SlideControllerTest, aKeyWhoseTargetLosesTheFocusIsNotReportedDone)
 {
     make(impress);
-    workspace->bringForward(thisApp());
-    EXPECT_EQ(controller->target(), impress);
-
-    EXPECT_EQ(perform(NavCommand::prev), (std::vector{NavResult{true, "LibreOffice Impress", "key press", std::nullopt}}));
-    EXPECT_EQ(workspace->activated, std::vector{impress});
-    // The result is out; the key waits for the target to take the focus.
-    EXPECT_TRUE(keys->posted.empty());
-    ASSERT_EQ(time.liveIntervals(), std::vector{180});
-    time.advanceMs(180);
-    EXPECT_EQ(keys->posted, std::vector{PostedKey::left});
+    keys->onPost = [&] { workspace->front = thisApp(); };
+    EXPECT_EQ(perform(NavCommand::next),
+              (std::vector{NavResult{false, "LibreOffice Impress", "key press",
+                                     "LibreOffice Impress lost the focus as the key was pressed, so the slide may "
+                                     "not have moved. Click into it once, then go on."}}));
+    EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
 }
 
 TEST_F(SlideControllerTest, withoutATargetTheKeyGoesToWhateverHasFocus)

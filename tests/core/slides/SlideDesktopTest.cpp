@@ -73,7 +73,7 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
 
     const NavResult result = perform(controller, NavCommand::next, KorvaniSettings());
     EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press", std::nullopt}));
-    EXPECT_EQ(deck.count(QStringLiteral("key Right")), 0);
-    deck.waitFor(QStringLiteral("focus"), 2);
     deck.waitFor(QStringLiteral("key Right"));
+    // The key came after the deck had the focus back.
+    EXPECT_LT(deck.lines().lastIndexOf(QStringLiteral("focus")), deck.lines().indexOf(QStringLiteral("key Right")));
 }

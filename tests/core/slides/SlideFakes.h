@@ -49,9 +49,15 @@ class FakeKeyPoster final : public KeyPoster
 public:
     bool allowed = true;
     std::vector<PostedKey> posted;
+    std::function<void()> onPost; // what else happens as a key goes out
 
     bool mayPost() const override { return allowed; }
-    void post(PostedKey key) override { posted.push_back(key); }
+    void post(PostedKey key) override
+    {
+        posted.push_back(key);
+        if (onPost)
+            onPost();
+    }
 };
 
 class FakeScriptRunner final : public ScriptRunner

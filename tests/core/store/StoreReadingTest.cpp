@@ -303,16 +303,19 @@ TEST_F(StoreTest, recentsAreTrimmedToEightBothWays)
     EXPECT_EQ(read.front().app, "Deck 0");
     EXPECT_EQ(read.back().app, "Deck 7");
 
-    // Entries past the eighth are still read: one that cannot be read
-    // empties the list.
-    QJsonObject broken = twelve[10].toObject();
+    // An unreadable entry is left out before the list is cut.
+    QJsonObject broken = twelve[1].toObject();
     broken.remove("app");
-    twelve[10] = broken;
+    twelve[1] = broken;
     storeRaw("recents", QJsonDocument(twelve).toJson());
-    EXPECT_TRUE(Store::recents().empty());
+    const std::vector<RecentSession> mended = Store::recents();
+    ASSERT_EQ(mended.size(), 8u);
+    EXPECT_EQ(mended[0].app, "Deck 0");
+    EXPECT_EQ(mended[1].app, "Deck 2");
+    EXPECT_EQ(mended.back().app, "Deck 8");
 }
 
-TEST_F(StoreTest, oneUnreadableRecentEmptiesTheList)
+TEST_F(StoreTest, anUnreadableRecentIsLeftOutAndTheOthersKept)
 {
     auto listWith = [](const std::function<void(QJsonObject &)> &spoil) {
         QJsonArray list{*session(1).toJson(), *session(2).toJson()};
@@ -329,14 +332,25 @@ TEST_F(StoreTest, oneUnreadableRecentEmptiesTheList)
         listWith([](QJsonObject &o) { o["startedAt"] = "2026-03-05T14:07:09Z"; }),
         listWith([](QJsonObject &o) { o["startedAt"] = 1e300; }),
         listWith([](QJsonObject &o) { o["bundleID"] = 3; }),
-        R"({"recents":[]})",
     };
     for (const QByteArray &stored : cases) {
         storeRaw("recents", stored);
-        EXPECT_TRUE(Store::recents().empty()) << stored.constData();
+        const std::vector<RecentSession> read = Store::recents();
+        ASSERT_EQ(read.size(), 1u) << stored.constData();
+        EXPECT_EQ(read[0].app, "Deck 1") << stored.constData();
     }
+    storeRaw("recents", R"({"recents":[]})");
+    EXPECT_TRUE(Store::recents().empty());
     storeRaw("recents", listWith([](QJsonObject &o) { o["bundleID"] = QJsonValue::Null; }));
     EXPECT_EQ(Store::recents().size(), 2u);
+
+    // The next write keeps what was read.
+    storeRaw("recents", listWith([](QJsonObject &o) { o.remove("gestures"); }));
+    std::vector<RecentSession> list = Store::recents();
+    list.insert(list.begin(), session(3));
+    Store::setRecents(list);
+    EXPECT_EQ(Store::recents(), list);
+    EXPECT_EQ(list.size(), 2u);
 }
 
 TEST_F(StoreTest, aValueThatCannotBeEncodedRemovesItsKey)

@@ -12,6 +12,7 @@
 #include "tracking/EngineData.h"
 
 #include "DesignFixtures.h"
+#include "GalleryOutput.h"
 #include "QuickScene.h"
 
 #include <QDir>
@@ -35,36 +36,6 @@ const Sheet sheets[] = {
     {"Buttons", {760, 420}},  {"Cards", {760, 520}}, {"Page", {1000, 900}},
     {"Logo", {640, 300}},     {"Glyphs", {860, 760}}, {"Hand", {760, 480}},
 };
-
-int problems = 0;
-
-void countQmlProblems(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        ++problems;
-}
-
-bool isBlank(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first)
-                return false;
-        }
-    }
-    return true;
-}
-
-bool save(const QImage &image, const QString &path)
-{
-    if (image.isNull() || isBlank(image) || !image.save(path)) {
-        std::fprintf(stderr, "gallery: %s is blank or could not be written\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
 
 // A stand-in camera picture: a lit gradient with a label on the camera's
 // left, so the mirrored preview shows it on the right.
@@ -120,7 +91,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    qInstallMessageHandler(countQmlProblems);
+    GalleryOutput::countProblems();
 
     Fonts::registerAll();
     // Fixture pictograms stand in for the engine script's table.
@@ -151,12 +122,12 @@ int main(int argc, char **argv)
                 continue;
             }
             scene->root()->setSize(sheet.size);
-            ok = save(scene->grab(), QDir(folder).filePath(QLatin1String(sheet.name) + QStringLiteral(".png"))) && ok;
+            ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(QLatin1String(sheet.name) + QStringLiteral(".png"))) && ok;
         }
-        ok = save(statusIcons(dark), QDir(folder).filePath(QStringLiteral("StatusIcon.png"))) && ok;
+        ok = GalleryOutput::save(statusIcons(dark), QDir(folder).filePath(QStringLiteral("StatusIcon.png"))) && ok;
     }
-    ok = save(Grain::image(), out.filePath(QStringLiteral("Grain.png"))) && ok;
-    if (problems > 0)
-        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", problems);
-    return ok && problems == 0 ? 0 : 1;
+    ok = GalleryOutput::save(Grain::image(), out.filePath(QStringLiteral("Grain.png"))) && ok;
+    if (GalleryOutput::problems() > 0)
+        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "platform/camera/FrameOutput.h"
 #include "platform/camera/QtCameraBackend.h"
 #include "platform/camera/VideoFrameConversion.h"
+#include "platform/YuvToBgra.h"
 
 #include "support/FakeTime.h"
 #include "support/ManualQueue.h"
@@ -65,6 +66,23 @@ TEST(FrameOutput, aPreviewSinkGetsTheLastFrameAtOnceThenEveryFrame)
     output->offer(frameOfWidth(7)); // the sink's owner is gone
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, (std::vector<int>{5, 6}));
+}
+
+TEST(FrameOutput, aBusyPreviewHoldsAFewFramesAndThenShowsTheNewest)
+{
+    auto own = std::make_shared<ManualQueue>();
+    auto output = std::make_shared<FrameOutput>(own);
+    QObject context;
+    std::vector<int> shown;
+    output->setPreviewSink(&context, [&](const QImage &image) { shown.push_back(image.width()); });
+    // The preview's thread is busy for a hundred frames.
+    for (int width = 1; width <= 100; ++width)
+        output->offer(frameOfWidth(width));
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
+    own->runAll(); // the preview's "shown" reaches the camera queue
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 100}));
 }
 
 TEST(CameraFormatChoice, prefers640x480ThenTheNearestHeight)
@@ -180,6 +198,71 @@ TEST(VideoFrameConversion, givesBgraWhateverTheCameraSends)
         EXPECT_EQ((std::array<uint8_t, 3>{pixel[0], pixel[1], pixel[2]}), c.bgr);
     }
     EXPECT_TRUE(toCameraFrame(QVideoFrame()).isNull());
+}
+
+// A 2 × 2 frame of packed 4:2:2: each row two pixels in four bytes.
+QVideoFrame packedFrame(QVideoFrameFormat::PixelFormat format, std::array<uint8_t, 4> row)
+{
+    QVideoFrame frame(QVideoFrameFormat(QSize(2, 2), format));
+    if (frame.map(QVideoFrame::WriteOnly)) {
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), row.data(), 4);
+        frame.unmap();
+    }
+    return frame;
+}
+
+TEST(VideoFrameConversion, webcamYuyvIsKeptAsItIsAndOtherYuvBecomesBgraInOnePass)
+{
+    // Two pixels sharing their chroma: limited-range white, then black.
+    const CameraFrame yuyv = toCameraFrame(packedFrame(QVideoFrameFormat::Format_YUYV, {235, 128, 16, 128}));
+    const FrameView view = yuyv.view();
+    ASSERT_TRUE(view.isValid());
+    EXPECT_EQ(view.layout, FrameView::Layout::yuyv) << "no conversion until a picture is asked for";
+    EXPECT_EQ(view.bgraAt(0, 1), 0xffffffffu);
+    EXPECT_EQ(view.bgraAt(1, 1), 0xff000000u);
+    const QImage picture = yuyv.image();
+    EXPECT_EQ(picture.pixel(0, 1), 0xffffffffu);
+    EXPECT_EQ(picture.pixel(1, 1), 0xff000000u);
+
+    const CameraFrame uyvy = toCameraFrame(packedFrame(QVideoFrameFormat::Format_UYVY, {128, 235, 128, 16}));
+    EXPECT_EQ(uyvy.view().layout, FrameView::Layout::bgra);
+    EXPECT_EQ(uyvy.image().format(), QImage::Format_RGB32) << "no second conversion follows";
+    EXPECT_EQ(uyvy.view().bgraAt(0, 1), 0xffffffffu);
+    EXPECT_EQ(uyvy.view().bgraAt(1, 1), 0xff000000u);
+
+    EXPECT_TRUE(CameraFrame::fromYuyv(QByteArray(6, 0), 3, 1, 6).isNull()) << "an odd width";
+    EXPECT_TRUE(CameraFrame::fromYuyv(QByteArray(4, 0), 2, 2, 4).isNull()) << "fewer bytes than rows";
+}
+
+TEST(YuvToBgra, turnsLumaAndChromaIntoColours)
+{
+    struct Case
+    {
+        const char *what;
+        bool bt709, fullRange;
+        int y, u, v;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"limited black", false, false, 16, 128, 128, 0, 0, 0},
+        {"limited white", false, false, 235, 128, 128, 255, 255, 255},
+        {"below black clamps", false, false, 0, 128, 128, 0, 0, 0},
+        {"limited mid grey", false, false, 126, 128, 128, 128, 128, 128},
+        {"BT.601 red", false, false, 81, 90, 240, 255, 0, 0},
+        {"BT.601 green", false, false, 145, 54, 34, 0, 255, 0},
+        {"BT.601 blue", false, false, 41, 240, 110, 0, 0, 255},
+        {"BT.709 red", true, false, 63, 102, 240, 255, 0, 0},
+        {"full-range white", false, true, 255, 128, 128, 255, 255, 255},
+        {"full-range BT.601 red", false, true, 76, 85, 255, 255, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const uint32_t p = YuvToBgra::of(c.bt709, c.fullRange).pixel(c.y, c.u, c.v);
+        EXPECT_EQ(p >> 24, 255u) << c.what;
+        EXPECT_NEAR(int((p >> 16) & 0xff), c.r, 2) << c.what;
+        EXPECT_NEAR(int((p >> 8) & 0xff), c.g, 2) << c.what;
+        EXPECT_NEAR(int(p & 0xff), c.b, 2) << c.what;
+    }
 }
 
 TEST(QtCamera, withoutDevicesThereIsNothingToOpen)

@@ -3,6 +3,8 @@
 
 #include "platform/handpose/HandCrop.h"
 #include "platform/handpose/HandNetwork.h"
+#include "platform/handpose/OpenCvNetwork.h"
+#include "platform/handpose/XnnpackNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,8 @@ TEST(HandNetwork, bothEnginesComputeTheSameOutputsOnAPhoto)
     for (const std::string name : {"palm_detection_full", "hand_landmark_full", "palm_detection_lite",
                                    "hand_landmark_lite"}) {
         std::string error;
-        auto xnnpack = HandNetwork::load(ModelFiles::path(name), HandNetwork::Engine::xnnpack, 2, &error);
-        auto opencv = HandNetwork::load(ModelFiles::path(name), HandNetwork::Engine::opencv, 2, &error);
+        auto xnnpack = HandNetwork::load(ModelFiles::path(name), &XnnpackNetwork::build, 2, &error);
+        auto opencv = HandNetwork::load(ModelFiles::path(name), &OpenCvNetwork::build, 2, &error);
         ASSERT_TRUE(xnnpack && opencv) << name << ": " << error;
         // The hand, turned a little, as the landmark network would see it; the
         // whole letterboxed frame for the palm network.

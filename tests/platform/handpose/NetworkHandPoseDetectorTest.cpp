@@ -3,12 +3,17 @@
 #include "ReferenceComparison.h"
 
 #include "platform/handpose/NetworkHandPoseDetector.h"
+#include "platform/handpose/PalmSchedule.h"
 
+#include "support/YuyvBytes.h"
+
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -203,6 +208,47 @@ TEST(NetworkHandPoseDetector, paddedRowsGiveTheSameHands)
         EXPECT_DOUBLE_EQ(padded[0].joints[j]->x, tight[0].joints[j]->x);
         EXPECT_DOUBLE_EQ(padded[0].joints[j]->y, tight[0].joints[j]->y);
     }
+}
+
+// The palm network looks only every few frames while no hand is followed; a
+// hand that comes into view, at any point of that rhythm, is found within
+// that many frames (100 ms at 30 frames/s).
+TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundWithinTheSearchInterval)
+{
+    const cv::Mat hand = picture("handSrc.jpg");
+    const cv::Mat empty(hand.rows, hand.cols, CV_8UC4, cv::Scalar(90, 100, 110, 255));
+    for (int emptyFrames = 1; emptyFrames <= PalmSchedule::intervalWhileSearching + 1; ++emptyFrames) {
+        detector().reset();
+        for (int i = 0; i < emptyFrames; ++i)
+            ASSERT_TRUE(detector().detect(viewOf(empty), 2).empty());
+        int frames = 1;
+        while (detector().detect(viewOf(hand), 2).empty() && frames <= PalmSchedule::intervalWhileSearching)
+            ++frames;
+        EXPECT_LE(frames, PalmSchedule::intervalWhileSearching) << "after " << emptyFrames << " empty frames";
+    }
+}
+
+// A webcam's YUYV frame is read in place; the hand found in it is the one
+// found in the same picture in BGRA, up to what the colour subsampling changes.
+TEST(NetworkHandPoseDetector, findsTheSameHandInAWebcamsYuyvFrame)
+{
+    const cv::Mat bgra = picture("handSrc.jpg");
+    const QImage image(bgra.data, bgra.cols, bgra.rows, int(bgra.step), QImage::Format_RGB32);
+    const std::vector<uint8_t> yuyv = yuyvBytes(image);
+    const FrameView view{yuyv.data(), bgra.cols, bgra.rows, bgra.cols * 2, FrameView::Layout::yuyv};
+
+    const std::vector<DetectedHand> fromBgra = detectFresh(bgra);
+    detector().reset();
+    const std::vector<DetectedHand> fromYuyv = detector().detect(view, 2);
+    ASSERT_EQ(fromBgra.size(), 1u);
+    ASSERT_EQ(fromYuyv.size(), 1u);
+    const double size = std::hypot(fromBgra[0].joints[0]->x - fromBgra[0].joints[9]->x,
+                                   fromBgra[0].joints[0]->y - fromBgra[0].joints[9]->y);
+    for (size_t j = 0; j < 21; ++j)
+        EXPECT_LT(std::hypot(fromYuyv[0].joints[j]->x - fromBgra[0].joints[j]->x,
+                             fromYuyv[0].joints[j]->y - fromBgra[0].joints[j]->y),
+                  0.05 * size)
+            << "joint " << j;
 }
 
 TEST(NetworkHandPoseDetector, followsAHandThroughTheVideoAndSurvivesASizeChange)

@@ -100,10 +100,14 @@ TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
         bool due;
     };
     const Case cases[] = {
-        {0, 1, 1, true},  {0, 2, 1, true},  // nothing followed: every frame
-        {1, 1, 1, false}, {1, 1, 99, false}, {2, 2, 99, false}, {2, 1, 99, false}, // all wanted are followed
-        {1, 2, 1, false}, {1, 2, 4, false}, {1, 2, 5, true}, {1, 2, 6, true}, // one of two: every fifth frame
-        {0, 0, 1, false},
+        // Nothing followed: every fourth frame, and at once after a reset.
+        {0, 1, 1, false}, {0, 2, 3, false}, {0, 1, 4, true}, {0, 2, 5, true},
+        {0, 1, PalmSchedule::afterReset, true},
+        // All wanted are followed: never.
+        {1, 1, 1, false}, {1, 1, 99, false}, {2, 2, 99, false}, {2, 1, 99, false},
+        // One of two: every fifteenth frame.
+        {1, 2, 1, false}, {1, 2, 14, false}, {1, 2, 15, true}, {1, 2, 16, true},
+        {0, 0, 99, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm), c.due)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +34,20 @@ inline void waitUntil(const std::function<bool()> &condition)
 {
     while (!condition())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The same for at most `bound`; false when the condition still fails then.
+inline bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds bound)
+{
+    QTimer tick; // wakes the loop to look at the clock
+    tick.start(10);
+    const QDeadlineTimer deadline(bound);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 // Runs a command such as xdotool to its end.

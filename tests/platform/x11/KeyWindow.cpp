@@ -1,19 +1,24 @@
 // A small X client for the desktop tests: a window of the WM_CLASS class given
 // as the first argument, with its process id in _NET_WM_PID. It says on
 // standard output when it gains or loses the focus ("focus", "unfocus") and
-// names each key pressed in it ("key Right"), until it is killed. Once mapped
-// it asks the window manager for the focus.
+// names each key pressed in it ("key Right"), until it is killed; with
+// "clock" as the second argument each key also carries the monotonic clock in
+// milliseconds when it arrived ("key Right 123456.789"). Once mapped it asks
+// the window manager for the focus.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
+    const bool clock = argc == 3 && std::strcmp(argv[2], "clock") == 0;
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         return 3;
@@ -49,7 +54,12 @@ int main(int argc, char **argv)
             std::printf("focus\n");
         else if (event.type == FocusOut)
             std::printf("unfocus\n");
-        else if (event.type == KeyPress)
+        else if (event.type == KeyPress && clock) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("key %s %.3f\n", XKeysymToString(XLookupKeysym(&event.xkey, 0)),
+                        double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6);
+        } else if (event.type == KeyPress)
             std::printf("key %s\n", XKeysymToString(XLookupKeysym(&event.xkey, 0)));
         std::fflush(stdout);
     }

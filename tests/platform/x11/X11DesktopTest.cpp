@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 using namespace DesktopSupport;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -56,6 +58,7 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     const RunningApp first = *workspace->frontApp();
     EXPECT_EQ(first.identifier, "KorvaniDeckA");
     EXPECT_EQ(first.name, "Test Deck");
+    EXPECT_EQ(first.icon, "x-office-presentation");
     EXPECT_FALSE(isThisApp(first));
 
     KeyWindow b(QStringLiteral("KorvaniDeckB"));
@@ -77,6 +80,33 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     b.quit();
     EXPECT_TRUE(workspace->isTerminated(second));
     qunsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
+{
+    watch();
+    QWidget own;
+    own.resize(200, 100);
+    own.show();
+    KeyWindow deck(QStringLiteral("KorvaniDeckA"));
+    deck.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(waitUntil([&] { return !activations.empty() && activations.back().pid == deck.pid(); }, 10s));
+    activations.clear();
+
+    // Two quick switches to our window and back, all done before this
+    // process looks at its events again.
+    const QString ownId = QString::number(own.winId());
+    const QString deckId = QString::number(workspace->frontApp()->window);
+    QStringList switches;
+    for (int i = 0; i < 2; ++i)
+        switches << QStringLiteral("windowactivate") << QStringLiteral("--sync") << ownId
+                 << QStringLiteral("windowactivate") << QStringLiteral("--sync") << deckId;
+    ASSERT_EQ(run(QStringLiteral("xdotool"), switches), 0);
+
+    // (A late report of the deck's first activation may come on top.)
+    ASSERT_TRUE(waitUntil([&] { return activations.size() >= 2; }, 5s)) << activations.size() << " activations";
+    for (const RunningApp &app : activations)
+        EXPECT_EQ(app.pid, deck.pid());
 }
 
 TEST_F(WorkspaceDesktopTest, postedKeysReachTheWindowInFront)

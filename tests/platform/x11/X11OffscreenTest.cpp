@@ -25,6 +25,7 @@ TEST(X11Offscreen, standInsDoNothingWithoutAnXDisplay)
     EXPECT_EQ(workspace->frontApp(), std::nullopt);
     const RunningApp gone{42, std::nullopt, QStringLiteral("Soffice"), std::nullopt};
     EXPECT_TRUE(workspace->isTerminated(gone));
+    EXPECT_FALSE(workspace->hasKeyboardFocus(gone));
     workspace->activate(gone);
 }
 
@@ -58,6 +59,35 @@ TEST(DesktopEntries, areFoundByWindowClassThenByFileName)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DesktopEntries::find(folders, c.wmClass, c.wmInstance), c.expected) << c.wmClass.toStdString();
+}
+
+TEST(DesktopEntries, areFoundByTheProgramTheyRun)
+{
+    QTemporaryDir folder;
+    auto write = [&](const char *file, const QByteArray &text) {
+        QFile f(folder.filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("a-impress.desktop", "[Desktop Entry]\nName=LibreOffice Impress\nIcon=impress\nExec=libreoffice --impress %U\n");
+    write("b-deck.desktop", "[Desktop Entry]\nName=Deck\nExec=env LANG=C GDK_BACKEND=x11 \"/opt/deck/bin/deck\" %f\n");
+    write("c-action.desktop", "[Desktop Entry]\nName=Viewer\n[Desktop Action Run]\nExec=viewer\n");
+    const QStringList folders{folder.path()};
+
+    const struct
+    {
+        QString executable;
+        std::optional<DesktopEntry> expected;
+    } cases[] = {
+        {"/usr/lib/libreoffice/program/libreoffice", DesktopEntry{"LibreOffice Impress", "impress"}},
+        {"/usr/bin/deck", DesktopEntry{"Deck", ""}},
+        {"/usr/lib/libreoffice/program/soffice.bin", std::nullopt},
+        {"viewer", std::nullopt}, // only an action runs it
+        {"env", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DesktopEntries::findByExec(folders, c.executable), c.expected) << c.executable.toStdString();
 }
 
 TEST(KeyPosition, namesTheKeyWhereAUsKeyboardHasIt)

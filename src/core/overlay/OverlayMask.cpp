@@ -1,0 +1,34 @@
+#include "core/overlay/OverlayMask.h"
+
+#include <cmath>
+
+namespace {
+
+QRegion disc(QPointF centre, double radius)
+{
+    const int r = int(std::ceil(radius));
+    return QRegion(int(std::lround(centre.x())) - r, int(std::lround(centre.y())) - r, 2 * r + 1, 2 * r + 1,
+                   QRegion::Ellipse);
+}
+
+} // namespace
+
+QRegion overlayMask(const OverlayMaskInput &input)
+{
+    const QRect window(QPoint(0, 0), input.size);
+    if (input.blank)
+        return QRegion(window);
+    QRegion keep;
+    if (input.laser)
+        keep += disc(*input.laser, laserDotRadius);
+    if (input.spot) {
+        keep += disc(*input.spot, input.spotRadius + spotRingHalfWidth)
+                - disc(*input.spot, std::max(0.0, input.spotRadius - spotRingHalfWidth));
+    }
+    for (const QRect &box : input.hud)
+        keep += box;
+    keep &= window;
+    if (keep.isEmpty())
+        return QRegion(-1, -1, 1, 1);
+    return keep;
+}

@@ -1,0 +1,45 @@
+#include "pages/SidebarStates.h"
+
+#include "core/store/Store.h"
+#include "design/Colors.h"
+#include "pages/RelativeTime.h"
+
+QString SidebarStates::startTitle(bool running)
+{
+    return running ? QStringLiteral("Stop presenting") : QStringLiteral("Start presenting");
+}
+
+QString SidebarStates::state(bool running, bool paused)
+{
+    if (!running)
+        return QStringLiteral("Ready");
+    return paused ? QStringLiteral("Paused") : QStringLiteral("Presenting");
+}
+
+QColor SidebarStates::tile(bool running, bool paused, const QColor &ink, const QColor &signal)
+{
+    if (!running)
+        return withOpacity(ink, 0.12);
+    return paused ? signal : colorFromHex(0x2F9E5B);
+}
+
+QColor SidebarStates::symbol(bool running, const QColor &ink2)
+{
+    return running ? QColor(Qt::white) : ink2;
+}
+
+QString SidebarStates::cameraLine(bool cameraOn)
+{
+    return cameraOn ? QStringLiteral("Camera on \u00B7 stays on this computer")
+                    : QStringLiteral("Camera off \u00B7 free \u00B7 no account");
+}
+
+QString SidebarStates::when(const QDateTime &date)
+{
+    return RelativeTime::shortText(date, QDateTime::currentDateTime());
+}
+
+bool SidebarStates::practiceDone()
+{
+    return Store::practiceDone();
+}

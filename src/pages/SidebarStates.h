@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// What the sidebar's start button and status footer show for the presenting
+// and camera state. A QML singleton; every method is a pure function.
+class SidebarStates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // "Start presenting" or "Stop presenting".
+    Q_INVOKABLE static QString startTitle(bool running);
+    // "Ready", "Presenting" or "Paused".
+    Q_INVOKABLE static QString state(bool running, bool paused);
+    // The footer tile: the accent yellow while paused, green while
+    // presenting, the ink at 0.12 otherwise. The tokens come in as
+    // arguments so that a binding follows the appearance.
+    Q_INVOKABLE static QColor tile(bool running, bool paused, const QColor &ink, const QColor &signal);
+    // The camera symbol on the tile: white while presenting, else ink2.
+    Q_INVOKABLE static QColor symbol(bool running, const QColor &ink2);
+    Q_INVOKABLE static QString cameraLine(bool cameraOn);
+    // Whether the practice course was ever finished (a stored flag).
+    Q_INVOKABLE static bool practiceDone();
+    // A recent presentation's date relative to now, with short units.
+    Q_INVOKABLE static QString when(const QDateTime &date);
+};

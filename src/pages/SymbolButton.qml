@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Korvani.Design
+import Korvani.Pages
+
+// A bare symbol button with a tooltip (hide and show the sidebar).
+T.AbstractButton {
+    id: button
+    property string symbol
+    property string tip
+
+    implicitWidth: 28
+    implicitHeight: 24
+    hoverEnabled: true
+    Accessible.name: tip
+    ToolTip.visible: hovered && tip.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: tip
+
+    contentItem: SymbolView {
+        name: button.symbol
+        color: G.ink2
+        weight: 1.1
+        opacity: button.down ? 0.6 : 1
+    }
+    padding: 4
+}

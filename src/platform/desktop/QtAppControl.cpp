@@ -1,0 +1,44 @@
+#include "platform/desktop/QtAppControl.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace {
+
+// The windows a user works in: shown, and taking focus (the overlay does not).
+QList<QWindow *> ownWindows()
+{
+    QList<QWindow *> windows;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
+            && window->type() != Qt::Popup && window->type() != Qt::ToolTip)
+            windows << window;
+    }
+    return windows;
+}
+
+} // namespace
+
+bool QtAppControl::isActive() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void QtAppControl::activate()
+{
+    for (QWindow *window : ownWindows()) {
+        window->raise();
+        window->requestActivate();
+    }
+}
+
+void QtAppControl::hide()
+{
+    for (QWindow *window : ownWindows())
+        window->hide();
+}
+
+std::unique_ptr<AppControl> makeSystemAppControl()
+{
+    return std::make_unique<QtAppControl>();
+}

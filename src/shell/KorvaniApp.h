@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AppDelegate;
+class AppModel;
+class MainWindowHost;
+class QQmlEngine;
+class TrayIcon;
+
+// The application around the one model: the window "main", the tray icon
+// with its panel, and the delegate, all on one QML engine.
+class KorvaniApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // A tray host is there: closing the window leaves the program
+        // running in the tray. Without one, closing the window quits.
+        bool tray = false;
+        // Ends the event loop.
+        std::function<void()> endProgram;
+    };
+
+    KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QObject *parent = nullptr);
+    ~KorvaniApp() override;
+
+    // Opens the window and brings it forward a moment later.
+    void launch();
+
+    AppDelegate &delegate() { return *m_delegate; }
+    MainWindowHost &windows() { return *m_windows; }
+    // Absent without a tray host.
+    TrayIcon *tray() { return m_tray.get(); }
+
+private:
+    std::unique_ptr<MainWindowHost> m_windows;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<TrayIcon> m_tray;
+};

@@ -1,0 +1,24 @@
+#include "shell/RelaunchRule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <unistd.h>
+
+bool RelaunchRule::shouldRelaunch() const
+{
+    return stdinIsTerminal && !stayInTerminal && !pageDefaultStored && bundleSuffix == QLatin1String("app");
+}
+
+RelaunchRule RelaunchRule::current()
+{
+    RelaunchRule rule;
+    rule.stdinIsTerminal = isatty(0) == 1;
+    rule.stayInTerminal = qEnvironmentVariableIsSet("KORVANI_STAY_IN_TERMINAL");
+    rule.pageDefaultStored = QSettings().contains(QStringLiteral("KorvaniPage"));
+    // The folder that holds the executable plays the bundle.
+    rule.bundleSuffix = QFileInfo(QCoreApplication::applicationDirPath()).suffix();
+    return rule;
+}

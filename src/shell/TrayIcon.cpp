@@ -1,0 +1,104 @@
+#include "shell/TrayIcon.h"
+
+#include "core/AppModel.h"
+#include "design/Appearance.h"
+#include "design/Colors.h"
+#include "design/StatusIcon.h"
+#include "shell/StatusIconEngine.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+// The tray's panel colour is not told to clients; the desktop's appearance is
+// the best guess, and the icon's halo covers a wrong one.
+QColor panelGuess()
+{
+    return appearanceIsDark() || Appearance::instance()->isDark() ? QColor(0x20, 0x20, 0x20)
+                                                                  : QColor(0xEE, 0xEE, 0xEE);
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_model(model)
+    , m_panelSource(std::move(panelSource))
+{
+    m_icon.setToolTip(StatusIcon::accessibilityDescription());
+    refreshIcon();
+    connect(&m_model, &AppModel::runStateChanged, this, &TrayIcon::refreshIcon);
+    connect(Appearance::instance(), &Appearance::changed, this, &TrayIcon::refreshIcon);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            togglePanel();
+    });
+    m_icon.show();
+}
+
+TrayIcon::~TrayIcon()
+{
+    delete m_panel.data();
+}
+
+bool TrayIcon::available()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayIcon::refreshIcon()
+{
+    m_icon.setIcon(StatusIconEngine::icon(m_model.runState(), panelGuess()));
+}
+
+void TrayIcon::togglePanel()
+{
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->hide();
+        return;
+    }
+    if (!m_panel) {
+        QQmlComponent component(&m_engine, m_panelSource);
+        QObject *made = component.create();
+        m_panel = qobject_cast<QQuickWindow *>(made);
+        if (!m_panel) {
+            std::fprintf(stderr, "korvani: the tray panel could not be made: %s\n",
+                         qPrintable(component.errorString()));
+            delete made;
+            return;
+        }
+    }
+    placePanel();
+    m_panel->show();
+    m_panel->raise();
+    m_panel->requestActivate();
+}
+
+void TrayIcon::placePanel()
+{
+    const QRect icon = m_icon.geometry();
+    QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = m_panel->size();
+    // Under the icon when it sits in the top half of the screen, else above;
+    // without an icon position, the top right corner.
+    QPoint at(area.right() - size.width() - 8, area.top() + 8);
+    if (icon.isValid()) {
+        at.setX(icon.center().x() - size.width() / 2);
+        at.setY(icon.center().y() < area.center().y() ? icon.bottom() + 6 : icon.top() - size.height() - 6);
+    }
+    at.setX(qBound(area.left(), at.x(), area.right() - size.width()));
+    at.setY(qBound(area.top(), at.y(), area.bottom() - size.height()));
+    m_panel->setPosition(at);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "design/RunState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+class AppModel;
+class QQmlEngine;
+
+// The tray's icon for the presenting state; clicking it opens the tray panel
+// beside it (again: closes it). Shown only when the desktop has a tray.
+class TrayIcon : public QObject
+{
+    Q_OBJECT
+
+public:
+    TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    // Whether a tray host is there to show the icon.
+    static bool available();
+
+    // Shows or hides the panel, as a click on the icon does.
+    void togglePanel();
+    QQuickWindow *panel() const { return m_panel; }
+    // Where the tray shows the icon; invalid until it does.
+    QRect geometry() const { return m_icon.geometry(); }
+
+private:
+    void refreshIcon();
+    void placePanel();
+
+    QQmlEngine &m_engine;
+    AppModel &m_model;
+    QUrl m_panelSource;
+    QSystemTrayIcon m_icon;
+    QPointer<QQuickWindow> m_panel;
+};

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Window
+import Korvani.Design
+import Korvani.Pages
+
+// The tray panel's window: frameless, on top, gone when it loses the focus.
+Window {
+    id: window
+    objectName: "trayPanel"
+    title: "Korvani panel"
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    width: panel.implicitWidth
+    height: panel.implicitHeight
+    color: "transparent"
+
+    onActiveChanged: if (!active) window.hide()
+
+    MenuBarPanel {
+        id: panel
+        anchors.fill: parent
+        onOpenMain: {
+            window.hide()
+            appDelegate.showMain()
+        }
+        onQuit: appDelegate.quit()
+    }
+    // A hairline keeps the frameless panel apart from what lies behind it.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: G.ruleStrong
+    }
+}

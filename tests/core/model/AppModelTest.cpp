@@ -1,0 +1,632 @@
+#include "core/model/ModelRig.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
+
+namespace {
+
+const RunningApp impress = otherApp(QStringLiteral("libreoffice-impress"), QStringLiteral("LibreOffice Impress"), 501);
+const RunningApp viewer = otherApp(QStringLiteral("evince"), QStringLiteral("Document Viewer"), 502);
+
+EngineEvent event(const char *type)
+{
+    return EngineEvent{QString::fromLatin1(type), std::nullopt, std::nullopt};
+}
+
+TrackerFrame frameWith(std::vector<EngineEvent> events, double time = 5000)
+{
+    EngineOutput out;
+    out.status = QStringLiteral("point");
+    out.shape = QStringLiteral("point");
+    out.enabled = true;
+    out.events = std::move(events);
+    TrackerFrame frame;
+    frame.present = out;
+    frame.time = time;
+    return frame;
+}
+
+// Presents with `gestures` counted swipes, then stops.
+void presentWith(ModelRig &rig, int gestures)
+{
+    rig.model->start();
+    for (int i = 0; i < gestures; ++i)
+        rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5000 + i * 100));
+    rig.model->stop();
+}
+
+// Counts the emissions of one signal.
+class SignalCount
+{
+public:
+    template<typename Sender, typename Signal>
+    SignalCount(Sender *sender, Signal signal)
+    {
+        QObject::connect(sender, signal, &m_context, [this] { ++m_count; });
+    }
+    int count() const { return m_count; }
+    void clear() { m_count = 0; }
+
+private:
+    QObject m_context;
+    int m_count = 0;
+};
+
+std::optional<QString> overlayLabel(ModelRig &rig)
+{
+    return rig.model->overlay().state().label();
+}
+
+} // namespace
+
+// ---- creation ----
+
+TEST(AppModelCreation, demoConsentActsAsConsentedWithoutStoringIt)
+{
+    ModelRig rig(ModelRig::Options{true, std::nullopt, false});
+    EXPECT_TRUE(rig.model->hasConsent());
+    EXPECT_FALSE(rig.model->inOnboarding());
+    EXPECT_EQ(Store::consent(), std::nullopt);
+
+    rig.model->withdrawConsent();
+    EXPECT_FALSE(rig.model->hasConsent());
+    rig.relaunch(ModelRig::Options{true, std::nullopt, false});
+    EXPECT_TRUE(rig.model->hasConsent());
+}
+
+TEST(AppModelCreation, anInvalidStoredConsentCountsAsNone)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+    Store::setConsent(Consent{2, Consent::now().at});
+    rig.relaunch();
+    EXPECT_EQ(rig.model->consent(), std::nullopt);
+    EXPECT_TRUE(rig.model->inOnboarding());
+}
+
+TEST(AppModelCreation, opensOnTheStartPageOnlyWhenItNamesOne)
+{
+    const std::vector<std::pair<std::optional<QString>, Page>> cases = {
+        {QStringLiteral("settings"), Page::settings},
+        {QStringLiteral("Settings"), Page::home},
+        {QStringLiteral("foo"), Page::home},
+        {std::nullopt, Page::home},
+    };
+    for (const auto &[startPage, page] : cases) {
+        ModelRig rig(ModelRig::Options{false, startPage, true});
+        EXPECT_EQ(rig.model->page(), page) << startPage.value_or(QStringLiteral("(none)")).toStdString();
+    }
+}
+
+TEST(AppModelCreation, readsPermissionsCamerasAndRecordsAndRegistersTheHotKeys)
+{
+    ModelRig rig;
+    EXPECT_TRUE(rig.model->canPressKeys());
+    EXPECT_EQ(rig.model->cameraAuth(), AppModel::CameraAuth::authorised);
+    EXPECT_FALSE(rig.model->launchAtLogin());
+    ASSERT_EQ(rig.model->cameras().size(), 1u);
+    EXPECT_EQ(rig.model->cameras()[0].id, QStringLiteral("/dev/video0"));
+    EXPECT_TRUE(rig.grabber->pressed);
+    EXPECT_EQ(rig.model->runState(), RunState::off);
+}
+
+// ---- settings ----
+
+TEST(AppModelSettings, anEqualRecordPublishesButNeitherStoresNorApplies)
+{
+    ModelRig rig;
+    KorvaniSettings stored;
+    stored.sensitivity = 5;
+    Store::setSettings(stored); // behind the model's back
+    SignalCount changed(rig.model.get(), &AppModel::settingsChanged);
+    SignalCount laser(&rig.model->overlay().state(), &OverlayState::laserColorChanged);
+
+    rig.model->setSettings(rig.model->settings());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(laser.count(), 0);
+    EXPECT_EQ(Store::settings(), stored);
+}
+
+TEST(AppModelSettings, aChangedRecordIsStoredAndApplied)
+{
+    ModelRig rig;
+    KorvaniSettings changed = rig.model->settings();
+    changed.laserColor = QStringLiteral("#2fbf5b");
+    changed.hud = false;
+    rig.model->setSettings(changed);
+    EXPECT_EQ(Store::settings(), changed);
+    EXPECT_EQ(rig.model->overlay().state().laserColor(), QColor(0x2f, 0xbf, 0x5b));
+    EXPECT_FALSE(rig.model->overlay().state().hud());
+
+    rig.model->resetSettings();
+    EXPECT_EQ(Store::settings(), KorvaniSettings());
+}
+
+// ---- starting and stopping ----
+
+TEST(AppModelSessions, startingWithoutConsentOpensTheFirstRunFlow)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+    int opened = 0;
+    rig.model->openMainWindow = [&] { ++opened; };
+    rig.model->finishOnboarding();
+    rig.model->start();
+    EXPECT_TRUE(rig.model->inOnboarding());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(rig.app->activations, 1);
+    EXPECT_FALSE(rig.model->running());
+    EXPECT_EQ(rig.model->message(), std::nullopt);
+}
+
+TEST(AppModelSessions, refusalsLeaveOnlyAMessage)
+{
+    {
+        ModelRig rig;
+        rig.camera->accessState = CameraAccess::denied;
+        rig.model->refreshPermissions();
+        rig.model->start();
+        EXPECT_FALSE(rig.model->running());
+        EXPECT_EQ(rig.model->message(), TrackerError::denied().message());
+    }
+    {
+        ModelRig rig;
+        rig.model->beginPractice();
+        rig.model->start();
+        EXPECT_FALSE(rig.model->running());
+        EXPECT_EQ(rig.model->message(), QStringLiteral("Leave the Practice Zone to start presenting."));
+    }
+}
+
+TEST(AppModelSessions, startPresentsOnTheTargetAndStartsTheCamera)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    EXPECT_TRUE(rig.model->running());
+    EXPECT_EQ(rig.model->runState(), RunState::on);
+    EXPECT_EQ(rig.model->live().targetApp, QStringLiteral("LibreOffice Impress"));
+    EXPECT_EQ(overlayLabel(rig), QStringLiteral("Korvani on"));
+    EXPECT_EQ(rig.model->warning(), std::nullopt);
+    rig.pump();
+    EXPECT_TRUE(rig.model->cameraOn());
+
+    rig.model->stop();
+    rig.pump();
+    EXPECT_FALSE(rig.model->cameraOn());
+    EXPECT_EQ(rig.model->overlay().panel(), nullptr);
+}
+
+TEST(AppModelSessions, startingWithoutKeyPostingWarnsAndStillPresents)
+{
+    ModelRig rig;
+    rig.keys->allowed = false;
+    rig.model->start();
+    EXPECT_TRUE(rig.model->running());
+    ASSERT_TRUE(rig.model->warning());
+    EXPECT_TRUE(rig.model->warning()->contains(QStringLiteral("press keys")));
+}
+
+TEST(AppModelSessions, hideOnStartHidesTheWindowsLaterEvenAfterAStop)
+{
+    ModelRig rig;
+    rig.model->start();
+    rig.model->stop();
+    rig.time.advanceMs(349);
+    EXPECT_EQ(rig.app->hides, 0);
+    rig.time.advanceMs(1);
+    EXPECT_EQ(rig.app->hides, 1);
+
+    rig.app->active = false;
+    rig.model->start();
+    rig.time.advanceMs(1000);
+    EXPECT_EQ(rig.app->hides, 1);
+}
+
+TEST(AppModelSessions, stopCountsAndRecordsByTheNumberOfGestures)
+{
+    struct Case
+    {
+        int gestures;
+        size_t recents;
+        qint64 good;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{4, 1, 0}, Case{5, 1, 1}}) {
+        ModelRig rig;
+        rig.present(impress);
+        presentWith(rig, c.gestures);
+        EXPECT_EQ(rig.model->recents().size(), c.recents) << c.gestures;
+        EXPECT_EQ(rig.model->stats().goodSessions, c.good) << c.gestures;
+        EXPECT_EQ(Store::recents().size(), c.recents) << c.gestures;
+    }
+}
+
+TEST(AppModelSessions, stopWhenIdleChangesAndWritesNothing)
+{
+    ModelRig rig;
+    SignalCount running(rig.model.get(), &AppModel::runningChanged);
+    SignalCount recents(rig.model.get(), &AppModel::recentsChanged);
+    rig.model->stop();
+    EXPECT_EQ(running.count() + recents.count(), 0);
+}
+
+TEST(AppModelSessions, aRecentSessionNamesTheLastTargetAndTheFirstIdentifier)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    rig.wallClock = rig.wallClock.addSecs(90);
+    rig.present(viewer); // the target changes during the presentation
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+    rig.model->stop();
+    ASSERT_EQ(rig.model->recents().size(), 1u);
+    const RecentSession &session = rig.model->recents()[0];
+    EXPECT_EQ(session.app, QStringLiteral("Document Viewer"));
+    EXPECT_EQ(session.bundleID, QStringLiteral("libreoffice-impress"));
+    EXPECT_EQ(session.duration, 90);
+    EXPECT_EQ(session.gestures, 1);
+}
+
+TEST(AppModelSessions, ninePresentationsKeepNineInMemoryAndEightStored)
+{
+    ModelRig rig;
+    rig.present(impress);
+    for (int i = 0; i < 9; ++i)
+        presentWith(rig, 1);
+    EXPECT_EQ(rig.model->recents().size(), 9u);
+    EXPECT_EQ(Store::recents().size(), 8u);
+    rig.relaunch();
+    EXPECT_EQ(rig.model->recents().size(), 8u);
+
+    rig.model->clearRecents();
+    EXPECT_TRUE(Store::recents().empty());
+}
+
+TEST(AppModelSessions, pausingAndResumingClearThePointerAndSayWhichItIs)
+{
+    ModelRig rig;
+    rig.model->togglePause(); // not presenting: nothing
+    EXPECT_FALSE(rig.model->paused());
+
+    rig.model->start();
+    rig.model->overlay().state().setLaser(Pt{0.5, 0.5});
+    rig.model->togglePause();
+    EXPECT_EQ(rig.model->runState(), RunState::paused);
+    EXPECT_EQ(rig.model->overlay().state().laser(), std::nullopt);
+    EXPECT_EQ(rig.model->overlay().state().status(), QStringLiteral("idle"));
+    EXPECT_EQ(overlayLabel(rig), QStringLiteral("Gestures paused · Alt+Shift+P to resume"));
+    rig.time.advanceMs(2999);
+    EXPECT_TRUE(overlayLabel(rig));
+    rig.time.advanceMs(1);
+    EXPECT_FALSE(overlayLabel(rig));
+
+    rig.model->togglePause();
+    EXPECT_EQ(rig.model->runState(), RunState::on);
+    EXPECT_EQ(overlayLabel(rig), QStringLiteral("Gestures on"));
+
+    // A frame while paused is neither drawn nor counted.
+    rig.model->togglePause();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+    EXPECT_EQ(rig.model->live().events, 0);
+}
+
+TEST(AppModelSessions, enteringThePracticeZoneStopsAndRecordsFirst)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+    rig.model->beginPractice();
+    EXPECT_FALSE(rig.model->running());
+    EXPECT_TRUE(rig.model->practicing());
+    EXPECT_EQ(rig.model->recents().size(), 1u);
+    rig.pump();
+    EXPECT_TRUE(rig.model->cameraOn());
+
+    rig.model->endPractice();
+    rig.pump();
+    EXPECT_FALSE(rig.model->practicing());
+    EXPECT_FALSE(rig.model->cameraOn());
+}
+
+TEST(AppModelSessions, switchingTheCameraStoresItAndRestartsARunningCamera)
+{
+    ModelRig rig;
+    rig.camera->deviceList.push_back({QStringLiteral("/dev/video2"), QStringLiteral("USB"), false});
+    rig.model->start();
+    rig.pump();
+    rig.model->switchCamera(QStringLiteral("/dev/video2"));
+    rig.pump();
+    EXPECT_EQ(Store::settings().cameraID, QStringLiteral("/dev/video2"));
+    EXPECT_EQ(rig.camera->session->log.last(), QStringLiteral("start /dev/video2"));
+}
+
+// ---- the presenting loop ----
+
+TEST(AppModelLoop, aSwipePressesTheKeyInTheTargetAndFlashesTheChip)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+    EXPECT_EQ(rig.keys->posted, (std::vector<PostedKey>{PostedKey::right}));
+    EXPECT_TRUE(rig.model->overlay().state().nav());
+    EXPECT_EQ(rig.model->live().events, 1);
+    EXPECT_EQ(rig.model->live().lastEvent, QStringLiteral("SWIPE_RIGHT"));
+    EXPECT_EQ(rig.model->live().via, QStringLiteral("key press"));
+}
+
+TEST(AppModelLoop, aRefusedKeyPressWarnsAndLabelsUntilPermissionComes)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    rig.keys->allowed = false;
+    rig.model->refreshPermissions();
+    rig.model->handleFrame(frameWith({event("SWIPE_LEFT")}));
+    ASSERT_TRUE(rig.model->warning());
+    EXPECT_TRUE(rig.model->warning()->contains(QStringLiteral("press keys")));
+    EXPECT_EQ(overlayLabel(rig), QStringLiteral("Allow key presses in Settings"));
+    rig.time.advanceMs(2400);
+    EXPECT_FALSE(overlayLabel(rig));
+
+    // The permission timer sees the permission come, within 1.5 s.
+    rig.keys->allowed = true;
+    rig.time.advanceMs(1500);
+    EXPECT_TRUE(rig.model->canPressKeys());
+    EXPECT_EQ(rig.model->warning(), std::nullopt);
+}
+
+TEST(AppModelLoop, theReadoutIsWrittenOnlyWhenItChanges)
+{
+    ModelRig rig;
+    SignalCount live(rig.model.get(), &AppModel::liveChanged);
+    rig.model->handleStatus(TrackerStatus{30, 12, QStringLiteral("ok")});
+    EXPECT_EQ(live.count(), 3);
+    rig.model->handleStatus(TrackerStatus{30, 12, QStringLiteral("ok")});
+    EXPECT_EQ(live.count(), 3);
+    EXPECT_EQ(rig.model->live().fps, 30);
+
+    rig.model->start();
+    live.clear();
+    rig.model->handleFrame(frameWith({}, 10'000));
+    rig.model->handleFrame(frameWith({}, 10'100));
+    EXPECT_EQ(live.count(), 1); // the shape, once
+}
+
+TEST(AppModelLoop, aStallOnlyWarnsWhileOtherCameraFailuresStopPresenting)
+{
+    ModelRig rig;
+    rig.model->start();
+    rig.model->handleError(TrackerError::stalled());
+    EXPECT_TRUE(rig.model->running());
+    EXPECT_EQ(rig.model->message(), TrackerError::stalled().message());
+
+    rig.model->handleError(TrackerError::lost());
+    EXPECT_FALSE(rig.model->running());
+    EXPECT_EQ(rig.model->overlay().panel(), nullptr);
+    EXPECT_EQ(rig.model->message(), TrackerError::lost().message());
+}
+
+TEST(AppModelLoop, practiceFramesGoToTheSinkAndLeaveTheOverlayAlone)
+{
+    ModelRig rig;
+    std::vector<double> fed;
+    rig.model->practiceSink = [&](const TrackerFrame &frame) { fed.push_back(frame.time); };
+    rig.model->beginPractice();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 1));
+    rig.model->handleFrame(frameWith({}, 2));
+    EXPECT_EQ(fed, (std::vector<double>{1, 2}));
+    EXPECT_TRUE(rig.keys->posted.empty());
+    EXPECT_EQ(rig.model->live().events, 0);
+}
+
+TEST(AppModelLoop, theTargetFollowsOnlyWhilePresenting)
+{
+    ModelRig rig;
+    rig.present(viewer);
+    EXPECT_EQ(rig.model->live().targetApp, std::nullopt);
+    rig.model->start();
+    rig.present(impress);
+    EXPECT_EQ(rig.model->live().targetApp, QStringLiteral("LibreOffice Impress"));
+}
+
+// An engine whose practice state reports a swipe at every 100th update.
+const char *everyHundredthSwipes = R"JS(
+var updates = 0;
+var KorvaniHost = {
+    configure: function () {}, reset: function () {},
+    update: function (i, pts, score, now) {
+        updates += 1;
+        return JSON.stringify({ phase: i, status: "idle", shape: "none", enabled: true, laser: false,
+                                events: updates % 100 === 0 ? [{ type: "SWIPE_RIGHT" }] : [] });
+    }
+};
+)JS";
+
+TEST(AppModelLoop, aStalledMainThreadHoldsFewFramesAndLosesNoEvent)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, true, QString::fromLatin1(everyHundredthSwipes)});
+    std::vector<TrackerFrame> received;
+    rig.model->practiceSink = [&](const TrackerFrame &frame) { received.push_back(frame); };
+    rig.model->beginPractice();
+    rig.pump();
+    ASSERT_TRUE(rig.model->cameraOn());
+
+    // The main thread is busy while the camera delivers a thousand frames.
+    for (int i = 0; i < 1005; ++i)
+        rig.deliverFrame();
+    QCoreApplication::sendPostedEvents();
+    // What waited for it: four frames, and the ten that carry an event.
+    EXPECT_EQ(received.size(), 14u);
+
+    rig.pump(); // the main thread catches up
+    int events = 0;
+    for (const TrackerFrame &frame : received)
+        events += frame.practice ? int(frame.practice->events.size()) : 0;
+    EXPECT_EQ(events, 10);
+    EXPECT_EQ(received.size(), 15u); // and the newest frame
+}
+
+// ---- permissions, consent, login item ----
+
+TEST(AppModelPermissions, aGrantedKeyPermissionClearsOnlyAKeyPressWarning)
+{
+    {
+        ModelRig rig;
+        rig.keys->allowed = false;
+        rig.model->refreshPermissions();
+        rig.model->start();
+        rig.keys->allowed = true;
+        rig.model->refreshPermissions();
+        EXPECT_TRUE(rig.model->canPressKeys());
+        EXPECT_EQ(rig.model->warning(), std::nullopt);
+    }
+    {
+        // Keynote refuses control; the key press goes through with a warning
+        // about Automation, which a new key permission leaves alone.
+        ModelRig rig;
+        rig.present(otherApp(SlideController::keynote, QStringLiteral("Keynote")));
+        rig.scripts->outcome = ScriptOutcome{true, -1743, std::nullopt};
+        rig.model->start();
+        rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+        QCoreApplication::sendPostedEvents(); // the script's result
+        ASSERT_TRUE(rig.model->warning());
+        EXPECT_FALSE(rig.model->warning()->contains(QStringLiteral("press keys")));
+        EXPECT_EQ(overlayLabel(rig), QStringLiteral("Slide changed"));
+        rig.keys->allowed = false;
+        rig.model->refreshPermissions();
+        rig.keys->allowed = true;
+        rig.model->refreshPermissions();
+        EXPECT_TRUE(rig.model->canPressKeys());
+        EXPECT_TRUE(rig.model->warning());
+    }
+}
+
+TEST(AppModelPermissions, anUnchangedRefreshPublishesNothing)
+{
+    ModelRig rig;
+    SignalCount keys(rig.model.get(), &AppModel::canPressKeysChanged);
+    SignalCount auth(rig.model.get(), &AppModel::cameraAuthChanged);
+    SignalCount login(rig.model.get(), &AppModel::launchAtLoginChanged);
+    rig.time.advanceMs(15'000);
+    EXPECT_EQ(keys.count() + auth.count() + login.count(), 0);
+
+    rig.keys->allowed = false;
+    rig.time.advanceMs(1500);
+    EXPECT_FALSE(rig.model->canPressKeys());
+    EXPECT_EQ(rig.model->warning(), std::nullopt);
+}
+
+TEST(AppModelPermissions, aRefusedLoginItemSaysWhyAndShowsTheRealStatus)
+{
+    ModelRig rig;
+    rig.login->refusal = QStringLiteral("Permission denied");
+    rig.model->setLaunchAtLogin(true);
+    EXPECT_EQ(rig.model->message(), QStringLiteral("Linux didn't allow that: Permission denied"));
+    EXPECT_FALSE(rig.model->launchAtLogin());
+
+    rig.login->refusal.reset();
+    rig.model->setLaunchAtLogin(true);
+    EXPECT_TRUE(rig.model->launchAtLogin());
+}
+
+TEST(AppModelPermissions, theCameraAnswerRefreshesOnTheMainThread)
+{
+    ModelRig rig;
+    rig.model->requestCamera();
+    ASSERT_TRUE(rig.camera->pendingAnswer);
+    rig.camera->accessState = CameraAccess::denied;
+    rig.camera->pendingAnswer(false);
+    EXPECT_EQ(rig.model->cameraAuth(), AppModel::CameraAuth::authorised);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(rig.model->cameraAuth(), AppModel::CameraAuth::denied);
+}
+
+TEST(AppModelConsent, givingStoresItAndWithdrawingStopsAndForgets)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+    rig.model->giveConsent();
+    EXPECT_TRUE(rig.model->hasConsent());
+    EXPECT_TRUE(rig.model->inOnboarding());
+    EXPECT_EQ(Store::consent(), rig.model->consent());
+    rig.model->setPage(Page::about);
+    rig.model->finishOnboarding();
+    EXPECT_FALSE(rig.model->inOnboarding());
+    EXPECT_EQ(rig.model->page(), Page::home);
+
+    rig.present(impress);
+    rig.model->start();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+    rig.model->withdrawConsent();
+    EXPECT_FALSE(rig.model->running());
+    EXPECT_EQ(rig.model->recents().size(), 1u);
+    EXPECT_EQ(Store::consent(), std::nullopt);
+    EXPECT_TRUE(rig.model->inOnboarding());
+}
+
+// ---- one key press, two triggers ----
+
+TEST(AppModelChords, theHotKeyAndTheMenuShortcutOfOnePressActOnce)
+{
+    ModelRig rig;
+    rig.pressHotKey(HotKeys::toggleId);
+    rig.model->toggleFromMenu();
+    EXPECT_TRUE(rig.model->running());
+
+    rig.time.advanceMs(1000);
+    rig.model->toggleFromMenu();
+    rig.pressHotKey(HotKeys::toggleId);
+    EXPECT_FALSE(rig.model->running());
+
+    // Two presses of one source are two presses.
+    rig.time.advanceMs(1000);
+    rig.pressHotKey(HotKeys::toggleId);
+    rig.time.advanceMs(100);
+    rig.pressHotKey(HotKeys::toggleId);
+    EXPECT_FALSE(rig.model->running());
+
+    rig.pressHotKey(HotKeys::toggleId);
+    rig.time.advanceMs(1000);
+    rig.pressHotKey(HotKeys::pauseId);
+    rig.model->togglePauseFromMenu();
+    EXPECT_TRUE(rig.model->paused());
+}
+
+// ---- QML ----
+
+TEST(AppModelQml, isTheSingletonOfKorvaniCoreAndTakesWholeSettingsBack)
+{
+    ModelRig rig;
+    AppModel::setShared(rig.model.get());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(R"QML(
+import QtQml
+import Korvani.Core
+QtObject {
+    property string page: AppModel.page
+    property bool hud: AppModel.settings.hud
+    property var target: AppModel.live.targetApp
+    property int pages: AppModel.pages.length
+    function change() { AppModel.settings.hud = false; AppModel.page = "gestures"; AppModel.page = "nowhere" }
+}
+)QML",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("page").toString(), QStringLiteral("home"));
+    EXPECT_TRUE(object->property("hud").toBool());
+    EXPECT_FALSE(object->property("target").isValid());
+    EXPECT_EQ(object->property("pages").toInt(), 6);
+
+    QMetaObject::invokeMethod(object.get(), "change");
+    EXPECT_FALSE(rig.model->settings().hud);
+    EXPECT_FALSE(Store::settings().hud);
+    EXPECT_EQ(rig.model->page(), Page::gestures);
+    AppModel::setShared(nullptr);
+}

@@ -1,0 +1,181 @@
+#include "platform/x11/DesktopSupport.h"
+
+#include "core/slides/SlideController.h"
+#include "shell/SystemParts.h"
+#include "support/Slideshow.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <cstdio>
+
+using namespace DesktopSupport;
+using namespace std::chrono_literals;
+
+void PrintTo(const NavResult &r, std::ostream *out)
+{
+    *out << "{ok " << r.ok << ", " << r.app.toStdString() << ", " << r.via.toStdString() << ", "
+         << r.problem.value_or("no problem").toStdString() << "}";
+}
+
+namespace {
+
+// A window of this application that counts the keys it is given.
+struct OwnWindow : QWidget
+{
+    int keys = 0;
+    OwnWindow()
+    {
+        setWindowTitle(QStringLiteral("Korvani"));
+        // Away from the middle of the screen, where the slide is read.
+        setGeometry(40, 40, 320, 200);
+    }
+    void keyPressEvent(QKeyEvent *) override { ++keys; }
+};
+
+bool thisAppInFront(const Workspace &workspace)
+{
+    const std::optional<RunningApp> front = workspace.frontApp();
+    return front && isThisApp(*front);
+}
+
+// One LibreOffice for the whole file: it takes seconds to come up.
+struct SlideshowDesktopTest : DesktopTest
+{
+    static inline Slideshow *show = nullptr;
+
+    static void TearDownTestSuite()
+    {
+        delete show;
+        show = nullptr;
+    }
+
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (const std::optional<QString> why = Slideshow::unavailable())
+            GTEST_SKIP() << why->toStdString();
+        if (!show) {
+            show = new Slideshow;
+            if (!show->start())
+                FAIL() << show->error().toStdString();
+        }
+        ASSERT_NE(show->showWindow(), 0u) << show->error().toStdString();
+        // Each test starts on the first slide with the show in front.
+        show->activate(show->showWindow());
+        ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
+        for (int i = 0; i < 3 * Slideshow::slideCount && show->slideOnScreen() != 0; ++i) {
+            const int slide = show->slideOnScreen();
+            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Left")});
+            show->waitForSlide(slide - 1, std::chrono::seconds(1));
+        }
+        ASSERT_EQ(show->slideOnScreen(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(SlideshowDesktopTest, theShowMovesWithTheArrowKeys)
+{
+    EXPECT_NE(show->editorWindow(), 0u);
+    EXPECT_GT(show->pid(), 0);
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Right")});
+    EXPECT_TRUE(show->waitForSlide(1));
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Right")});
+    EXPECT_TRUE(show->waitForSlide(2));
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Left")});
+    EXPECT_TRUE(show->waitForSlide(1));
+}
+
+TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
+{
+    SlideController controller(SystemParts().slideServices());
+    std::vector<RunningApp> targets;
+    controller.onTargetChange = [&](const std::optional<RunningApp> &app) { targets.push_back(*app); };
+    const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
+
+    // The show's class ("Soffice") has no desktop entry; its editor's has.
+    const std::optional<RunningApp> showApp = workspace->frontApp();
+    ASSERT_TRUE(showApp);
+    EXPECT_EQ(showApp->pid, show->pid());
+    EXPECT_EQ(showApp->identifier, "Soffice");
+    EXPECT_EQ(showApp->name, "LibreOffice Impress");
+    EXPECT_EQ(showApp->icon, "libreoffice-impress");
+
+    for (int i = 0; i < 2; ++i) {
+        show->activate(show->editorWindow());
+        ASSERT_TRUE(show->waitUntilActive(show->editorWindow()));
+        EXPECT_EQ(workspace->frontApp()->name, "LibreOffice Impress");
+        show->activate(show->showWindow());
+        ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
+    }
+    // Another application's activation comes after every switch above.
+    KeyWindow other(QStringLiteral("KorvaniOther"));
+    ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().pid == other.pid(); }, 10s));
+    ASSERT_EQ(targets.size(), 1u) << targets.front().name.value_or("").toStdString();
+}
+
+TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
+{
+    // The editor, maximized, is in front of the show and is the last
+    // application seen.
+    show->activate(show->editorWindow());
+    ASSERT_TRUE(show->waitUntilActive(show->editorWindow()));
+    SlideController controller(SystemParts().slideServices());
+    ASSERT_TRUE(controller.target());
+    ASSERT_EQ(controller.target()->window, show->editorWindow());
+
+    const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
+    OwnWindow own;
+    own.show();
+    own.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
+
+    std::optional<NavResult> result;
+    controller.perform(NavCommand::next, KorvaniSettings(), [&](NavResult r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 5s));
+    EXPECT_EQ(*result, (NavResult{true, "LibreOffice Impress", "key press", std::nullopt}));
+    // The middle of the screen shows the show's next slide: the show is on top.
+    EXPECT_TRUE(show->waitForSlide(1));
+    EXPECT_EQ(show->activeWindow(), show->showWindow());
+    EXPECT_EQ(own.keys, 0);
+}
+
+// Our window, just shown, may take the focus back from the show right after
+// the window manager handed it over: each key then reaches the show or comes
+// back with a problem, and is never reported as done when it went elsewhere.
+TEST_F(SlideshowDesktopTest, aKeyFromAJustShownWindowOfOursReachesTheShowOrComesBackAsAProblem)
+{
+    SlideController controller(SystemParts().slideServices());
+    int delivered = 0;
+    for (int i = 0; i < 20; ++i) {
+        // The show repaints where our last window was.
+        ASSERT_TRUE(waitUntil([&] { return show->slideOnScreen() >= 0; }, 3s)) << "try " << i;
+        const int slide = show->slideOnScreen();
+        const NavCommand cmd = slide == 0 ? NavCommand::next : NavCommand::prev;
+        OwnWindow own;
+        own.show();
+        own.activateWindow();
+        waitUntil([] { return false; }, std::chrono::milliseconds(i % 4 * 5)); // 0 to 15 ms later
+
+        std::optional<NavResult> result;
+        controller.perform(cmd, KorvaniSettings(), [&](NavResult r) { result = r; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 5s)) << "try " << i;
+        // Give a stray key time to arrive.
+        waitUntil([] { return false; }, 100ms);
+        if (result->ok) {
+            EXPECT_EQ(result->problem, std::nullopt) << "try " << i;
+            EXPECT_EQ(own.keys, 0) << "try " << i << ": reported done, but the key went to our own window";
+            EXPECT_TRUE(show->waitForSlide(cmd == NavCommand::next ? slide + 1 : slide - 1, 3s))
+                << "try " << i << ": reported done, but the show did not move";
+            ++delivered;
+        } else {
+            EXPECT_TRUE(result->problem.has_value()) << "try " << i;
+        }
+        own.close();
+        waitUntil([] { return false; }, 100ms);
+    }
+    std::printf("%d of 20 keys reached the show, %d came back as a problem\n", delivered, 20 - delivered);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/model/ModelRig.h"
+
+#include "core/AppModel.h"
+#include "core/store/RecentSession.h"
+#include "core/store/Store.h"
+#include "design/Fonts.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QUuid>
+
+#include <memory>
+
+// The application model on fakes (camera, desktop, clock, records of the
+// test's own) as the one QML reads, and a QML engine for the shell's views.
+class ShellRig
+{
+public:
+    ShellRig()
+        : m_rig(std::make_unique<ModelRig>())
+    {
+        static const bool fonts = (Fonts::registerAll(), true);
+        Q_UNUSED(fonts);
+        AppModel::setShared(m_rig->model.get());
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+    ~ShellRig() { AppModel::setShared(nullptr); }
+
+    AppModel &model() { return *m_rig->model; }
+    QQmlEngine &engine() { return m_engine; }
+    ModelRig &rig() { return *m_rig; }
+
+    void show(const QString &page) { model().setProperty("page", page); }
+    void setSwipes(bool on)
+    {
+        KorvaniSettings settings = model().settings();
+        settings.swipes = on;
+        model().setSettings(settings);
+    }
+    // Three finished presentations, as a later launch reads them.
+    void addRecents()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        std::vector<RecentSession> recents;
+        const std::pair<const char *, int> past[] = {{"LibreOffice Impress", 42}, {"Okular", 7},
+                                                     {"A presentation app with a very long name indeed", 12}};
+        int hoursAgo = 2;
+        for (const auto &[app, gestures] : past) {
+            RecentSession session;
+            session.id = QUuid::createUuid();
+            session.app = QLatin1String(app);
+            session.startedAt = now.addSecs(-3600 * hoursAgo);
+            session.gestures = gestures;
+            recents.push_back(session);
+            hoursAgo *= 9;
+        }
+        Store::setRecents(recents);
+        rebuild();
+    }
+    void withdrawConsent() { model().withdrawConsent(); }
+    // A refused start: its message shows.
+    void refuseStart()
+    {
+        model().beginPractice();
+        model().start();
+        model().endPractice();
+    }
+    void present(bool paused)
+    {
+        model().start();
+        settle();
+        if (paused)
+            model().togglePause();
+        settle();
+    }
+    // The item of that object name at or below `item` in the visual tree,
+    // where loaders and repeaters hang the views they make.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Runs what the fakes and the model have queued.
+    void settle()
+    {
+        m_rig->pump();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    void rebuild()
+    {
+        AppModel::setShared(nullptr);
+        m_rig->relaunch();
+        AppModel::setShared(m_rig->model.get());
+    }
+
+    std::unique_ptr<ModelRig> m_rig;
+    QQmlApplicationEngine m_engine;
+};
