@@ -2,8 +2,21 @@
 # Installs what is missing, builds everything and runs the whole test suite.
 # Desktop tests get their own X server (Xvfb) with a window manager (openbox),
 # started here and stopped on exit.
+#
+# With --sanitize the suite runs instead from its own build folder
+# (build-sanitize), built with AddressSanitizer and UndefinedBehaviorSanitizer:
+# any finding, leaks included, fails its test. Leaks inside other libraries
+# are suppressed by tests/sanitizers/leaks.supp, one commented entry each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+if [ "${1:-}" = --sanitize ]; then
+  build="$root/build-sanitize"
+  export KORVANI_BUILD_DIR="$build" KORVANI_CMAKE_ARGS="-DKORVANI_SANITIZE=ON"
+  export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/leaks.supp:print_suppressions=0"
+fi
 "$root/scripts/setup.sh" --test
 "$root/scripts/build.sh"
 
@@ -29,5 +42,5 @@ done
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-cd "$root/build"
+cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -198,7 +198,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QTemporaryDir folder;
-    Store::useFileForTesting(folder.filePath(QStringLiteral("store.ini")));
+    Store::useFolderForTesting(folder.filePath(QStringLiteral("store")));
     Store::setConsent(Consent::now());
     KorvaniSettings settings;
     settings.hideOnStart = false;
@@ -216,6 +216,6 @@ int main(int argc, char **argv)
         cpu(system, folder.path(), pose);
     if (only.isEmpty() || only == QStringLiteral("memory"))
         memory(system, folder.path(), pose);
-    Store::useFileForTesting({});
+    Store::useFolderForTesting({});
     return 0;
 }

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    Store::useFileForTesting(dir.filePath(QStringLiteral("store.ini")));
+    Store::useFolderForTesting(dir.filePath(QStringLiteral("store")));
 
     std::vector<std::optional<std::vector<Pt>>> poses;
     if (const auto recording = PoseRecording::course()) {
@@ -119,6 +119,6 @@ int main(int argc, char **argv)
     std::printf("the tutorial step alone in CPU time: median %.1f us, p90 %.1f us, p99 %.1f us, max %.1f us\n",
                 percentile(step, 0.5), percentile(step, 0.9), percentile(step, 0.99),
                 *std::max_element(step.begin(), step.end()));
-    Store::useFileForTesting({});
+    Store::useFolderForTesting({});
     return 0;
 }

@@ -1,7 +1,7 @@
 // How long one stored write holds the main thread: each write encodes the
-// record, writes the whole settings file beside the old one, flushes it to
-// disk and renames it over the old one. Prints the median and the slowest
-// tenth for a small and for a padded file.
+// record, writes its file beside the old one, flushes it to disk and renames
+// it over the old one. Prints the median and the slowest tenth, alone and with
+// every other record stored beside it.
 #include "core/store/Store.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,7 @@ namespace {
 
 void measure(const char *label, const QString &path, int writes)
 {
-    Store::useFileForTesting(path);
+    Store::useFolderForTesting(path);
     std::vector<double> ms;
     KorvaniSettings settings;
     for (int i = 0; i < writes; ++i) {
@@ -29,7 +29,7 @@ void measure(const char *label, const QString &path, int writes)
     std::sort(ms.begin(), ms.end());
     std::printf("%-28s median %.2f ms, 90th percentile %.2f ms, slowest %.2f ms (%d writes)\n", label,
                 ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), writes);
-    Store::useFileForTesting({});
+    Store::useFolderForTesting({});
 }
 
 } // namespace
@@ -38,21 +38,21 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    measure("settings alone", dir.filePath(QStringLiteral("small.conf")), 200);
+    measure("settings alone", dir.filePath(QStringLiteral("alone")), 200);
 
-    const QString padded = dir.filePath(QStringLiteral("padded.conf"));
+    const QString all = dir.filePath(QStringLiteral("all"));
     {
         std::vector<RecentSession> recents(8);
         for (RecentSession &r : recents) {
             r.app = QStringLiteral("LibreOffice Impress");
             r.startedAt = QDateTime::currentDateTimeUtc();
         }
-        Store::useFileForTesting(padded);
+        Store::useFolderForTesting(all);
         Store::setRecents(recents);
         Store::setConsent(Consent::now());
         Store::setStats(Stats{12, true});
-        Store::useFileForTesting({});
+        Store::useFolderForTesting({});
     }
-    measure("with every record stored", padded, 200);
+    measure("with every record stored", all, 200);
     return 0;
 }

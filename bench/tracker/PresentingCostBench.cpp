@@ -62,8 +62,9 @@ private:
     {
     public:
         Session(const std::vector<QVideoFrame> &frames, double fps) : m_frames(frames), m_fps(fps) {}
-        void start(const QString &, std::shared_ptr<FrameOutput> output) override
+        void start(const QString &, std::shared_ptr<FrameOutput> output, Started started) override
         {
+            started(std::nullopt);
             // Made on the session queue, so it fires there.
             m_timer = QtTimers::shared().repeating([this, output] {
                 output->offer(toCameraFrame(WebcamFrames::copy(m_frames[m_next++ % m_frames.size()])));

@@ -15,7 +15,7 @@
 // Tests: fill an AppModel::Parts with fakes (tracker on manual queues,
 // slide controller with fake services, overlay and timers on a FakeTime …)
 // and construct `AppModel model(std::move(parts))`; hand it reports with
-// handleFrame() and its kin. Store::useFileForTesting() keeps stored records
+// handleFrame() and its kin. Store::useFolderForTesting() keeps stored records
 // out of the user's settings.
 
 #include "core/LiveStatus.h"

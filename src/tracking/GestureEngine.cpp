@@ -24,6 +24,19 @@ const char *const invokerSource = R"JS(
 })
 )JS";
 
+// The global host, read the same careful way: reading it may run a getter.
+const char *const hostReaderSource = R"JS(
+(function (global) {
+    try {
+        return { ok: true, value: global.KorvaniHost };
+    } catch (e) {
+        var text = null;
+        try { text = String(e); } catch (ignored) { }
+        return { ok: false, text: text };
+    }
+})
+)JS";
+
 // The exception text of a failed evaluation, taken the same careful way.
 const char *const describeSource = R"JS(
 (function (e) { try { return String(e); } catch (ignored) { return null; } })
@@ -53,10 +66,58 @@ std::optional<QString> readUtf8File(const QString &path)
 
 } // namespace
 
-void logEngineError(const std::optional<QString> &exceptionText)
+// The script context with what is made in it. Declared so that the values go
+// first, then the watchdog, and the context last.
+struct GestureEngine::Context
 {
-    SystemLog::write(QStringLiteral("Korvani engine error: ") + exceptionText.value_or(QStringLiteral("?")));
-}
+    Context(const Limits &limits)
+        : ctx(std::make_unique<QJSEngine>()), watchdog(ctx.get()), limits(limits),
+          clock(limits.clock ? *limits.clock : SteadyClock::shared())
+    {
+        ctx->setObjectName(QStringLiteral("Korvani engine"));
+    }
+
+    // Writes one "Korvani engine error: …" line, within the allowance.
+    void log(const std::optional<QString> &exceptionText)
+    {
+        if (allowance.admit(clock.nowMs()))
+            SystemLog::write(QStringLiteral("Korvani engine error: ") + exceptionText.value_or(QStringLiteral("?")));
+    }
+
+    // Logs a thrown value's text, taken inside the script (its own toString
+    // may throw or loop; a loop is logged as such, once).
+    void logThrown(const QJSValue &thrown)
+    {
+        const std::optional<QJSValue> text = bounded(
+            limits.callMs, [&] { return ctx->evaluate(QString::fromLatin1(describeSource)).call({thrown}); });
+        if (text)
+            log(textOf(*text));
+    }
+
+    // Runs one piece of script work under a limit. Absent, with its log
+    // line, when the limit cut it short.
+    template<typename Work>
+    std::optional<QJSValue> bounded(int limitMs, Work work)
+    {
+        watchdog.begin(limitMs);
+        QJSValue value = work();
+        if (!watchdog.end())
+            return value;
+        // What an interrupted engine left pending is no concern of the next call.
+        if (ctx->hasError())
+            ctx->catchError();
+        log(QStringLiteral("the script did not return within %1 ms").arg(limitMs));
+        return std::nullopt;
+    }
+
+    std::unique_ptr<QJSEngine> ctx;
+    ScriptWatchdog watchdog;
+    const Limits limits;
+    const Clock &clock;
+    LogAllowance allowance;
+    QJSValue host;
+    QJSValue invoker;
+};
 
 std::unique_ptr<GestureEngine> GestureEngine::create()
 {
@@ -65,63 +126,76 @@ std::unique_ptr<GestureEngine> GestureEngine::create()
 
 std::unique_ptr<GestureEngine> GestureEngine::createFromFile(const QString &path)
 {
+    return createFromFile(path, Limits());
+}
+
+std::unique_ptr<GestureEngine> GestureEngine::createFromFile(const QString &path, const Limits &limits)
+{
     const std::optional<QString> source = readUtf8File(path);
     if (!source)
         return nullptr;
 
-    auto ctx = std::make_unique<QJSEngine>();
-    ctx->setObjectName(QStringLiteral("Korvani engine"));
+    auto context = std::make_unique<Context>(limits);
+    QJSEngine &ctx = *context->ctx;
 
     // An evaluation that ends in an exception reports a stack trace, whatever
     // value was thrown (even undefined); that is the only dependable sign.
     QStringList trace;
-    const QJSValue result = ctx->evaluate(*source, path, 1, &trace);
+    const std::optional<QJSValue> result =
+        context->bounded(limits.loadMs, [&] { return ctx.evaluate(*source, path, 1, &trace); });
+    if (!result)
+        return nullptr;
     if (!trace.isEmpty()) {
-        const QJSValue describe = ctx->evaluate(QString::fromLatin1(describeSource));
-        logEngineError(textOf(describe.call({result})));
+        context->logThrown(*result);
         return nullptr;
     }
 
-    QJSValue host = ctx->globalObject().property(QStringLiteral("KorvaniHost"));
+    // The host may be a getter, which may throw or never return.
+    const std::optional<QJSValue> read = context->bounded(
+        limits.callMs, [&] { return ctx.evaluate(QString::fromLatin1(hostReaderSource)).call({ctx.globalObject()}); });
+    if (!read)
+        return nullptr;
+    if (!read->property(QStringLiteral("ok")).toBool()) {
+        context->log(textOf(read->property(QStringLiteral("text"))));
+        return nullptr;
+    }
+    const QJSValue host = read->property(QStringLiteral("value"));
     if (host.isUndefined() || host.isNull())
         return nullptr;
+    context->host = host;
 
-    QJSValue invoker = ctx->evaluate(QString::fromLatin1(invokerSource));
-    if (!invoker.isCallable())
+    context->invoker = ctx.evaluate(QString::fromLatin1(invokerSource));
+    if (!context->invoker.isCallable())
         return nullptr;
 
-    return std::unique_ptr<GestureEngine>(new GestureEngine(std::move(ctx), std::move(host), std::move(invoker)));
+    return std::unique_ptr<GestureEngine>(new GestureEngine(std::move(context)));
 }
 
-GestureEngine::GestureEngine(std::unique_ptr<QJSEngine> ctx, QJSValue host, QJSValue invoker)
-    : m_ctx(std::move(ctx)), m_host(std::move(host)), m_invoker(std::move(invoker))
-{
-}
+GestureEngine::GestureEngine(std::unique_ptr<Context> context) : m_context(std::move(context)) { }
 
-GestureEngine::~GestureEngine()
-{
-    // The values belong to the context: release them before it goes.
-    m_host = QJSValue();
-    m_invoker = QJSValue();
-}
+GestureEngine::~GestureEngine() = default;
 
 QJSValue GestureEngine::call(const char *method, const QJSValueList &args)
 {
-    QJSValue argArray = m_ctx->newArray(uint(args.size()));
+    Context &c = *m_context;
+    QJSValue argArray = c.ctx->newArray(uint(args.size()));
     for (int i = 0; i < args.size(); ++i)
         argArray.setProperty(quint32(i), args.at(i));
 
-    const QJSValue outcome = m_invoker.call({m_host, QJSValue(QString::fromLatin1(method)), argArray});
-    if (outcome.isError()) {
-        // The wrapper itself failed (out of memory, interrupted): same treatment.
-        logEngineError(textOf(QJSValue(outcome.toString())));
+    const std::optional<QJSValue> outcome =
+        c.bounded(c.limits.callMs, [&] { return c.invoker.call({c.host, QJSValue(QString::fromLatin1(method)), argArray}); });
+    if (!outcome)
+        return QJSValue();
+    if (outcome->isError()) {
+        // The wrapper itself failed (out of memory): same treatment.
+        c.log(textOf(QJSValue(outcome->toString())));
         return QJSValue();
     }
-    if (!outcome.property(QStringLiteral("ok")).toBool()) {
-        logEngineError(textOf(outcome.property(QStringLiteral("text"))));
+    if (!outcome->property(QStringLiteral("ok")).toBool()) {
+        c.log(textOf(outcome->property(QStringLiteral("text"))));
         return QJSValue();
     }
-    return outcome.property(QStringLiteral("value"));
+    return outcome->property(QStringLiteral("value"));
 }
 
 std::optional<QByteArray> GestureEngine::callForText(const char *method, const QJSValueList &args)
@@ -129,7 +203,10 @@ std::optional<QByteArray> GestureEngine::callForText(const char *method, const Q
     const QJSValue value = call(method, args);
     if (!value.isString())
         return std::nullopt;
-    return value.toString().toUtf8();
+    const QString text = value.toString();
+    if (text.size() > maxResultChars)
+        return std::nullopt;
+    return text.toUtf8();
 }
 
 void GestureEngine::configure(EngineInstance instance, int sensitivity, bool swipes)
@@ -148,7 +225,7 @@ std::optional<EngineOutput> GestureEngine::update(EngineInstance instance,
 {
     QJSValue coordinates(QJSValue::NullValue);
     if (points && points->size() == 21) {
-        coordinates = m_ctx->newArray(42);
+        coordinates = m_context->ctx->newArray(42);
         for (quint32 i = 0; i < 21; ++i) {
             coordinates.setProperty(2 * i, (*points)[i].x);
             coordinates.setProperty(2 * i + 1, (*points)[i].y);

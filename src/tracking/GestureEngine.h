@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "tracking/EngineRecords.h"
+#include "tracking/LogAllowance.h"
+#include "tracking/ScriptWatchdog.h"
 
 #include <QJSEngine>
 #include <QJSValue>
@@ -18,11 +21,32 @@
 class GestureEngine final
 {
 public:
+#ifdef KORVANI_SANITIZE
+    // The sanitizer build runs the script several times slower.
+    static constexpr int slowdown = 8;
+#else
+    static constexpr int slowdown = 1;
+#endif
+    struct Limits
+    {
+        // How long one call into the script may run before it is
+        // interrupted; the slowest real call takes a few ms.
+        int callMs = 250 * slowdown;
+        // The same for loading the script, which parses and compiles it all.
+        int loadMs = 2000 * slowdown;
+        // Times the rate limit of the error lines; null: the steady clock.
+        const Clock *clock = nullptr;
+    };
+    // Results longer than this are refused unread: the longest real one (the
+    // glyph table) is about 4 KB.
+    static constexpr qsizetype maxResultChars = 64 * 1024;
+
     // Loads the bundle's engine.js. Absent when the file is missing or not
-    // UTF-8, when the script throws while loading, or when it defines no
-    // usable global KorvaniHost.
+    // UTF-8, when the script throws or runs past the limit while loading, or
+    // when it defines no usable global KorvaniHost (or reading it throws).
     static std::unique_ptr<GestureEngine> create();
     static std::unique_ptr<GestureEngine> createFromFile(const QString &path);
+    static std::unique_ptr<GestureEngine> createFromFile(const QString &path, const Limits &limits);
 
     ~GestureEngine();
     GestureEngine(const GestureEngine &) = delete;
@@ -42,18 +66,15 @@ public:
     std::vector<std::vector<int64_t>> bones();
 
 private:
-    GestureEngine(std::unique_ptr<QJSEngine> ctx, QJSValue host, QJSValue invoker);
+    struct Context;
+    explicit GestureEngine(std::unique_ptr<Context> context);
 
-    // Calls host[method](...args); an exception is logged and gives an
-    // undefined value, so the result reads as absent.
+    // Calls host[method](...args); an exception or a call cut short is logged
+    // and gives an undefined value, so the result reads as absent.
     QJSValue call(const char *method, const QJSValueList &args);
-    // The call's value as UTF-8 JSON text, or absent when it is not a string.
+    // The call's value as UTF-8 JSON text, or absent when it is not a string
+    // or is too long.
     std::optional<QByteArray> callForText(const char *method, const QJSValueList &args = {});
 
-    std::unique_ptr<QJSEngine> m_ctx;
-    QJSValue m_host;
-    QJSValue m_invoker;
+    std::unique_ptr<Context> m_context;
 };
-
-// Writes one "Korvani engine error: …" line to the system log.
-void logEngineError(const std::optional<QString> &exceptionText);

@@ -238,8 +238,9 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
 
     const uint64_t run = ++m_run;
     m_sessionQueue->post([this, device = *deviceId, run] {
-        m_session->start(device, m_output);
-        m_queue->post([this, device, run] { sessionStarted(device, run); });
+        m_session->start(device, m_output, [this, device, run](const std::optional<CameraOpenError> &failure) {
+            m_queue->post([this, device, run, failure] { sessionStarted(device, run, failure); });
+        });
     });
     startWatchdog();
 }
@@ -255,10 +256,19 @@ void Tracker::accessAnswered(const std::optional<QString> &cameraID, bool grante
 // A stop that overtook this start has already been sent to the session queue
 // behind it and has reported the camera off; the late hand-over then changes
 // nothing, so the last running report stays true to the camera.
-void Tracker::sessionStarted(const QString &deviceId, uint64_t run)
+void Tracker::sessionStarted(const QString &deviceId, uint64_t run, const std::optional<CameraOpenError> &failure)
 {
     if (!m_running || run != m_run)
         return;
+    if (failure) {
+        // Failed before its first frame: a start failure, and the camera was
+        // never reported running.
+        m_running = false;
+        m_watchdog.reset();
+        m_sessionQueue->post([this] { m_session->stop(); });
+        report(errorFor(*failure));
+        return;
+    }
     m_input = deviceId;
     if (m_onRunning)
         m_onRunning(true);

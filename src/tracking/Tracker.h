@@ -95,7 +95,7 @@ private:
 
     void startCamera(const std::optional<QString> &cameraID);
     void accessAnswered(const std::optional<QString> &cameraID, bool granted);
-    void sessionStarted(const QString &deviceId, uint64_t run);
+    void sessionStarted(const QString &deviceId, uint64_t run, const std::optional<CameraOpenError> &failure);
     void stopCamera();
     void startWatchdog();
     void watchdogFired();

@@ -22,7 +22,7 @@ class CourseScenario : public testing::Test
 protected:
     void SetUp() override
     {
-        Store::useFileForTesting(dir.filePath(QStringLiteral("store.ini")));
+        Store::useFolderForTesting(dir.filePath(QStringLiteral("store")));
         sharedEngine = GestureEngine::create();
         ASSERT_TRUE(player.ready() && sharedEngine);
 
@@ -41,7 +41,7 @@ protected:
         });
     }
 
-    void TearDown() override { Store::useFileForTesting({}); }
+    void TearDown() override { Store::useFolderForTesting({}); }
 
     // Plays one phase into the model; gives the engine events it produced.
     QStringList play(const char *name)

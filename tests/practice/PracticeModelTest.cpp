@@ -22,13 +22,13 @@ class PracticeModelTest : public testing::Test
 protected:
     PracticeModelTest()
     {
-        Store::useFileForTesting(dir.filePath(QStringLiteral("store.ini")));
+        Store::useFolderForTesting(dir.filePath(QStringLiteral("store")));
         PracticeModel::Parts parts;
         parts.timers = &time;
         parts.wallMs = [this] { return time.nowMs(); };
         model = std::make_unique<PracticeModel>(std::move(parts));
     }
-    ~PracticeModelTest() override { Store::useFileForTesting({}); }
+    ~PracticeModelTest() override { Store::useFolderForTesting({}); }
 
     void frame(const EngineOutput &out, bool hand = true)
     {

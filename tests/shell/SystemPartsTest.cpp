@@ -61,7 +61,7 @@ TEST(SystemParts, theOverlayUsesTheProcessQmlEngine)
 TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
 {
     QTemporaryDir dir;
-    Store::useFileForTesting(dir.filePath(QStringLiteral("store.ini")));
+    Store::useFolderForTesting(dir.filePath(QStringLiteral("store")));
     {
         SystemParts system;
         AppModel model(system.appModelParts());
@@ -70,5 +70,5 @@ TEST(AppModelOffscreen, isBuiltFromTheSystemsParts)
         model.beginPractice();
         model.endPractice();
     }
-    Store::useFileForTesting({});
+    Store::useFolderForTesting({});
 }

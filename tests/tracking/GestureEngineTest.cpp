@@ -7,6 +7,7 @@
 #include <QJSEngine>
 #include <QTemporaryDir>
 
+#include "support/FakeTime.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,10 @@ protected:
         return path;
     }
 
-    std::unique_ptr<GestureEngine> recordingEngine(const QByteArray &extra = {})
+    std::unique_ptr<GestureEngine> recordingEngine(const QByteArray &extra = {},
+                                                   const GestureEngine::Limits &limits = GestureEngine::Limits())
     {
-        return GestureEngine::createFromFile(writeScript(QByteArray(recordingHost) + extra));
+        return GestureEngine::createFromFile(writeScript(QByteArray(recordingHost) + extra), limits);
     }
 
     QTemporaryDir dir;
@@ -108,6 +110,9 @@ TEST_F(GestureEngineTest, aScriptThrowingWhileLoadingLogsOnceAndYieldsNoEngine)
         {"var KorvaniHost = {}; var = ;", nullptr}, // a syntax error: its text is the parser's
         // An exception whose own text cannot be taken still fails the load.
         {"var KorvaniHost = {}; throw { toString: function () { throw 1; } };", "Korvani engine error: ?"},
+        // A host that cannot be read is no host.
+        {"Object.defineProperty(this, 'KorvaniHost', { get: function () { throw new Error('no host'); } });",
+         "Korvani engine error: Error: no host"},
     };
     for (const Case &c : cases) {
         log.clear();
@@ -252,4 +257,87 @@ TEST_F(GestureEngineTest, withoutAnEngineTheBuiltInTablesStandIn)
     EXPECT_EQ(advice.size(), 5u);
     EXPECT_EQ(advice.at("unknown"), QString::fromUtf8("Waiting for the camera\u2026"));
     EXPECT_EQ(EngineData::tips(), (std::set<int>{4, 8, 12, 16, 20}));
+}
+
+// Every call into the script is bounded: a call that does not return in time
+// is interrupted and counts as a failed call, logged once; the engine goes on.
+TEST_F(GestureEngineTest, aScriptThatNeverReturnsIsInterrupted)
+{
+    const int limitMs = 100 * GestureEngine::slowdown;
+    const QString cutShort = QStringLiteral("Korvani engine error: the script did not return within %1 ms").arg(limitMs);
+    const struct
+    {
+        const char *name;
+        const char *update;
+    } calls[] = {
+        {"endless loop", "for (;;) { }"},
+        {"thrown object whose text never comes", "throw { toString: undefined, valueOf: function () { for (;;) { } } };"},
+    };
+    for (const auto &c : calls) {
+        log.clear();
+        auto engine = recordingEngine(QByteArray("var frame = 0; answers.update = function () { frame += 1;"
+                                                 " if (frame === 1) { ") + c.update + " } return '"
+                                          + readableOutput + "'; };",
+                                      {.callMs = limitMs});
+        ASSERT_TRUE(engine) << c.name;
+        EXPECT_FALSE(engine->update(EngineInstance::present, std::nullopt, 0, 1)) << c.name;
+        EXPECT_EQ(log, QStringList{cutShort}) << c.name;
+        EXPECT_TRUE(engine->update(EngineInstance::present, std::nullopt, 0, 2)) << c.name;
+        EXPECT_EQ(log.size(), 1) << c.name;
+    }
+
+    const struct
+    {
+        const char *name;
+        const char *script;
+    } loads[] = {
+        {"a loop while loading", "var KorvaniHost = {}; for (;;) { }"},
+        {"a thrown object whose text never comes",
+         "var KorvaniHost = {}; throw { toString: undefined, valueOf: function () { for (;;) { } } };"},
+        {"a host that never comes", "Object.defineProperty(this, 'KorvaniHost', { get: function () { for (;;) { } } });"},
+    };
+    for (const auto &c : loads) {
+        log.clear();
+        const GestureEngine::Limits limits{.callMs = limitMs, .loadMs = limitMs};
+        EXPECT_FALSE(GestureEngine::createFromFile(writeScript(c.script), limits)) << c.name;
+        EXPECT_EQ(log, QStringList{cutShort}) << c.name;
+    }
+}
+
+TEST_F(GestureEngineTest, errorLinesAreRateLimited)
+{
+    FakeTime clock;
+    auto engine = recordingEngine("answers.update = function (i, p, s, now) { throw new Error('frame ' + now); };",
+                                  {.clock = &clock});
+    ASSERT_TRUE(engine);
+    for (int frame = 1; frame <= 100; ++frame) {
+        engine->update(EngineInstance::present, std::nullopt, 0, frame);
+        clock.advanceMs(33);
+    }
+    EXPECT_EQ(log, (QStringList{"Korvani engine error: Error: frame 1", "Korvani engine error: Error: frame 2",
+                                "Korvani engine error: Error: frame 3", "Korvani engine error: Error: frame 4",
+                                "Korvani engine error: Error: frame 5"}));
+    clock.advanceMs(60000);
+    engine->update(EngineInstance::present, std::nullopt, 0, 101);
+    EXPECT_EQ(log.size(), 6);
+    EXPECT_EQ(log.last(), "Korvani engine error: Error: frame 101");
+}
+
+TEST_F(GestureEngineTest, anAbsurdlyLongResultIsRefused)
+{
+    auto engine = recordingEngine(R"JS(
+        answers.update = function (instance, points, score, now) {
+            var events = [];
+            for (var i = 0; i < now; ++i) events.push({ type: "SWIPE_RIGHT" });
+            return JSON.stringify({ phase: "idle", status: "tracking", shape: "open", enabled: true,
+                                    laser: false, events: events });
+        };
+    )JS");
+    ASSERT_TRUE(engine);
+    const std::optional<EngineOutput> few = engine->update(EngineInstance::present, std::nullopt, 0, 3);
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->events.size(), 3u);
+    // Some 90 KB of events.
+    EXPECT_FALSE(engine->update(EngineInstance::present, std::nullopt, 0, 4000));
+    EXPECT_TRUE(log.isEmpty());
 }

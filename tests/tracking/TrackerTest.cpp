@@ -78,6 +78,36 @@ TEST(TrackerLifecycle, startFailuresLeaveTheCameraOff)
               QStringLiteral("The camera is in use by another app. Close that app and try again."));
 }
 
+// The device passed the check, then could not be opened or negotiated, or
+// another program took it in between: the start fails with the system's
+// reason, and the camera was never reported running.
+TEST(TrackerLifecycle, aSessionFailingBeforeItsFirstFrameIsAStartFailure)
+{
+    const struct
+    {
+        CameraOpenError failure;
+        TrackerError expected;
+    } cases[] = {
+        {{CameraOpenError::Kind::failed, "Could not negotiate format"}, TrackerError::failed("Could not negotiate format")},
+        {{CameraOpenError::Kind::inUse, {}}, TrackerError::inUse()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure.detail.toStdString());
+        TrackerRig rig;
+        rig.camera->session->startFailure = c.failure;
+        rig.startPresenting();
+        EXPECT_EQ(rig.log, QStringList{errorMsg(c.expected)});
+        EXPECT_FALSE(rig.timerLive());
+        EXPECT_EQ(rig.camera->session->log, (QStringList{"start /dev/video0", "stop"}));
+
+        // The next start, asked for by the model, may succeed.
+        rig.camera->session->startFailure.reset();
+        rig.tracker->setConsumers(false, std::nullopt, std::nullopt, std::nullopt);
+        rig.startPresenting();
+        EXPECT_EQ(rig.log, (QStringList{errorMsg(c.expected), runningMsg}));
+    }
+}
+
 TEST(TrackerLifecycle, aPendingAccessQuestionStartsOnlyForAConsumerStillOn)
 {
     struct Case { const char *what; bool consumerStaysOn; bool granted; QStringList log; QStringList sessionLog; };

@@ -1,9 +1,12 @@
+#include "platform/SystemLog.h"
 #include "platform/camera/ClipCameraBackend.h"
 #include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeDetector.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -72,6 +75,45 @@ TEST(TrackerThreads, workRunsOnTheTwoNamedThreadsAndFramesFlowToTheMainThread)
     ASSERT_GE(frames.size(), 5u);
     for (size_t i = 1; i < frames.size(); ++i)
         EXPECT_GT(frames[i].time, frames[i - 1].time) << "each frame on its own, in order";
+}
+
+// A gesture script that never returns from "update" costs each frame its
+// output, not the frames themselves, and the tracker still ends.
+TEST(TrackerThreads, aScriptThatNeverReturnsStopsNeitherFramesNorTheTracker)
+{
+    QTemporaryDir dir;
+    QFile script(dir.filePath(QStringLiteral("engine.js")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("var KorvaniHost = { configure: function () { }, reset: function () { },"
+                 " update: function () { for (;;) { } } };");
+    script.close();
+
+    Tracker::Parts parts = SystemParts::trackerThreads();
+    parts.camera = ClipCameraBackend::fromImages({QStringLiteral("/usr/share/doc/opencv-doc/examples/data/messi5.jpg")}, 0);
+    parts.detector = std::make_unique<FakeDetector>();
+    parts.makeEngine = [path = script.fileName()] { return GestureEngine::createFromFile(path, {.callMs = 20}); };
+    SystemLog::setSinkForTesting([](const QString &) { });
+
+    QObject mainContext;
+    QEventLoop loop;
+    std::vector<TrackerFrame> frames;
+    {
+        Tracker tracker(std::move(parts));
+        tracker.setOnFrame([&](const TrackerFrame &frame) {
+            QMetaObject::invokeMethod(&mainContext, [&, frame] {
+                frames.push_back(frame);
+                if (frames.size() == 3)
+                    loop.quit();
+            });
+        });
+        tracker.configure(3, false);
+        tracker.setConsumers(true, std::nullopt, std::nullopt, std::nullopt);
+        loop.exec();
+    }
+    SystemLog::setSinkForTesting({});
+    ASSERT_GE(frames.size(), 3u);
+    for (const TrackerFrame &frame : frames)
+        EXPECT_FALSE(frame.present);
 }
 
 } // namespace

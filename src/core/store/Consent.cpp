@@ -59,5 +59,10 @@ std::optional<QDateTime> parseConsentTime(const QString &text)
             return std::nullopt;
         offsetSeconds = (part(9) * 3600 + part(10) * 60) * (m.captured(8) == QLatin1String("-") ? -1 : 1);
     }
-    return QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
+    const QDateTime moment = QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
+    // An offset can carry the moment out of the four-digit years, where it
+    // could no longer be written in this form.
+    if (moment.date().year() < 1 || moment.date().year() > 9999)
+        return std::nullopt;
+    return moment;
 }

@@ -40,5 +40,6 @@ public:
 // second with colons, UTC written "Z".
 QString formatConsentTime(const QDateTime &moment);
 // Reads that form strictly: no fractional seconds, no missing parts, a real
-// calendar date; the zone is "Z" or an offset "+hh:mm"/"-hh:mm".
+// calendar date; the zone is "Z" or an offset "+hh:mm"/"-hh:mm"; the moment
+// in UTC within the years 1 to 9999, so that it can be written back.
 std::optional<QDateTime> parseConsentTime(const QString &text);

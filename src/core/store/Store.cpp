@@ -1,44 +1,65 @@
 #include "core/store/Store.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSettings>
+#include <QSaveFile>
+#include <QStandardPaths>
 
-#include <memory>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Store {
 namespace {
 
-std::unique_ptr<QSettings> &handle()
+QString &testingFolder()
 {
-    static std::unique_ptr<QSettings> settings;
-    return settings;
+    static QString path;
+    return path;
 }
 
-// QSettings writes its whole file to a temporary file and renames it over the
-// old one (QSaveFile, flushed to disk first), so a crash in the middle of a
-// write leaves the old or the new file, never a broken one.
-QSettings &defaults()
+QString recordPath(const char *name)
 {
-    std::unique_ptr<QSettings> &settings = handle();
-    if (!settings)
-        settings = std::make_unique<QSettings>(QStringLiteral("Korvani"), QStringLiteral("Korvani"));
-    return *settings;
+    return folder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".json");
 }
 
-// The JSON document under `key`; absent when the key is missing, holds no
-// bytes, or the bytes are not JSON.
-std::optional<QJsonValue> read(const char *key)
+// The record's bytes; absent when it is missing or is anything but a plain
+// file of at most maxRecordBytes. Opened without blocking, so that a FIFO
+// in its place cannot hold the main thread, and checked on the open file.
+std::optional<QByteArray> readBytes(const char *name)
 {
-    const QVariant stored = defaults().value(QLatin1String(key));
-    if (stored.typeId() != QMetaType::QByteArray)
+    const int fd = ::open(QFile::encodeName(recordPath(name)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxRecordBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The file may have grown since the check.
+    const QByteArray bytes = file.read(maxRecordBytes + 1);
+    if (bytes.size() > maxRecordBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// The record's JSON document; absent when it cannot be read or is not JSON.
+std::optional<QJsonValue> read(const char *name)
+{
+    const std::optional<QByteArray> bytes = readBytes(name);
+    if (!bytes)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(stored.toByteArray(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     if (document.isArray())
@@ -46,44 +67,49 @@ std::optional<QJsonValue> read(const char *key)
     return QJsonValue(document.object());
 }
 
-// QSettings guards its file with a lock file naming the writing process. A
-// writer killed between creating that file and filling it leaves it empty, and
-// Qt then waits 30 s before calling it stale, freezing the main thread. A live
-// writer fills it at once, so an empty one older than a second is left over.
-void clearEmptyLock()
+// Written beside the record, flushed to disk and renamed over it; false when
+// any step fails, and the record is then as it was.
+bool writeBytes(const char *name, const QByteArray &bytes)
 {
-    const QFileInfo lock(defaults().fileName() + QStringLiteral(".lock"));
-    if (lock.exists() && lock.size() == 0
-        && lock.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
-        QFile::remove(lock.filePath());
+    if (!QDir().mkpath(folder()))
+        return false;
+    QSaveFile file(recordPath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Without a commit the new file is dropped.
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
-void sync()
+bool remove(const char *name)
 {
-    clearEmptyLock();
-    defaults().sync();
-}
-
-void remove(const char *key)
-{
-    defaults().remove(QLatin1String(key));
-    sync();
+    return ::unlink(QFile::encodeName(recordPath(name)).constData()) == 0 || errno == ENOENT;
 }
 
 // Stores the document as compact JSON; a value that could not be encoded
-// removes the key instead.
+// removes the record instead, and the write counts as failed.
 template<typename Json>
-void write(const char *key, const std::optional<Json> &json)
+bool write(const char *name, const std::optional<Json> &json)
 {
     if (!json) {
-        remove(key);
-        return;
+        remove(name);
+        return false;
     }
-    defaults().setValue(QLatin1String(key), QJsonDocument(*json).toJson(QJsonDocument::Compact));
-    sync();
+    return writeBytes(name, QJsonDocument(*json).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
+
+QString folder()
+{
+    if (!testingFolder().isEmpty())
+        return testingFolder();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Korvani");
+}
+
+void useFolderForTesting(const QString &path)
+{
+    testingFolder() = path;
+}
 
 KorvaniSettings settings()
 {
@@ -91,9 +117,9 @@ KorvaniSettings settings()
     return json ? KorvaniSettings::fromJson(*json) : KorvaniSettings();
 }
 
-void setSettings(const KorvaniSettings &settings)
+bool setSettings(const KorvaniSettings &settings)
 {
-    write("settings", std::optional(settings.toJson()));
+    return write("settings", std::optional(settings.toJson()));
 }
 
 std::optional<Consent> consent()
@@ -105,9 +131,11 @@ std::optional<Consent> consent()
     return stored;
 }
 
-void setConsent(const std::optional<Consent> &consent)
+bool setConsent(const std::optional<Consent> &consent)
 {
-    write("consent", consent ? std::optional(consent->toJson()) : std::nullopt);
+    if (!consent)
+        return remove("consent");
+    return write("consent", std::optional(consent->toJson()));
 }
 
 Stats stats()
@@ -116,9 +144,9 @@ Stats stats()
     return (json ? Stats::fromJson(*json) : std::nullopt).value_or(Stats());
 }
 
-void setStats(const Stats &stats)
+bool setStats(const Stats &stats)
 {
-    write("stats", std::optional(stats.toJson()));
+    return write("stats", std::optional(stats.toJson()));
 }
 
 std::vector<RecentSession> recents()
@@ -139,36 +167,29 @@ std::vector<RecentSession> recents()
     return list;
 }
 
-void setRecents(const std::vector<RecentSession> &recents)
+bool setRecents(const std::vector<RecentSession> &recents)
 {
     QJsonArray array;
     for (const RecentSession &session : recents) {
         if (array.size() == maxRecents)
             break;
         const std::optional<QJsonObject> json = session.toJson();
-        if (!json) {
-            remove("recents");
-            return;
-        }
+        if (!json)
+            return write("recents", std::optional<QJsonArray>());
         array.append(*json);
     }
-    write("recents", std::optional(array));
+    return write("recents", std::optional(array));
 }
 
 bool practiceDone()
 {
-    return defaults().value(QStringLiteral("practiceDone"), false).toBool();
+    const std::optional<QByteArray> bytes = readBytes("practiceDone");
+    return bytes && bytes->trimmed() == "true";
 }
 
-void setPracticeDone(bool done)
+bool setPracticeDone(bool done)
 {
-    defaults().setValue(QStringLiteral("practiceDone"), done);
-    sync();
-}
-
-void useFileForTesting(const QString &path)
-{
-    handle().reset(path.isEmpty() ? nullptr : new QSettings(path, QSettings::IniFormat));
+    return writeBytes("practiceDone", done ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
 }
 
 } // namespace Store

@@ -11,38 +11,48 @@
 #include <vector>
 
 // The one place through which the stored records are read and written. Each
-// record is one JSON document stored as bytes under its own key of the user's
-// settings (organisation and application "Korvani"); "practiceDone" is a plain
-// boolean. Nothing is cached: every read decodes anew, every write is stored
-// and synced at once. Nothing here fails or reports: what cannot be read gives
-// the default, what cannot be written removes its key.
+// record is one small file of its own in the application's config folder
+// ($XDG_CONFIG_HOME/Korvani): settings.json, consent.json, stats.json and
+// recents.json hold the record's JSON document, practiceDone.json the word
+// true or false. A write goes to a new file beside the record, flushed to disk
+// and renamed over it, so a record is either old or new, never broken, and no
+// lock is taken. Nothing is cached: every read decodes anew.
+//
+// Nothing here throws or reports to the user. A record that is missing,
+// damaged, not a plain file or larger than any real record reads as its
+// default and costs no other record; a setter answers whether the record
+// reached the disk, and one that could not be encoded removes the record.
 //
 // Main thread only.
 namespace Store {
 
 inline constexpr int maxRecents = 8;
+// Far above any real record (eight recents take under 2 KB).
+inline constexpr qint64 maxRecordBytes = 64 * 1024;
 
 KorvaniSettings settings();
-void setSettings(const KorvaniSettings &settings);
+bool setSettings(const KorvaniSettings &settings);
 
 // Absent when missing, unreadable or not valid; an invalid record stays stored
 // until it is overwritten or removed.
 std::optional<Consent> consent();
-// Absent removes the key.
-void setConsent(const std::optional<Consent> &consent);
+// Absent removes the record.
+bool setConsent(const std::optional<Consent> &consent);
 
 Stats stats();
-void setStats(const Stats &stats);
+bool setStats(const Stats &stats);
 
 // Newest first; at most the first 8 are read or written.
 std::vector<RecentSession> recents();
-void setRecents(const std::vector<RecentSession> &recents);
+bool setRecents(const std::vector<RecentSession> &recents);
 
 bool practiceDone();
-void setPracticeDone(bool done);
+bool setPracticeDone(bool done);
 
-// Tests keep their records in a file of their own; an empty path returns to
-// the user's settings.
-void useFileForTesting(const QString &path);
+// The folder that holds the records.
+QString folder();
+// Tests keep their records in a folder of their own; an empty path returns to
+// the user's config folder.
+void useFolderForTesting(const QString &path);
 
 } // namespace Store

@@ -18,15 +18,15 @@ public:
     {
     }
 
-    void start(const QString &, std::shared_ptr<FrameOutput> output) override
+    void start(const QString &, std::shared_ptr<FrameOutput> output, Started started) override
     {
         stop();
         m_reader = m_isVideo ? ClipReader::openVideo(m_paths.value(0)) : ClipReader::openImages(m_paths);
         if (!m_reader) {
-            if (m_onError)
-                m_onError();
+            started(CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("The clip cannot be read.")});
             return;
         }
+        started(std::nullopt);
         const int intervalMs = m_fps > 0 ? int(std::lround(1000.0 / m_fps)) : 0;
         m_timer = m_timers.repeating([this, output] { output->offer(m_reader->next()); });
         m_timer->start(intervalMs);

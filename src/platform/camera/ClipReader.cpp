@@ -23,7 +23,9 @@ CameraFrame frameFromBgr(const cv::Mat &bgr)
 class VideoReader final : public ClipReader
 {
 public:
-    explicit VideoReader(const QString &path) : m_capture(QFile::encodeName(path).toStdString()) { }
+    // Read by FFmpeg alone: left to choose, OpenCV first asks libgphoto2,
+    // which looks for cameras on the USB bus (and leaks what it finds).
+    explicit VideoReader(const QString &path) : m_capture(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG) { }
 
     bool isOpen() const { return m_capture.isOpened(); }
 

@@ -13,6 +13,7 @@
 #include <QVideoSink>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -89,9 +90,10 @@ class QtCameraSession final : public CameraSession
 public:
     explicit QtCameraSession(std::shared_ptr<SerialQueue> sessionQueue) : m_queue(std::move(sessionQueue)) { }
 
-    void start(const QString &deviceId, std::shared_ptr<FrameOutput> output) override
+    void start(const QString &deviceId, std::shared_ptr<FrameOutput> output, Started started) override
     {
         removeCamera();
+        *m_started = std::move(started);
         if (!m_capture) {
             m_capture = std::make_unique<QMediaCaptureSession>();
             m_sink = std::make_unique<QVideoSink>();
@@ -104,9 +106,13 @@ public:
             // only the finished BGRA picture crosses to the session queue.
             QObject::connect(
                     m_sink.get(), &QVideoSink::videoFrameChanged, m_sink.get(),
-                    [queue = m_queue, out = std::weak_ptr<FrameOutput>(m_output)](const QVideoFrame &videoFrame) {
+                    [queue = m_queue, out = std::weak_ptr<FrameOutput>(m_output),
+                     started = std::weak_ptr<Started>(m_started)](const QVideoFrame &videoFrame) {
                         CameraFrame frame = toCameraFrame(videoFrame);
-                        queue->post([out, frame] {
+                        queue->post([out, started, frame] {
+                            // The first frame is what makes a start a success.
+                            if (auto pending = started.lock(); pending && *pending)
+                                std::exchange(*pending, nullptr)(std::nullopt);
                             if (auto output = out.lock())
                                 output->offer(frame);
                         });
@@ -115,7 +121,7 @@ public:
         }
         const std::optional<QCameraDevice> device = findDevice(deviceId);
         if (!device) {
-            reportRuntimeError();
+            failed(QStringLiteral("The device is gone."));
             return;
         }
         m_camera = std::make_unique<QCamera>(*device);
@@ -126,15 +132,28 @@ public:
         if (const std::optional<size_t> chosen = preferredFormat(sizes))
             m_camera->setCameraFormat(formats[qsizetype(*chosen)]);
         QObject::connect(m_camera.get(), &QCamera::errorOccurred, m_camera.get(),
-                         [this](QCamera::Error error, const QString &) {
-                             if (error != QCamera::NoError)
-                                 reportRuntimeError();
+                         [this, deviceId](QCamera::Error error, const QString &text) {
+                             if (error == QCamera::NoError)
+                                 return;
+                             // Another program may have taken the device since
+                             // the check: ask the node again what it is.
+                             const std::optional<CameraOpenError> now =
+                                     *m_started && deviceId.startsWith(QLatin1String("/dev/")) ? probeNode(deviceId)
+                                                                                              : std::nullopt;
+                             if (now && now->kind != CameraOpenError::Kind::failed)
+                                 startFailed(*now);
+                             else
+                                 failed(text);
                          });
         m_capture->setCamera(m_camera.get());
         m_camera->start();
     }
 
-    void stop() override { removeCamera(); }
+    void stop() override
+    {
+        *m_started = nullptr;
+        removeCamera();
+    }
 
     bool isRunning() const override { return m_camera && m_camera->isActive(); }
 
@@ -152,10 +171,17 @@ private:
         m_camera.reset();
     }
 
-    void reportRuntimeError()
+    // Before the first frame the start fails; after it the running session does.
+    void failed(const QString &text)
     {
-        if (m_onError)
+        if (*m_started)
+            startFailed(CameraOpenError{CameraOpenError::Kind::failed, text});
+        else if (m_onError)
             m_onError();
+    }
+    void startFailed(const CameraOpenError &error)
+    {
+        std::exchange(*m_started, nullptr)(error);
     }
 
     std::shared_ptr<SerialQueue> m_queue;
@@ -163,6 +189,8 @@ private:
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QCamera> m_camera;
     std::shared_ptr<FrameOutput> m_output;
+    // The start's report while its first frame is awaited; empty otherwise.
+    std::shared_ptr<Started> m_started = std::make_shared<Started>();
     std::function<void()> m_onError;
 };
 

@@ -48,6 +48,7 @@ std::optional<QByteArray> X11Connection::propertyReply(xcb_get_property_cookie_t
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, request, nullptr);
     std::optional<QByteArray> bytes;
     if (reply && reply->type != XCB_ATOM_NONE && (type == XCB_ATOM_ANY || reply->type == type))
+        // The length is already in bytes, whatever the item width.
         bytes = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
                            xcb_get_property_value_length(reply));
     std::free(reply);
@@ -57,7 +58,9 @@ std::optional<QByteArray> X11Connection::propertyReply(xcb_get_property_cookie_t
 std::vector<quint32> X11Connection::items32(const QByteArray &bytes)
 {
     std::vector<quint32> values(size_t(bytes.size()) / sizeof(quint32));
-    std::memcpy(values.data(), bytes.constData(), values.size() * sizeof(quint32));
+    // An empty vector's data() may be null, which memcpy must never get.
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.constData(), values.size() * sizeof(quint32));
     return values;
 }
 

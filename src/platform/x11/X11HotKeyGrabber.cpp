@@ -1,24 +1,36 @@
 #include "platform/x11/X11HotKeyGrabber.h"
 
+#include "platform/x11/KeyPosition.h"
+
 #include <QCoreApplication>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // The modifiers that make a combination; the lock modifiers do not.
 constexpr uint16_t combinationMask = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
 
-std::optional<KeySym> keysymOf(Qt::Key key)
+// The key code at a key position, looked up by its XKB key name; 0 when this
+// keyboard has no such key.
+xcb_keycode_t keycodeNamed(Display *display, const char *name)
 {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return KeySym(XK_a + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return KeySym(XK_0 + (key - Qt::Key_0));
-    return std::nullopt;
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (!keyboard)
+        return 0;
+    xcb_keycode_t found = 0;
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+        for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && !found; ++code)
+            if (std::strncmp(keyboard->names->keys[code].name, name, XkbKeyNameLength) == 0)
+                found = xcb_keycode_t(code);
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    return found;
 }
 
 uint16_t modifiersOf(Qt::KeyboardModifiers modifiers)
@@ -67,10 +79,10 @@ void X11HotKeyGrabber::install(std::function<void(quint32)> pressed)
 
 bool X11HotKeyGrabber::grab(quint32 id, QKeyCombination combination)
 {
-    const std::optional<KeySym> keysym = keysymOf(combination.key());
-    if (!m_x || !keysym)
+    const std::optional<const char *> position = usKeyName(combination.key());
+    if (!m_x || !position)
         return false;
-    const xcb_keycode_t keycode = XKeysymToKeycode(m_x.display, *keysym);
+    const xcb_keycode_t keycode = keycodeNamed(m_x.display, *position);
     if (keycode == 0)
         return false;
     const uint16_t modifiers = modifiersOf(combination.keyboardModifiers());

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-// Hot keys as passive key grabs on the root window. A grab is made for each
+// Hot keys as passive key grabs on the root window, on the keys where a US
+// keyboard has the combination's letter or digit. A grab is made for each
 // variant of Caps Lock and Num Lock, so the combination works whatever lock
 // is on. Grabs are checked requests: a combination another client holds
 // (BadAccess) comes back as a refusal instead of reaching an error handler.

@@ -85,7 +85,7 @@ public:
     ModelRig() : ModelRig(Options{}) { }
     explicit ModelRig(Options options)
     {
-        Store::useFileForTesting(dir.filePath(QStringLiteral("store.ini")));
+        Store::useFolderForTesting(dir.filePath(QStringLiteral("store")));
         if (options.storedConsent)
             Store::setConsent(Consent::now());
         build(options);
@@ -94,7 +94,7 @@ public:
     ~ModelRig()
     {
         model.reset();
-        Store::useFileForTesting({});
+        Store::useFolderForTesting({});
     }
 
     // A second model on the same records, as at the next launch.

@@ -75,11 +75,11 @@ struct PresentingDesktopTest : DesktopTest
             GTEST_SKIP() << "node could not give the hand poses";
         for (const char *name : {"open", "right", "left", "up"})
             pose[name] = ReplayDetector::poseOf(found->value(QLatin1String(name)).toArray());
-        Store::useFileForTesting(folder.filePath(QStringLiteral("store.ini")));
+        Store::useFolderForTesting(folder.filePath(QStringLiteral("store")));
         Store::setConsent(Consent::now());
     }
 
-    void TearDown() override { Store::useFileForTesting({}); }
+    void TearDown() override { Store::useFolderForTesting({}); }
 
     std::map<std::string, std::vector<double>> pose;
     QTemporaryDir folder;

@@ -1,14 +1,17 @@
 #include "core/store/Store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,23 +21,35 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("Korvani.conf"));
-        Store::useFileForTesting(path);
+        Store::useFolderForTesting(dir.path());
     }
-    void TearDown() override { Store::useFileForTesting({}); }
+    void TearDown() override { Store::useFolderForTesting({}); }
 
-    // What another writer (or an older version) left under the key.
-    void storeRaw(const QString &key, const QVariant &value)
+    QString recordPath(const QString &key) const { return dir.filePath(key + QStringLiteral(".json")); }
+    // What another writer (or an older version) left in the record's file.
+    void storeRaw(const QString &key, const QByteArray &bytes)
     {
-        QSettings file(path, QSettings::IniFormat);
-        file.setValue(key, value);
-        file.sync();
+        QFile file(recordPath(key));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
     }
-    QVariant raw(const QString &key) { return QSettings(path, QSettings::IniFormat).value(key); }
-    QJsonDocument rawJson(const QString &key) { return QJsonDocument::fromJson(raw(key).toByteArray()); }
+    // The record's file as it stands; absent when there is none.
+    std::optional<QByteArray> raw(const QString &key)
+    {
+        QFile file(recordPath(key));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+    QJsonDocument rawJson(const QString &key) { return QJsonDocument::fromJson(raw(key).value_or(QByteArray())); }
+    // Cuts the record's text short, inside a quoted string.
+    void damage(const QString &key)
+    {
+        const QByteArray text = raw(key).value_or(QByteArray());
+        storeRaw(key, text.left(text.lastIndexOf('"')));
+    }
 
     QTemporaryDir dir;
-    QString path;
 };
 
 KorvaniSettings with(const std::function<void(KorvaniSettings &)> &change)
@@ -135,14 +150,6 @@ TEST_F(StoreTest, settingsAreReadFieldByField)
     }
 }
 
-TEST_F(StoreTest, settingsStoredAsAnythingButBytesReadAsDefaults)
-{
-    storeRaw("settings", QStringLiteral(R"({"sensitivity":5})"));
-    EXPECT_EQ(Store::settings(), KorvaniSettings());
-    storeRaw("settings", 5);
-    EXPECT_EQ(Store::settings(), KorvaniSettings());
-}
-
 TEST_F(StoreTest, settingsRoundTripAndLeaveOutAnAbsentCamera)
 {
     KorvaniSettings s = with([](auto &s) {
@@ -173,6 +180,14 @@ TEST(ConsentTime, isReadStrictly)
         {"2026-03-05T14:07:09Z", QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC)},
         {"2026-03-05T14:07:09+01:30", QDateTime(QDate(2026, 3, 5), QTime(12, 37, 9), Qt::UTC)},
         {"2024-02-29T00:00:00Z", QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC)},
+        {"9999-12-31T23:59:59Z", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"9999-12-31T00:00:59-23:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"0001-01-01T00:00:00Z", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)},
+        // Moments whose UTC form leaves four-digit years cannot be written back.
+        {"9999-12-31T23:59:59-23:59", std::nullopt},
+        {"9999-12-31T23:59:59-00:01", std::nullopt},
+        {"0001-01-01T00:00:00+00:01", std::nullopt},
+        {"0000-01-01T00:00:00Z", std::nullopt},
         {"2026-03-05T14:07:09.123Z", std::nullopt},
         {"2026-03-05T14:07Z", std::nullopt},
         {"2026-03-05 14:07:09Z", std::nullopt},
@@ -185,8 +200,13 @@ TEST(ConsentTime, isReadStrictly)
         {"yesterday", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(parseConsentTime(c.text), c.expected) << c.text.toStdString();
+    for (const auto &c : cases) {
+        const std::optional<QDateTime> read = parseConsentTime(c.text);
+        EXPECT_EQ(read, c.expected) << c.text.toStdString();
+        // What is read can be written and read again.
+        if (read)
+            EXPECT_EQ(parseConsentTime(formatConsentTime(*read)), read) << c.text.toStdString();
+    }
 }
 
 TEST_F(StoreTest, consentIsReadOnlyWhenValid)
@@ -211,7 +231,7 @@ TEST_F(StoreTest, consentIsReadOnlyWhenValid)
         storeRaw("consent", c.stored);
         EXPECT_EQ(Store::consent().has_value(), c.readsBack) << c.stored.constData();
         // An unreadable record stays until it is overwritten or removed.
-        EXPECT_EQ(raw("consent").toByteArray(), c.stored);
+        EXPECT_EQ(raw("consent"), c.stored);
     }
 }
 
@@ -224,8 +244,8 @@ TEST_F(StoreTest, aNewConsentReadsBackAndWithdrawingRemovesIt)
     Store::setConsent(made);
     EXPECT_EQ(Store::consent(), made);
 
-    Store::setConsent(std::nullopt);
-    EXPECT_FALSE(raw("consent").isValid());
+    EXPECT_TRUE(Store::setConsent(std::nullopt));
+    EXPECT_FALSE(raw("consent"));
     EXPECT_EQ(Store::consent(), std::nullopt);
 }
 
@@ -340,22 +360,90 @@ TEST_F(StoreTest, aValueThatCannotBeEncodedRemovesItsKey)
 
     RecentSession broken = session(2);
     broken.duration = std::nan("");
-    Store::setRecents({session(1), broken});
-    EXPECT_FALSE(raw("recents").isValid());
+    EXPECT_FALSE(Store::setRecents({session(1), broken}));
+    EXPECT_FALSE(raw("recents"));
     EXPECT_TRUE(Store::recents().empty());
 
     Store::setRecents({session(1)});
     RecentSession undated = session(3);
     undated.startedAt = QDateTime();
     Store::setRecents({undated});
-    EXPECT_FALSE(raw("recents").isValid());
+    EXPECT_FALSE(raw("recents"));
 }
 
 TEST_F(StoreTest, practiceDoneIsAPlainBoolean)
 {
-    Store::setPracticeDone(true);
+    EXPECT_TRUE(Store::setPracticeDone(true));
     EXPECT_TRUE(Store::practiceDone());
-    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("practiceDone").toBool(), true);
+    EXPECT_EQ(raw("practiceDone"), "true");
     Store::setPracticeDone(false);
     EXPECT_FALSE(Store::practiceDone());
+}
+
+TEST_F(StoreTest, oneDamagedRecordCostsNoOther)
+{
+    const KorvaniSettings settings = with([](auto &s) { s.sensitivity = 5; });
+    Store::setSettings(settings);
+    Store::setStats(Stats{3, true});
+    Store::setRecents({session(1)});
+    Store::setPracticeDone(true);
+    Store::setConsent(Consent::now());
+    damage("consent");
+
+    EXPECT_EQ(Store::consent(), std::nullopt);
+    EXPECT_EQ(Store::settings(), settings);
+    EXPECT_EQ(Store::stats(), (Stats{3, true}));
+    EXPECT_EQ(Store::recents().size(), 1u);
+    EXPECT_TRUE(Store::practiceDone());
+
+    // Writing another record leaves each as it was.
+    Store::setStats(Stats{4, true});
+    EXPECT_EQ(Store::stats(), (Stats{4, true}));
+    EXPECT_EQ(Store::settings(), settings);
+    EXPECT_EQ(Store::recents().size(), 1u);
+    EXPECT_TRUE(Store::practiceDone());
+    EXPECT_EQ(Store::consent(), std::nullopt);
+}
+
+// What sits where a record should be may be anything: it reads as the
+// record's default, at once, and a write that cannot replace it fails.
+TEST_F(StoreTest, aRecordThatIsNoPlainSmallFileReadsAsItsDefault)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(recordPath("consent")).constData(), 0600), 0);
+    EXPECT_EQ(Store::consent(), std::nullopt);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("settings.json"));
+    const KorvaniSettings changed = with([](auto &s) { s.sensitivity = 5; });
+    EXPECT_FALSE(Store::setSettings(changed));
+    EXPECT_EQ(Store::settings(), KorvaniSettings());
+
+    ASSERT_TRUE(QFile::link("/dev/zero", recordPath("recents")));
+    EXPECT_TRUE(Store::recents().empty());
+
+    const QByteArray stats = R"({"goodSessions":4,"reviewDone":true})";
+    storeRaw("stats", stats + QByteArray(Store::maxRecordBytes - stats.size(), ' '));
+    EXPECT_EQ(Store::stats(), (Stats{4, true}));
+    storeRaw("stats", stats + QByteArray(Store::maxRecordBytes - stats.size() + 1, ' '));
+    EXPECT_EQ(Store::stats(), Stats());
+    // The others still write and read.
+    EXPECT_TRUE(Store::setStats(Stats{5, false}));
+    EXPECT_EQ(Store::stats(), (Stats{5, false}));
+}
+
+TEST_F(StoreTest, aWriteThatDoesNotReachTheDiskFails)
+{
+    const QString blocked = dir.filePath("blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    Store::useFolderForTesting(blocked + "/Korvani");
+    EXPECT_FALSE(Store::setSettings(with([](auto &s) { s.sensitivity = 5; })));
+    EXPECT_FALSE(Store::setStats(Stats{2, true}));
+    EXPECT_FALSE(Store::setPracticeDone(true));
+    EXPECT_EQ(Store::settings(), KorvaniSettings());
+    EXPECT_EQ(Store::stats(), Stats());
+    EXPECT_FALSE(Store::practiceDone());
+
+    // A folder that does not exist yet is made.
+    Store::useFolderForTesting(dir.filePath("new/Korvani"));
+    EXPECT_TRUE(Store::setStats(Stats{2, true}));
+    EXPECT_EQ(Store::stats(), (Stats{2, true}));
 }

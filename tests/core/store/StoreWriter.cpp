@@ -1,4 +1,4 @@
-// Writes the stats record over and over into the given file, saying on
+// Writes the stats record over and over into the given folder, saying on
 // standard output which value it is about to write, until it is killed.
 #include "core/store/Store.h"
 
@@ -9,7 +9,7 @@ int main(int argc, char **argv)
     if (argc != 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    Store::useFileForTesting(path);
+    Store::useFolderForTesting(path);
     Stats stats = Store::stats();
     for (;;) {
         ++stats.goodSessions;

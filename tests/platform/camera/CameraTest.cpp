@@ -9,6 +9,8 @@
 #include "support/ManualQueue.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QVideoFrame>
 #include <gtest/gtest.h>
@@ -110,7 +112,7 @@ TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
     std::vector<CameraFrame> received;
     output->setReceiver(receiverQueue, [&](const CameraFrame &f) { received.push_back(f); });
     auto session = backend->makeSession(queue);
-    session->start(ClipCameraBackend::deviceId, output);
+    session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
     EXPECT_EQ(time.liveIntervals(), std::vector<int>{40});
     time.advanceMs(40);
     runUntilIdle(*queue, *receiverQueue);
@@ -128,6 +130,13 @@ TEST(ClipCamera, playsPicturesAtTheGivenRateAsBgraFrames)
 
     session->stop();
     EXPECT_TRUE(time.liveIntervals().empty());
+
+    // The stopped timer no longer holds the output, which holds the queue.
+    const std::weak_ptr<ManualQueue> queueLeft = queue;
+    session.reset();
+    output.reset();
+    queue.reset();
+    EXPECT_TRUE(queueLeft.expired());
 }
 
 TEST(ClipCamera, playsAVideoFile)
@@ -137,7 +146,7 @@ TEST(ClipCamera, playsAVideoFile)
     auto queue = std::make_shared<ManualQueue>();
     auto output = std::make_shared<FrameOutput>(queue);
     auto session = backend->makeSession(queue);
-    session->start(ClipCameraBackend::deviceId, output);
+    session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
     EXPECT_EQ(time.liveIntervals(), std::vector<int>{0}) << "rate 0: as fast as the queue runs";
     time.advanceMs(0);
     EXPECT_FALSE(output->lastFrame().isNull());
@@ -150,10 +159,11 @@ TEST(ClipCamera, anUnreadableClipFailsToOpenAndToRun)
     EXPECT_EQ(backend->open(ClipCameraBackend::deviceId)->kind, CameraOpenError::Kind::failed);
     auto queue = std::make_shared<ManualQueue>();
     auto session = backend->makeSession(queue);
-    bool failed = false;
-    session->setRuntimeErrorHandler([&] { failed = true; });
-    session->start(ClipCameraBackend::deviceId, std::make_shared<FrameOutput>(queue));
-    EXPECT_TRUE(failed);
+    std::optional<CameraOpenError> failure;
+    session->start(ClipCameraBackend::deviceId, std::make_shared<FrameOutput>(queue),
+                   [&](const std::optional<CameraOpenError> &f) { failure = f; });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, CameraOpenError::Kind::failed);
     EXPECT_FALSE(session->isRunning());
 }
 
@@ -263,6 +273,62 @@ TEST(QtCamera, withoutDevicesThereIsNothingToOpen)
     EXPECT_EQ(backend.defaultDevice(), std::nullopt);
     EXPECT_EQ(backend.access(), CameraAccess::authorized);
     EXPECT_EQ(backend.open(QStringLiteral("/dev/video0"))->kind, CameraOpenError::Kind::failed);
+}
+
+// What a start reported, and whether the running session failed instead.
+struct StartReport
+{
+    std::optional<std::optional<CameraOpenError>> started;
+    bool runtimeError = false;
+};
+
+void start(CameraSession &session, const QString &deviceId, const std::shared_ptr<SerialQueue> &queue,
+           StartReport &report)
+{
+    session.setRuntimeErrorHandler([&report] { report.runtimeError = true; });
+    session.start(deviceId, std::make_shared<FrameOutput>(queue),
+                  [&report](const std::optional<CameraOpenError> &failure) { report.started = failure; });
+}
+
+TEST(QtCamera, aDeviceGoneBeforeTheStartFailsTheStart)
+{
+    QtCameraBackend backend;
+    auto queue = std::make_shared<ManualQueue>();
+    auto session = backend.makeSession(queue);
+    StartReport report;
+    start(*session, QStringLiteral("/dev/no-such-video"), queue, report);
+    ASSERT_TRUE(report.started);
+    ASSERT_TRUE(*report.started);
+    EXPECT_EQ(**report.started, (CameraOpenError{CameraOpenError::Kind::failed, "The device is gone."}));
+    EXPECT_FALSE(report.runtimeError);
+}
+
+// A v4l2loopback node without a producer opens but delivers no format: the
+// start fails with the system's reason, not as a lost camera.
+TEST(QtCamera, aRealNodeThatCannotBeNegotiatedFailsTheStart)
+{
+    QtCameraBackend backend;
+    std::optional<QString> node;
+    for (const CameraDevice &device : backend.devices()) {
+        QFile name(QStringLiteral("/sys/class/video4linux/%1/name").arg(QFileInfo(device.id).fileName()));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().contains("Dummy video device"))
+            node = device.id;
+    }
+    if (!node)
+        GTEST_SKIP() << "no v4l2loopback device: it needs the v4l2loopback kernel module "
+                        "(modprobe v4l2loopback), which cannot be loaded on this machine";
+    auto queue = std::make_shared<ManualQueue>();
+    auto session = backend.makeSession(queue);
+    StartReport report;
+    start(*session, *node, queue, report);
+    while (!report.started && !report.runtimeError) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        queue->runAll();
+    }
+    ASSERT_TRUE(report.started);
+    ASSERT_TRUE(*report.started);
+    EXPECT_FALSE((*report.started)->detail.isEmpty());
+    EXPECT_FALSE(report.runtimeError);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "platform/HotKeyGrabber.h"
 #include "platform/KeyPoster.h"
 #include "platform/Workspace.h"
+#include "platform/x11/X11Connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -144,4 +146,30 @@ TEST_F(WorkspaceDesktopTest, aTakenCombinationIsRefusedAndTheOtherWorks)
     waitUntil([&] { return !pressed.empty(); });
     EXPECT_EQ(pressed, std::vector<quint32>{2});
     XCloseDisplay(other);
+}
+
+// A property read gives exactly the items stored, whatever their width: the
+// reply's length is already a byte count.
+TEST_F(DesktopTest, aPropertyReadsAsExactlyItsItems)
+{
+    const X11Connection x = X11Connection::qt();
+    ASSERT_TRUE(x);
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Atom items = XInternAtom(display, "_KORVANI_TEST_ITEMS", False);
+    const long three[3] = {11, 22, 33};
+    XChangeProperty(display, DefaultRootWindow(display), items, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(three), 3);
+    XSync(display, False);
+    EXPECT_EQ(x.values32(x.root, x.atom("_KORVANI_TEST_ITEMS"), XCB_ATOM_CARDINAL),
+              (std::vector<quint32>{11, 22, 33}));
+    EXPECT_EQ(x.value32(x.root, x.atom("_KORVANI_TEST_ITEMS"), XCB_ATOM_CARDINAL), 11u);
+
+    XChangeProperty(display, DefaultRootWindow(display), items, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>("abc"), 3);
+    XSync(display, False);
+    EXPECT_EQ(x.property(x.root, x.atom("_KORVANI_TEST_ITEMS"), XCB_ATOM_STRING), QByteArray("abc"));
+
+    XDeleteProperty(display, DefaultRootWindow(display), items);
+    XCloseDisplay(display);
 }

@@ -2,6 +2,7 @@
 #include "platform/KeyPoster.h"
 #include "platform/Workspace.h"
 #include "platform/x11/DesktopEntries.h"
+#include "platform/x11/KeyPosition.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,4 +88,17 @@ TEST(DesktopEntries, areFoundByTheProgramTheyRun)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DesktopEntries::findByExec(folders, c.executable), c.expected) << c.executable.toStdString();
+}
+
+TEST(KeyPosition, namesTheKeyWhereAUsKeyboardHasIt)
+{
+    const std::pair<Qt::Key, std::optional<QString>> cases[] = {
+        {Qt::Key_G, "AC05"}, {Qt::Key_P, "AD10"}, {Qt::Key_A, "AC01"}, {Qt::Key_Q, "AD01"},
+        {Qt::Key_Z, "AB01"}, {Qt::Key_M, "AB07"}, {Qt::Key_L, "AC09"}, {Qt::Key_1, "AE01"},
+        {Qt::Key_0, "AE10"}, {Qt::Key_Space, std::nullopt}, {Qt::Key_F1, std::nullopt},
+    };
+    for (const auto &[key, name] : cases) {
+        const std::optional<const char *> found = usKeyName(key);
+        EXPECT_EQ(found ? std::optional(QString::fromLatin1(*found)) : std::nullopt, name) << key;
+    }
 }

@@ -7,15 +7,17 @@
 #include <map>
 
 // A capture session that records what it is asked and lets the test play
-// frames into its output.
+// frames into its output. A start succeeds at once unless the test has set
+// `startFailure`.
 class FakeSession final : public CameraSession
 {
 public:
-    void start(const QString &deviceId, std::shared_ptr<FrameOutput> out) override
+    void start(const QString &deviceId, std::shared_ptr<FrameOutput> out, Started started) override
     {
         log << QStringLiteral("start ") + deviceId;
         output = std::move(out);
-        running = true;
+        running = !startFailure;
+        started(startFailure);
     }
     void stop() override
     {
@@ -28,6 +30,7 @@ public:
     QStringList log;
     std::shared_ptr<FrameOutput> output;
     bool running = false;
+    std::optional<CameraOpenError> startFailure;
     std::function<void()> onRuntimeError;
 };
 
