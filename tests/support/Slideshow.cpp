@@ -127,7 +127,9 @@ QByteArray property(xcb_connection_t *x, xcb_window_t window, xcb_atom_t name, x
 std::vector<xcb_window_t> windows(const QByteArray &bytes)
 {
     std::vector<xcb_window_t> list(size_t(bytes.size()) / sizeof(xcb_window_t));
-    std::memcpy(list.data(), bytes.constData(), list.size() * sizeof(xcb_window_t));
+    // An empty vector's data() may be null, which memcpy must never get.
+    if (!list.empty())
+        std::memcpy(list.data(), bytes.constData(), list.size() * sizeof(xcb_window_t));
     return list;
 }
 
