@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -175,12 +174,11 @@ TEST(SettingsPage, EveryControlStoresItsFieldAndAppliesItAtOnce)
 // starts on it, as at the next launch.
 void damageSettings(ModelRig &rig, const QByteArray &record)
 {
-    const QString file = rig.dir.filePath(QStringLiteral("store.ini"));
-    {
-        QSettings edit(file, QSettings::IniFormat);
-        edit.setValue(QStringLiteral("settings"), record);
-    }
-    Store::useFileForTesting(file);
+    QDir().mkpath(Store::folder());
+    QFile file(QDir(Store::folder()).filePath(QStringLiteral("settings.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(record);
+    file.close();
     rig.relaunch();
 }
 
