@@ -5,6 +5,7 @@
 
 #include "platform/x11/DesktopSupport.h"
 #include "shell/support/ShellRig.h"
+#include "shell/support/WindowDriving.h"
 
 #include "practice/PracticeModel.h"
 #include "practice/support/PosePlayer.h"
@@ -14,54 +15,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 using namespace DesktopSupport;
+using namespace WindowDriving;
 
 namespace {
-
-// Runs the event loop until the condition holds; a timer wakes it now and
-// then for conditions that change without an event here.
-void waitFor(const std::function<bool()> &condition)
-{
-    QTimer wake;
-    wake.start(20);
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-QQuickItem *find(QQuickWindow *window, const char *name)
-{
-    return window ? ShellRig::findIn(window->contentItem(), QLatin1String(name)) : nullptr;
-}
-
-// Waits until the item is laid out on the shown window and drawn.
-QQuickItem *waitForItem(QQuickWindow *window, const char *name)
-{
-    QQuickItem *item = nullptr;
-    waitFor([&] {
-        item = find(window, name);
-        return window->isExposed() && item && item->isVisible() && item->width() > 0;
-    });
-    bool drawn = false;
-    const QMetaObject::Connection connection = QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [&] { drawn = true; }, Qt::QueuedConnection);
-    window->update();
-    waitFor([&] { return drawn; });
-    QObject::disconnect(connection);
-    return item;
-}
-
-// A pointer click in the middle of an item.
-void click(QQuickItem *item)
-{
-    ASSERT_TRUE(item);
-    const QPointF centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
-    ASSERT_EQ(run(QStringLiteral("xdotool"),
-                  {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(qRound(centre.x())),
-                   QString::number(qRound(centre.y())), QStringLiteral("click"), QStringLiteral("1")}),
-              0);
-}
 
 class FirstRunDesktop : public DesktopTest
 {

@@ -4,6 +4,7 @@
 
 #include "platform/x11/DesktopSupport.h"
 #include "shell/support/ShellRig.h"
+#include "shell/support/WindowDriving.h"
 
 #include "shell/AppDelegate.h"
 #include "shell/KorvaniApp.h"
@@ -11,7 +12,6 @@
 #include "shell/TrayIcon.h"
 
 #include <QProcess>
-#include <QTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
@@ -21,72 +21,9 @@
 #include <sys/prctl.h>
 
 using namespace DesktopSupport;
+using namespace WindowDriving;
 
 namespace {
-
-// Runs the event loop until the condition holds. Some conditions change
-// without an event for this process (another program's tray, a render
-// thread), so a timer wakes the loop now and then to look again.
-template<typename Condition>
-void waitFor(Condition condition)
-{
-    QTimer wake;
-    wake.start(20);
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-// Clicks the middle of an item as a person would, with the pointer.
-void click(QQuickItem *item)
-{
-    ASSERT_TRUE(item);
-    const QPointF centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
-    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                              QString::number(qRound(centre.x())),
-                                              QString::number(qRound(centre.y())), QStringLiteral("click"),
-                                              QStringLiteral("1")}),
-              0);
-}
-
-void clickAt(QPoint point)
-{
-    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                              QString::number(point.x()), QString::number(point.y()),
-                                              QStringLiteral("click"), QStringLiteral("1")}),
-              0);
-}
-
-
-QQuickItem *find(QQuickWindow *window, const QString &name)
-{
-    return window ? ShellRig::findIn(window->contentItem(), name) : nullptr;
-}
-
-// Waits until the window has drawn a new frame, so layouts follow the
-// latest state.
-void waitForFrame(QQuickWindow *window)
-{
-    bool drawn = false;
-    // The render thread may report the frame: hand it to this thread, which
-    // sleeps until an event comes.
-    const QMetaObject::Connection connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&] { drawn = true; }, Qt::QueuedConnection);
-    window->update();
-    waitFor([&] { return drawn; });
-    QObject::disconnect(connection);
-}
-
-// Waits until the item exists and has been laid out on a shown window.
-QQuickItem *waitForItem(QQuickWindow *window, const QString &name)
-{
-    QQuickItem *item = nullptr;
-    waitFor([&] {
-        item = find(window, name);
-        return window->isExposed() && item && item->isVisible() && item->width() > 0;
-    });
-    waitForFrame(window);
-    return item;
-}
 
 class ShellDesktop : public DesktopTest
 {
