@@ -13,9 +13,7 @@ build="$root/build"
 if [ "${1:-}" = --sanitize ]; then
   build="$root/build-sanitize"
   export KORVANI_BUILD_DIR="$build" KORVANI_CMAKE_ARGS="-DKORVANI_SANITIZE=ON"
-  # Qt's glib event dispatcher frees with delete what glib allocated with
-  # malloc: a mismatch inside Qt, not ours to mend.
-  export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:alloc_dealloc_mismatch=0"
+  export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1"
   # Qt Quick draws without GL here: Mesa unloads its LLVM-based driver before
   # the leak check, which then cannot name the library its leaks come from.
   export QT_QUICK_BACKEND=software

@@ -7,6 +7,7 @@
 
 #include "core/model/ModelRig.h"
 #include "pages/support/PageScene.h"
+#include "support/LeakCheck.h"
 
 #include "core/store/Stats.h"
 #include "design/Components/HandTables.h"
@@ -142,5 +143,6 @@ int main(int argc, char **argv)
     }
     if (GalleryOutput::problems() > 0)
         std::fprintf(stderr, "home_settings_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    checkLeaksBeforeQtShutdown();
     return ok && GalleryOutput::problems() == 0 ? 0 : 1;
 }

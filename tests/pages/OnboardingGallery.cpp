@@ -5,6 +5,7 @@
 // picture comes out blank.
 
 #include "shell/support/ShellRig.h"
+#include "support/LeakCheck.h"
 
 #include "design/Components/HandTables.h"
 #include "tracking/EngineData.h"
@@ -162,5 +163,6 @@ int main(int argc, char **argv)
     }
     if (GalleryOutput::problems() > 0)
         std::fprintf(stderr, "onboarding_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    checkLeaksBeforeQtShutdown();
     return ok && GalleryOutput::problems() == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "DesignFixtures.h"
 #include "GalleryOutput.h"
 #include "QuickScene.h"
+#include "support/LeakCheck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -129,5 +130,6 @@ int main(int argc, char **argv)
     ok = GalleryOutput::save(Grain::image(), out.filePath(QStringLiteral("Grain.png"))) && ok;
     if (GalleryOutput::problems() > 0)
         std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    checkLeaksBeforeQtShutdown();
     return ok && GalleryOutput::problems() == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 
 #include "DesignFixtures.h"
 #include "QuickScene.h"
+#include "support/LeakCheck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -131,5 +132,6 @@ int main(int argc, char **argv)
     }
     if (problems > 0)
         std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", problems);
+    checkLeaksBeforeQtShutdown();
     return ok && problems == 0 ? 0 : 1;
 }

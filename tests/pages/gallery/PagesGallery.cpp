@@ -5,6 +5,7 @@
 // comes out blank.
 
 #include "shell/support/ShellRig.h"
+#include "support/LeakCheck.h"
 
 #include "design/Components/HandTables.h"
 #include "design/Fonts.h"
@@ -130,5 +131,6 @@ int main(int argc, char **argv)
     }
     if (GalleryOutput::problems() > 0)
         std::fprintf(stderr, "pages_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
+    checkLeaksBeforeQtShutdown();
     return ok && GalleryOutput::problems() == 0 ? 0 : 1;
 }
