@@ -386,6 +386,7 @@ Item {
             Component.onCompleted: AppModel.practiceTab = "course"
 
             PracticeView {
+                id: practiceView
                 objectName: "onboardingPractice"
                 anchors.fill: parent
             }
@@ -394,9 +395,10 @@ Item {
                 text: "Finish setup"
                 Accessible.name: text
                 anchors.top: parent.top
-                anchors.right: parent.right
                 anchors.topMargin: 30
-                anchors.rightMargin: 330
+                // 330 from the trailing edge, but never over the Practice
+                // Zone's tabs in a narrow window.
+                x: Math.max(practiceView.tabsRight + 16, parent.width - width - 330)
                 onClicked: AppModel.finishOnboarding()
             }
         }

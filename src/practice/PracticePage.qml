@@ -20,6 +20,10 @@ Rectangle {
     readonly property string tab: app ? app.practiceTab : "course"
     readonly property string laserColor: app && app.settings ? app.settings.laserColor : "#e5322d"
 
+    // Where the tab buttons end, for what the page's owner lays over the
+    // header.
+    readonly property real tabsRight: header.x + tabRow.x + tabRow.width
+
     signal startPresenting()
 
     color: G.paper
@@ -29,6 +33,7 @@ Rectangle {
         spacing: 0
 
         RowLayout {
+            id: header
             spacing: 22
             Layout.leftMargin: 28
             Layout.rightMargin: 24
@@ -42,6 +47,7 @@ Rectangle {
                 Layout.fillWidth: false
             }
             Row {
+                id: tabRow
                 Repeater {
                     model: [{ tab: "course", title: "Course" }, { tab: "sandbox", title: "Sample deck" },
                             { tab: "check", title: "Camera check" }]

@@ -237,6 +237,33 @@ TEST(OnboardingView, WalksFromConsentThroughKeysAndPracticeToHome)
     EXPECT_FALSE(rig.model().practicing());
 }
 
+// "Finish setup" lies over the Practice Zone's header: 330 from the trailing
+// edge where there is room, beside the tab buttons where there is not.
+TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabs)
+{
+    const struct
+    {
+        QSize size;
+        bool trailingRoom;
+    } windows[] = {{{1180, 780}, true}, {{940, 640}, false}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.size.width());
+        ShellRig rig;
+        rig.withdrawConsent();
+        FlowWindow window(w.size);
+        ASSERT_TRUE(window.scene);
+        window.click("turnOnCamera");
+        window.click("continueToPractice");
+        QQuickItem *finish = window.shown("finishSetup");
+        QQuickItem *lastTab = window.shown("tab_check");
+        ASSERT_TRUE(finish && lastTab);
+        const QRectF finishRect = finish->mapRectToScene(finish->boundingRect());
+        const QRectF tabRect = lastTab->mapRectToScene(lastTab->boundingRect());
+        EXPECT_GE(finishRect.left(), tabRect.right() + 8);
+        EXPECT_EQ(qRound(w.size.width() - finishRect.right()) == 330, w.trailingRoom);
+    }
+}
+
 TEST(OnboardingView, KeyCardWithoutXtestOffersAllowAndSkip)
 {
     ShellRig rig;
