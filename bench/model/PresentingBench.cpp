@@ -14,6 +14,7 @@
 
 #include "core/model/DesktopPresenter.h"
 #include "core/store/Store.h"
+#include "platform/desktop/QuickBackend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -197,6 +198,8 @@ int main(int argc, char **argv)
         std::printf("needs an X display with a window manager\n");
         return 1;
     }
+    // The renderer the application picks (QSG_RHI_BACKEND=opengl keeps OpenGL).
+    std::printf("Qt Quick renderer: %s\n", QuickBackend::choose() ? "software" : "as Qt chooses");
     QTemporaryDir folder;
     Store::useFolderForTesting(folder.filePath(QStringLiteral("store")));
     Store::setConsent(Consent::now());

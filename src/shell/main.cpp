@@ -2,6 +2,7 @@
 #include "design/Fonts.h"
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
+#include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
 #include "platform/x11/DesktopEntries.h"
 #include "shell/AppDelegate.h"
@@ -37,6 +38,9 @@ int main(int argc, char *argv[])
     SingleInstance instance(SingleInstance::serverName());
     if (!instance.claim())
         return 0;
+
+    // Before the first window: the renderer is chosen once per process.
+    QuickBackend::choose();
 
     ColorSchemePortal portal;
     DesktopAppearance appearance(portal);
