@@ -2,6 +2,7 @@
 
 #include "design/Components/GestureList.h"
 #include "pages/IfEmpty.h"
+#include "pages/OptionalText.h"
 #include "tracking/EngineData.h"
 
 #include <QStringList>
@@ -9,13 +10,6 @@
 namespace {
 
 const QString separator = QStringLiteral(" \u00B7 ");
-
-std::optional<QString> text(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
 
 } // namespace
 
@@ -62,7 +56,7 @@ QString LiveReadouts::target(const QVariant &targetApp, const QVariant &via)
 {
     QStringList present;
     for (const QVariant &part : {targetApp, via}) {
-        if (const std::optional<QString> value = text(part))
+        if (const std::optional<QString> value = optionalText(part))
             present << *value;
     }
     return ifEmpty(present.join(separator), QStringLiteral("The app in front"));
@@ -70,7 +64,7 @@ QString LiveReadouts::target(const QVariant &targetApp, const QVariant &via)
 
 QString LiveReadouts::lastGesture(const QVariant &lastEvent, int events)
 {
-    const std::optional<QString> type = text(lastEvent);
+    const std::optional<QString> type = optionalText(lastEvent);
     if (!type)
         return QStringLiteral("None yet");
     return GestureList::eventLabel(*type).value_or(*type) + separator + QStringLiteral("%1 total").arg(events);

@@ -2,17 +2,7 @@
 
 #include "core/store/KorvaniSettings.h"
 #include "design/Components/GestureList.h"
-
-namespace {
-
-std::optional<QString> text(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
-
-} // namespace
+#include "pages/OptionalText.h"
 
 QStringList PanelReadouts::laserColors()
 {
@@ -47,12 +37,12 @@ bool PanelReadouts::slowCamera(int fps)
 
 QString PanelReadouts::target(const QVariant &targetApp)
 {
-    return text(targetApp).value_or(QStringLiteral("The app in front"));
+    return optionalText(targetApp).value_or(QStringLiteral("The app in front"));
 }
 
 QString PanelReadouts::lastGesture(const QVariant &lastEvent)
 {
-    const std::optional<QString> type = text(lastEvent);
+    const std::optional<QString> type = optionalText(lastEvent);
     if (!type)
         return QStringLiteral("None yet");
     return GestureList::eventLabel(*type).value_or(*type);

@@ -12,6 +12,7 @@
 #include "tracking/EngineData.h"
 
 #include "DesignFixtures.h"
+#include "GalleryOutput.h"
 #include "QuickScene.h"
 #include "support/LeakCheck.h"
 
@@ -39,15 +40,6 @@ struct Window
     const char *name;
     QSize page; // the window less the sidebar and its rule
 };
-
-int problems = 0;
-
-void countQmlProblems(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        ++problems;
-}
 
 QVariantList handPoints()
 {
@@ -81,7 +73,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    qInstallMessageHandler(countQmlProblems);
+    GalleryOutput::countProblems();
 
     Fonts::registerAll();
     const GlyphTable glyphs = DesignFixtures::glyphs();
@@ -120,18 +112,14 @@ int main(int argc, char **argv)
                 scene->root()->setSize(w.page);
                 scene->grab();
                 settle(scene->root());
-                const QImage image = scene->grab();
                 const QString path =
                     QDir(folder).filePath(QStringLiteral("practice-%1-%2.png").arg(s.name, QLatin1String(w.name)));
-                if (image.isNull() || !image.save(path)) {
-                    std::fprintf(stderr, "gallery: %s could not be written\n", qPrintable(path));
-                    ok = false;
-                }
+                ok = GalleryOutput::save(scene->grab(), path) && ok;
             }
         }
     }
-    if (problems > 0)
-        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", problems);
+    if (GalleryOutput::problems() > 0)
+        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
     checkLeaksBeforeQtShutdown();
-    return ok && problems == 0 ? 0 : 1;
+    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
 }
