@@ -7,14 +7,10 @@
 
 #include "core/model/ModelRig.h"
 #include "pages/support/PageScene.h"
-#include "support/LeakCheck.h"
 
 #include "core/store/Stats.h"
-#include "design/Components/HandTables.h"
 #include "design/Fonts.h"
-#include "tracking/EngineData.h"
 
-#include "DesignFixtures.h"
 #include "GalleryOutput.h"
 
 #include <QApplication>
@@ -57,24 +53,10 @@ void presenting(ModelRig &rig, bool paused)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: home_settings_gallery <output folder>\n");
+    GalleryOutput::Gallery gallery(argc, argv);
+    if (!gallery.started())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    GalleryOutput::countProblems();
-    // The overlay raises its window while presenting, which the offscreen
-    // platform cannot do and says so; that is no problem of the pages.
-    static QtMessageHandler counting = nullptr;
-    counting = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (!text.contains(QLatin1String("does not support raise()")))
-            counting(type, context, text);
-    });
-
     Fonts::registerAll();
-    const GlyphTable glyphs = DesignFixtures::glyphs();
-    const HandTables::Bones bones = EngineData::builtInBones();
-    HandTables::useForTesting(&glyphs, &bones);
 
     const std::vector<Picture> pictures{
         {QStringLiteral("Home"), QStringLiteral("home"), {}},
@@ -111,12 +93,9 @@ int main(int argc, char **argv)
 
     bool ok = true;
     for (const bool dark : {false, true}) {
-        DesignFixtures::setAppearance(dark);
-        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "home_settings_gallery: cannot make %s\n", qPrintable(folder));
+        const QString folder = gallery.appearance(dark);
+        if (folder.isEmpty())
             return 1;
-        }
         for (const Picture &picture : pictures) {
             for (const auto &[sizeName, size] : sizes) {
                 ModelRig rig;
@@ -141,8 +120,5 @@ int main(int argc, char **argv)
             }
         }
     }
-    if (GalleryOutput::problems() > 0)
-        std::fprintf(stderr, "home_settings_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
-    checkLeaksBeforeQtShutdown();
-    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+    return gallery.finish(ok);
 }

@@ -5,12 +5,8 @@
 // picture comes out blank.
 
 #include "shell/support/ShellRig.h"
-#include "support/LeakCheck.h"
 
-#include "design/Components/HandTables.h"
-#include "tracking/EngineData.h"
 
-#include "DesignFixtures.h"
 #include "GalleryOutput.h"
 #include "QuickScene.h"
 
@@ -66,16 +62,9 @@ void freezeShowcase(QuickScene &scene, double phase)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: onboarding_gallery <output folder>\n");
+    GalleryOutput::Gallery gallery(argc, argv);
+    if (!gallery.started())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    GalleryOutput::countProblems();
-
-    const GlyphTable glyphs = DesignFixtures::glyphs();
-    const HandTables::Bones bones = EngineData::builtInBones();
-    HandTables::useForTesting(&glyphs, &bones);
 
     const auto firstRun = [](ShellRig &rig) { rig.withdrawConsent(); };
     const auto noXtest = [](ShellRig &rig) {
@@ -126,12 +115,9 @@ int main(int argc, char **argv)
 
     bool ok = true;
     for (const bool dark : {false, true}) {
-        DesignFixtures::setAppearance(dark);
-        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "onboarding_gallery: cannot make %s\n", qPrintable(folder));
+        const QString folder = gallery.appearance(dark);
+        if (folder.isEmpty())
             return 1;
-        }
         for (const Picture &picture : pictures) {
             for (const auto &[sizeName, size] : sizes) {
                 const QString name = picture.name + QLatin1Char('-') + QLatin1String(sizeName);
@@ -161,8 +147,5 @@ int main(int argc, char **argv)
             }
         }
     }
-    if (GalleryOutput::problems() > 0)
-        std::fprintf(stderr, "onboarding_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
-    checkLeaksBeforeQtShutdown();
-    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+    return gallery.finish(ok);
 }

@@ -4,17 +4,14 @@
 // a sheet fails to load, QML reports a problem or a picture comes out blank.
 
 #include "design/Colors.h"
-#include "design/Components/HandTables.h"
 #include "design/Components/PreviewFeed.h"
 #include "design/Fonts.h"
 #include "design/Grain.h"
 #include "design/StatusIcon.h"
-#include "tracking/EngineData.h"
 
 #include "DesignFixtures.h"
 #include "GalleryOutput.h"
 #include "QuickScene.h"
-#include "support/LeakCheck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -87,18 +84,10 @@ QVariantList handPoints()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: design_gallery <output folder>\n");
+    GalleryOutput::Gallery gallery(argc, argv);
+    if (!gallery.started())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    GalleryOutput::countProblems();
-
     Fonts::registerAll();
-    // Fixture pictograms stand in for the engine script's table.
-    const GlyphTable glyphs = DesignFixtures::glyphs();
-    const HandTables::Bones bones = EngineData::builtInBones();
-    HandTables::useForTesting(&glyphs, &bones);
 
     PreviewFeed feed;
     feed.push(cameraFrame());
@@ -107,12 +96,9 @@ int main(int argc, char **argv)
 
     bool ok = true;
     for (const bool dark : {false, true}) {
-        DesignFixtures::setAppearance(dark);
-        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
+        const QString folder = gallery.appearance(dark);
+        if (folder.isEmpty())
             return 1;
-        }
         for (const Sheet &sheet : sheets) {
             QString error;
             const QUrl url(QStringLiteral("qrc:/gallery/sheets/%1.qml").arg(QLatin1String(sheet.name)));
@@ -127,9 +113,6 @@ int main(int argc, char **argv)
         }
         ok = GalleryOutput::save(statusIcons(dark), QDir(folder).filePath(QStringLiteral("StatusIcon.png"))) && ok;
     }
-    ok = GalleryOutput::save(Grain::image(), out.filePath(QStringLiteral("Grain.png"))) && ok;
-    if (GalleryOutput::problems() > 0)
-        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
-    checkLeaksBeforeQtShutdown();
-    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+    ok = GalleryOutput::save(Grain::image(), gallery.out().filePath(QStringLiteral("Grain.png"))) && ok;
+    return gallery.finish(ok);
 }

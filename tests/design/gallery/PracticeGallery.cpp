@@ -5,16 +5,13 @@
 // a sheet fails to load, QML reports a problem or a picture comes out blank.
 
 #include "design/Colors.h"
-#include "design/Components/HandTables.h"
 #include "design/Fonts.h"
 #include "practice/PointerLayer.h"
 #include "practice/TickingItem.h"
-#include "tracking/EngineData.h"
 
 #include "DesignFixtures.h"
 #include "GalleryOutput.h"
 #include "QuickScene.h"
-#include "support/LeakCheck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -68,17 +65,10 @@ void settle(QQuickItem *root)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: practice_gallery <output folder>\n");
+    GalleryOutput::Gallery gallery(argc, argv);
+    if (!gallery.started())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    GalleryOutput::countProblems();
-
     Fonts::registerAll();
-    const GlyphTable glyphs = DesignFixtures::glyphs();
-    const HandTables::Bones bones = EngineData::builtInBones();
-    HandTables::useForTesting(&glyphs, &bones);
 
     std::vector<Scenario> scenarios = {{QStringLiteral("course-hello"), QStringLiteral("course"), 1, false},
                                        {QStringLiteral("sandbox"), QStringLiteral("sandbox"), 1, true},
@@ -89,12 +79,9 @@ int main(int argc, char **argv)
 
     bool ok = true;
     for (const bool dark : {false, true}) {
-        DesignFixtures::setAppearance(dark);
-        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
+        const QString folder = gallery.appearance(dark);
+        if (folder.isEmpty())
             return 1;
-        }
         for (const Scenario &s : scenarios) {
             for (const Window &w : windows) {
                 const QVariantMap context{{QStringLiteral("sheetTab"), s.tab},
@@ -118,8 +105,5 @@ int main(int argc, char **argv)
             }
         }
     }
-    if (GalleryOutput::problems() > 0)
-        std::fprintf(stderr, "gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
-    checkLeaksBeforeQtShutdown();
-    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+    return gallery.finish(ok);
 }

@@ -1,5 +1,11 @@
 #include "GalleryOutput.h"
 
+#include "DesignFixtures.h"
+#include "support/LeakCheck.h"
+#include "tracking/EngineData.h"
+
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace GalleryOutput {
@@ -49,6 +55,40 @@ bool save(const QImage &image, const QString &path)
         return false;
     }
     return true;
+}
+
+Gallery::Gallery(int argc, char **argv)
+    : m_program(QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "gallery")).fileName())
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", qPrintable(m_program));
+        return;
+    }
+    m_out = QDir(QString::fromLocal8Bit(argv[1]));
+    m_started = true;
+    countProblems();
+    m_glyphs = DesignFixtures::glyphs();
+    m_bones = EngineData::builtInBones();
+    HandTables::useForTesting(&m_glyphs, &m_bones);
+}
+
+QString Gallery::appearance(bool dark)
+{
+    DesignFixtures::setAppearance(dark);
+    const QString folder = m_out.filePath(QLatin1String(dark ? "dark" : "light"));
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "%s: cannot make %s\n", qPrintable(m_program), qPrintable(folder));
+        return {};
+    }
+    return folder;
+}
+
+int Gallery::finish(bool ok)
+{
+    if (problems() > 0)
+        std::fprintf(stderr, "%s: %d problem(s) reported while drawing\n", qPrintable(m_program), problems());
+    checkLeaksBeforeQtShutdown();
+    return ok && problems() == 0 ? 0 : 1;
 }
 
 } // namespace GalleryOutput

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "design/Components/HandTables.h"
+#include "tracking/EngineRecords.h"
+
+#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -18,5 +22,33 @@ bool isBlank(const QImage &image);
 // Writes the picture; false (with a message) when it is blank or cannot be
 // written.
 bool save(const QImage &image, const QString &path);
+
+// A gallery program's frame: its one argument is the output folder; problems
+// are counted from the start and pictograms come from the fixtures' table.
+class Gallery
+{
+public:
+    Gallery(int argc, char **argv);
+    Gallery(const Gallery &) = delete;
+    Gallery &operator=(const Gallery &) = delete;
+
+    // False (after a usage line) without exactly one argument.
+    bool started() const { return m_started; }
+    const QDir &out() const { return m_out; }
+    // Switches to the light or dark appearance and returns its folder under
+    // the output folder, made if missing; empty (after a message) when it
+    // cannot be made.
+    QString appearance(bool dark);
+    // The exit code: 0 when every picture was written (`ok`) and nothing was
+    // reported, else 1. Leaks are looked for here in the sanitizer build.
+    int finish(bool ok);
+
+private:
+    QString m_program;
+    QDir m_out;
+    bool m_started = false;
+    GlyphTable m_glyphs;
+    HandTables::Bones m_bones;
+};
 
 } // namespace GalleryOutput

@@ -5,14 +5,10 @@
 // comes out blank.
 
 #include "shell/support/ShellRig.h"
-#include "support/LeakCheck.h"
 
-#include "design/Components/HandTables.h"
 #include "design/Fonts.h"
 #include "shell/StatusIconEngine.h"
-#include "tracking/EngineData.h"
 
-#include "DesignFixtures.h"
 #include "GalleryOutput.h"
 #include "QuickScene.h"
 
@@ -63,24 +59,10 @@ QImage trayIcons()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pages_gallery <output folder>\n");
+    GalleryOutput::Gallery gallery(argc, argv);
+    if (!gallery.started())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    GalleryOutput::countProblems();
-    // The overlay raises its window while presenting, which the offscreen
-    // platform cannot do and says so; that is no problem of the pages.
-    static QtMessageHandler counting = nullptr;
-    counting = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (!text.contains(QLatin1String("does not support raise()")))
-            counting(type, context, text);
-    });
-
     Fonts::registerAll();
-    const GlyphTable glyphs = DesignFixtures::glyphs();
-    const HandTables::Bones bones = EngineData::builtInBones();
-    HandTables::useForTesting(&glyphs, &bones);
 
     const QString root = QStringLiteral("qrc:/Korvani/Pages/RootView.qml");
     const QString panel = QStringLiteral("qrc:/Korvani/Pages/MenuBarPanel.qml");
@@ -103,12 +85,9 @@ int main(int argc, char **argv)
 
     bool ok = true;
     for (const bool dark : {false, true}) {
-        DesignFixtures::setAppearance(dark);
-        const QString folder = out.filePath(QLatin1String(dark ? "dark" : "light"));
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "pages_gallery: cannot make %s\n", qPrintable(folder));
+        const QString folder = gallery.appearance(dark);
+        if (folder.isEmpty())
             return 1;
-        }
         for (const Picture &picture : pictures) {
             ShellRig rig;
             picture.state(rig);
@@ -129,8 +108,5 @@ int main(int argc, char **argv)
         }
         ok = GalleryOutput::save(trayIcons(), QDir(folder).filePath(QStringLiteral("TrayIcon.png"))) && ok;
     }
-    if (GalleryOutput::problems() > 0)
-        std::fprintf(stderr, "pages_gallery: %d problem(s) reported while drawing\n", GalleryOutput::problems());
-    checkLeaksBeforeQtShutdown();
-    return ok && GalleryOutput::problems() == 0 ? 0 : 1;
+    return gallery.finish(ok);
 }
