@@ -1,12 +1,11 @@
 // The first-run flow: its rules as tables, its camera step on the model, and
 // the whole flow in the root view, driven by clicks, on a model of fakes.
 
+#include "pages/support/OffscreenView.h"
 #include "shell/support/ShellRig.h"
 
 #include "pages/OnboardingFlow.h"
 #include "pages/ShowcaseScene.h"
-
-#include "QuickScene.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -163,48 +162,12 @@ TEST(OnboardingFlow, ReturningUserOpensOnTheKeyStepOnlyWithConsentAndCamera)
     }
 }
 
-// The root view on the model, drawn offscreen; clicks go through Qt's event
-// path.
-struct FlowWindow
-{
-    std::unique_ptr<QuickScene> scene;
-    explicit FlowWindow(QSize size = {1180, 780})
-    {
-        QString error;
-        scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Pages/RootView.qml")), size, {}, &error);
-        EXPECT_TRUE(scene) << error.toStdString();
-        if (scene) {
-            scene->root()->setSize(size);
-            scene->grab();
-        }
-    }
-    QQuickItem *shown(const QString &name)
-    {
-        scene->grab();
-        QQuickItem *item = ShellRig::findIn(scene->root(), name);
-        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
-    }
-    QString text(const QString &name)
-    {
-        QQuickItem *item = shown(name);
-        return item ? item->property("text").toString() : QString();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *item = shown(name);
-        ASSERT_TRUE(item) << name.toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, centre.toPoint());
-        scene->grab();
-    }
-};
-
 TEST(OnboardingView, WalksFromConsentThroughKeysAndPracticeToHome)
 {
     ShellRig rig;
     rig.withdrawConsent();
     rig.model().setProperty("practiceTab", QStringLiteral("check"));
-    FlowWindow window;
+    OffscreenView window("RootView");
     ASSERT_TRUE(window.scene);
     EXPECT_TRUE(window.shown("heroStep"));
     EXPECT_FALSE(window.shown("sidebar"));
@@ -250,7 +213,7 @@ TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabs)
         SCOPED_TRACE(w.size.width());
         ShellRig rig;
         rig.withdrawConsent();
-        FlowWindow window(w.size);
+        OffscreenView window("RootView", w.size);
         ASSERT_TRUE(window.scene);
         window.click("turnOnCamera");
         window.click("continueToPractice");
@@ -270,7 +233,7 @@ TEST(OnboardingView, KeyCardWithoutXtestOffersAllowAndSkip)
     rig.withdrawConsent();
     rig.rig().keys->allowed = false;
     rig.model().refreshPermissions();
-    FlowWindow window;
+    OffscreenView window("RootView");
     ASSERT_TRUE(window.scene);
     window.click("turnOnCamera");
     EXPECT_EQ(window.text("keysTitle"), "Not allowed yet");
@@ -291,7 +254,7 @@ TEST(OnboardingView, CameraRefusedShowsTheNoteUnderTheButtons)
     rig.withdrawConsent();
     rig.rig().camera->accessState = CameraAccess::denied;
     rig.model().refreshPermissions();
-    FlowWindow window;
+    OffscreenView window("RootView");
     ASSERT_TRUE(window.scene);
     EXPECT_FALSE(window.shown("cameraNote"));
     window.click("turnOnCamera");

@@ -1,9 +1,7 @@
 // The root view, sidebar, Gestures page and tray panel on a model built from
 // fakes, drawn offscreen; clicks and keys go through Qt's own event path.
 
-#include "shell/support/ShellRig.h"
-
-#include "QuickScene.h"
+#include "pages/support/OffscreenView.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -11,38 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-
-struct View
-{
-    std::unique_ptr<QuickScene> scene;
-
-    View(const char *file, QSize size)
-    {
-        QString error;
-        scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Pages/%1.qml").arg(QLatin1String(file))),
-                                     size, {}, &error);
-        EXPECT_TRUE(scene) << error.toStdString();
-        if (scene) {
-            scene->root()->setSize(size);
-            scene->grab();
-        }
-    }
-    // Visible and laid out, after the latest state is drawn.
-    QQuickItem *shown(const QString &name)
-    {
-        scene->grab();
-        QQuickItem *item = ShellRig::findIn(scene->root(), name);
-        return item && item->isVisible() && item->width() > 0 ? item : nullptr;
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *item = shown(name);
-        ASSERT_TRUE(item) << name.toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(scene->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-};
 
 QString page(ShellRig &rig)
 {
@@ -53,7 +19,7 @@ TEST(RootView, ShowsTheFirstRunFlowUntilConsentThenSidebarAndPage)
 {
     ShellRig rig;
     rig.withdrawConsent();
-    View root("RootView", {1180, 780});
+    OffscreenView root("RootView", {1180, 780});
     ASSERT_TRUE(root.scene);
     EXPECT_TRUE(root.shown("onboardingView"));
     EXPECT_FALSE(root.shown("sidebar"));
@@ -71,7 +37,7 @@ TEST(RootView, ShowsTheFirstRunFlowUntilConsentThenSidebarAndPage)
 TEST(RootView, SwitchesPagesAtOnceAndHidesTheSidebarByItsChord)
 {
     ShellRig rig;
-    View root("RootView", {1180, 780});
+    OffscreenView root("RootView", {1180, 780});
     ASSERT_TRUE(root.scene);
     EXPECT_TRUE(root.shown("homePage"));
 
@@ -96,7 +62,7 @@ TEST(RootView, SwitchesPagesAtOnceAndHidesTheSidebarByItsChord)
 TEST(Sidebar, StartStopAndFooterFollowThePresentingState)
 {
     ShellRig rig;
-    View root("RootView", {1180, 780});
+    OffscreenView root("RootView", {1180, 780});
     ASSERT_TRUE(root.scene);
     QQuickItem *state = root.shown("stateText");
     ASSERT_TRUE(state);
@@ -116,7 +82,7 @@ TEST(GesturesView, PracticeButtonOpensTheCourseAndTheNoticeFollowsSwipes)
 {
     ShellRig rig;
     rig.model().setProperty("practiceTab", QStringLiteral("check"));
-    View view("GesturesView", {1000, 1400});
+    OffscreenView view("GesturesView", {1000, 1400});
     ASSERT_TRUE(view.scene);
     EXPECT_FALSE(view.shown("swipeNotice"));
     rig.setSwipes(true);
@@ -136,7 +102,7 @@ TEST(MenuBarPanel, WithoutConsentShowsOnlyTheWayToSetUp)
     ShellRig rig;
     rig.refuseStart(); // a message is set
     rig.withdrawConsent();
-    View panel("MenuBarPanel", {330, 700});
+    OffscreenView panel("MenuBarPanel", {330, 700});
     ASSERT_TRUE(panel.scene);
     EXPECT_TRUE(panel.shown("setUp"));
     EXPECT_FALSE(panel.shown("statusBlock"));
@@ -146,7 +112,7 @@ TEST(MenuBarPanel, WithoutConsentShowsOnlyTheWayToSetUp)
 TEST(MenuBarPanel, SetsLaserAndSensitivityThroughTheSettings)
 {
     ShellRig rig;
-    View panel("MenuBarPanel", {330, 700});
+    OffscreenView panel("MenuBarPanel", {330, 700});
     ASSERT_TRUE(panel.scene);
     panel.click("swatch-#2fbf5b");
     EXPECT_EQ(rig.model().settings().laserColor, "#2fbf5b");
@@ -162,7 +128,7 @@ TEST(MenuBarPanel, SetsLaserAndSensitivityThroughTheSettings)
 TEST(MenuBarPanel, RunningShowsReadoutsAndPause)
 {
     ShellRig rig;
-    View panel("MenuBarPanel", {330, 800});
+    OffscreenView panel("MenuBarPanel", {330, 800});
     ASSERT_TRUE(panel.scene);
     EXPECT_FALSE(panel.shown("readouts"));
     panel.click("panelStartStop");
