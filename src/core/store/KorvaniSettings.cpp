@@ -1,6 +1,7 @@
 #include "core/store/KorvaniSettings.h"
 
 #include "core/store/StoredJson.h"
+#include "core/store/StoredText.h"
 
 const QStringList &KorvaniSettings::laserColors()
 {
@@ -40,8 +41,9 @@ KorvaniSettings KorvaniSettings::fromJson(const QJsonValue &value)
     if (const auto v = StoredJson::text(member("controlMode")))
         s.controlMode = controlModeFromRaw(*v).value_or(s.controlMode);
     if (const auto v = StoredJson::text(member("display")); v && isDisplayChoice(*v))
-        s.display = *v;
-    s.cameraID = StoredJson::text(member("cameraID"));
+        s.display = cutStoredText(*v, maxTextLength);
+    if (const auto v = StoredJson::text(member("cameraID")))
+        s.cameraID = cutStoredText(*v, maxTextLength);
     if (const auto v = StoredJson::boolean(member("hideOnStart")))
         s.hideOnStart = *v;
     return s;
@@ -56,10 +58,10 @@ QJsonObject KorvaniSettings::toJson() const
         {QStringLiteral("hud"), hud},
         {QStringLiteral("swipes"), swipes},
         {QStringLiteral("controlMode"), rawValue(controlMode)},
-        {QStringLiteral("display"), display},
+        {QStringLiteral("display"), cutStoredText(display, maxTextLength)},
         {QStringLiteral("hideOnStart"), hideOnStart},
     };
     if (cameraID)
-        o.insert(QStringLiteral("cameraID"), *cameraID);
+        o.insert(QStringLiteral("cameraID"), cutStoredText(*cameraID, maxTextLength));
     return o;
 }

@@ -27,6 +27,9 @@ struct KorvaniSettings
     Q_PROPERTY(bool hideOnStart MEMBER hideOnStart)
 
 public:
+    // The free texts (display, cameraID) are stored cut to this length.
+    static constexpr qsizetype maxTextLength = 1024;
+
     int sensitivity = 3;                   // 1 to 5, handed to the gesture engine
     QString laserColor = QStringLiteral("#e5322d"); // one entry of laserColors()
     NextKey nextKey = NextKey::arrowRight;

@@ -21,6 +21,11 @@ struct RecentSession
     Q_PROPERTY(qint64 gestures MEMBER gestures)
 
 public:
+    // Stored texts are cut to these lengths (in UTF-16 units), so that eight
+    // sessions always fit the record whatever another program calls itself.
+    static constexpr qsizetype maxAppLength = 256;
+    static constexpr qsizetype maxIdentifierLength = 256;
+
     QUuid id = QUuid::createUuid();
     QString app;                     // display name of the presentation application
     std::optional<QString> bundleID; // that application's identifier
@@ -30,11 +35,13 @@ public:
 
     bool operator==(const RecentSession &) const = default;
 
-    // Every member but bundleID must be present with the right kind; id is the
-    // 36-character UUID text, startedAt seconds since 1 January 2001 UTC.
+    // Every member but bundleID must be present with the right kind and in
+    // its range; id is the 36-character UUID text, startedAt seconds since
+    // 1 January 2001 UTC of a date from 1970 to 9999, duration 0 to 1e9
+    // seconds, gestures not negative. Long texts are cut as when written.
     static std::optional<RecentSession> fromJson(const QJsonValue &value);
     // Absent when a member cannot be written (a non-finite number, an invalid
-    // date).
+    // date); app and bundleID are cut to their longest stored lengths.
     std::optional<QJsonObject> toJson() const;
 
     // For QML: undefined when absent.
@@ -44,5 +51,5 @@ public:
 // Dates are kept as seconds since 1 January 2001 00:00:00 UTC, to the
 // millisecond.
 double secondsSinceReferenceDate(const QDateTime &date);
-// Absent for a number out of the range a date can hold.
+// Absent for a number outside the years 1970 to 9999.
 std::optional<QDateTime> dateFromReferenceSeconds(double seconds);

@@ -9,7 +9,7 @@ std::optional<Stats> Stats::fromJson(const QJsonValue &value)
     const QJsonObject o = value.toObject();
     Stats s;
     if (!StoredJson::required(o, "goodSessions", StoredJson::integer, s.goodSessions)
-        || !StoredJson::required(o, "reviewDone", StoredJson::boolean, s.reviewDone))
+        || !StoredJson::required(o, "reviewDone", StoredJson::boolean, s.reviewDone) || s.goodSessions < 0)
         return std::nullopt;
     return s;
 }

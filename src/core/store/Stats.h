@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QJsonValue>
 
+#include <limits>
 #include <optional>
 
 // Usage counters.
@@ -19,7 +20,15 @@ public:
 
     bool operator==(const Stats &) const = default;
 
-    // Both members must be present with the right kinds.
+    // One more good presentation; the count stops at its largest value.
+    void countGoodSession()
+    {
+        if (goodSessions < std::numeric_limits<qint64>::max())
+            ++goodSessions;
+    }
+
+    // Both members must be present with the right kinds; a negative count
+    // refuses the record.
     static std::optional<Stats> fromJson(const QJsonValue &value);
     QJsonObject toJson() const;
 };

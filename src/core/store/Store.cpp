@@ -1,17 +1,13 @@
 #include "core/store/Store.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Store {
 namespace {
@@ -28,28 +24,11 @@ QString recordPath(const char *name)
 }
 
 // The record's bytes; absent when it is missing or is anything but a plain
-// file of at most maxRecordBytes. Opened without blocking, so that a FIFO
-// in its place cannot hold the main thread, and checked on the open file.
+// file of at most maxRecordBytes (a FIFO in its place cannot hold the main
+// thread).
 std::optional<QByteArray> readBytes(const char *name)
 {
-    const int fd = ::open(QFile::encodeName(recordPath(name)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxRecordBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // The file may have grown since the check.
-    const QByteArray bytes = file.read(maxRecordBytes + 1);
-    if (bytes.size() > maxRecordBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return PlainFile::read(recordPath(name), maxRecordBytes);
 }
 
 // The record's JSON document; absent when it cannot be read or is not JSON.
@@ -67,32 +46,30 @@ std::optional<QJsonValue> read(const char *name)
     return QJsonValue(document.object());
 }
 
-// Written beside the record, flushed to disk and renamed over it; false when
-// any step fails, and the record is then as it was.
-bool writeBytes(const char *name, const QByteArray &bytes)
+// Replaces the record whole once the bytes are on the disk; on any failure
+// the record is as it was. A record the reader would refuse is not written.
+WriteResult writeBytes(const char *name, const QByteArray &bytes)
 {
+    if (bytes.size() > maxRecordBytes)
+        return {QStringLiteral("the record would be larger than %1 KiB").arg(maxRecordBytes / 1024)};
     if (!QDir().mkpath(folder()))
-        return false;
-    QSaveFile file(recordPath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Without a commit the new file is dropped.
-    return file.write(bytes) == bytes.size() && file.commit();
+        return {QStringLiteral("the folder %1 could not be made").arg(folder())};
+    return {PlainFile::replace(recordPath(name), bytes)};
 }
 
-bool remove(const char *name)
+WriteResult remove(const char *name)
 {
-    return ::unlink(QFile::encodeName(recordPath(name)).constData()) == 0 || errno == ENOENT;
+    return {PlainFile::remove(recordPath(name))};
 }
 
 // Stores the document as compact JSON; a value that could not be encoded
 // removes the record instead, and the write counts as failed.
 template<typename Json>
-bool write(const char *name, const std::optional<Json> &json)
+WriteResult write(const char *name, const std::optional<Json> &json)
 {
     if (!json) {
         remove(name);
-        return false;
+        return {QStringLiteral("the record could not be encoded")};
     }
     return writeBytes(name, QJsonDocument(*json).toJson(QJsonDocument::Compact));
 }
@@ -117,7 +94,7 @@ KorvaniSettings settings()
     return json ? KorvaniSettings::fromJson(*json) : KorvaniSettings();
 }
 
-bool setSettings(const KorvaniSettings &settings)
+WriteResult setSettings(const KorvaniSettings &settings)
 {
     return write("settings", std::optional(settings.toJson()));
 }
@@ -131,7 +108,7 @@ std::optional<Consent> consent()
     return stored;
 }
 
-bool setConsent(const std::optional<Consent> &consent)
+WriteResult setConsent(const std::optional<Consent> &consent)
 {
     if (!consent)
         return remove("consent");
@@ -144,7 +121,7 @@ Stats stats()
     return (json ? Stats::fromJson(*json) : std::nullopt).value_or(Stats());
 }
 
-bool setStats(const Stats &stats)
+WriteResult setStats(const Stats &stats)
 {
     return write("stats", std::optional(stats.toJson()));
 }
@@ -167,7 +144,7 @@ std::vector<RecentSession> recents()
     return list;
 }
 
-bool setRecents(const std::vector<RecentSession> &recents)
+WriteResult setRecents(const std::vector<RecentSession> &recents)
 {
     QJsonArray array;
     for (const RecentSession &session : recents) {
@@ -187,7 +164,7 @@ bool practiceDone()
     return bytes && bytes->trimmed() == "true";
 }
 
-bool setPracticeDone(bool done)
+WriteResult setPracticeDone(bool done)
 {
     return writeBytes("practiceDone", done ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
 }

@@ -21,33 +21,44 @@
 // Nothing here throws or reports to the user. A record that is missing,
 // damaged, not a plain file or larger than any real record reads as its
 // default and costs no other record; a setter answers whether the record
-// reached the disk, and one that could not be encoded removes the record.
+// reached the disk and, when not, why (the caller tells the user), and one
+// that could not be encoded removes the record. Nothing is written through a
+// link or over anything but a plain file, and no record is written that the
+// reader would refuse.
 //
 // Main thread only.
 namespace Store {
+
+// What became of a write: done, or the reason the record did not reach the
+// disk (the system's words, such as "No space left on device").
+struct WriteResult
+{
+    std::optional<QString> failure;
+    explicit operator bool() const { return !failure; }
+};
 
 inline constexpr int maxRecents = 8;
 // Far above any real record (eight recents take under 2 KB).
 inline constexpr qint64 maxRecordBytes = 64 * 1024;
 
 KorvaniSettings settings();
-bool setSettings(const KorvaniSettings &settings);
+WriteResult setSettings(const KorvaniSettings &settings);
 
 // Absent when missing, unreadable or not valid; an invalid record stays stored
 // until it is overwritten or removed.
 std::optional<Consent> consent();
 // Absent removes the record.
-bool setConsent(const std::optional<Consent> &consent);
+WriteResult setConsent(const std::optional<Consent> &consent);
 
 Stats stats();
-bool setStats(const Stats &stats);
+WriteResult setStats(const Stats &stats);
 
 // Newest first; at most the first 8 are read or written.
 std::vector<RecentSession> recents();
-bool setRecents(const std::vector<RecentSession> &recents);
+WriteResult setRecents(const std::vector<RecentSession> &recents);
 
 bool practiceDone();
-bool setPracticeDone(bool done);
+WriteResult setPracticeDone(bool done);
 
 // The folder that holds the records.
 QString folder();

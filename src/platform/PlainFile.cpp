@@ -1,0 +1,143 @@
+#include "platform/PlainFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PlainFile {
+namespace {
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString notPlain(const QString &path)
+{
+    return QStringLiteral("%1 is not a plain file").arg(QFileInfo(path).fileName());
+}
+
+// close() can be where a deferred write error shows.
+bool closeChecked(int fd)
+{
+    return ::close(fd) == 0 || errno == EINTR;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
+{
+    // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a FIFO from holding us.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The file may have grown since the check.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool isPlain(const QString &path, qint64 maxBytes)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size <= maxBytes;
+}
+
+std::optional<QString> replace(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    struct stat status = {};
+    if (::lstat(target.constData(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            return notPlain(path);
+    } else if (errno != ENOENT) {
+        return reason(errno);
+    }
+
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return reason(errno);
+    // The new file keeps the old one's permissions (mkostemp makes it 0600).
+    if (status.st_mode != 0)
+        ::fchmod(fd, status.st_mode & 07777);
+    const auto fail = [&temporary](int error) {
+        ::unlink(temporary.constData());
+        return std::optional<QString>(reason(error));
+    };
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(error);
+    }
+    if (!closeChecked(fd))
+        return fail(errno);
+
+    // Checked again at the last moment: whatever came into the file's place
+    // in the meantime is not replaced.
+    if (::lstat(target.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        ::unlink(temporary.constData());
+        return notPlain(path);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return fail(errno);
+
+    // The rename itself reaches the disk with the folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return reason(errno);
+    const bool synced = ::fsync(dir) == 0 || errno == EINVAL; // some file systems cannot flush a folder
+    const int error = errno;
+    ::close(dir);
+    if (!synced)
+        return reason(error);
+    return std::nullopt;
+}
+
+std::optional<QString> remove(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return reason(errno);
+}
+
+} // namespace PlainFile

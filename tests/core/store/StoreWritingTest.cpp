@@ -1,0 +1,263 @@
+#include "core/store/Store.h"
+
+#include "support/TinyDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include <sys/stat.h>
+
+namespace {
+
+RecentSession recentSession(int n, const QString &app = {})
+{
+    RecentSession r;
+    r.app = app.isEmpty() ? QStringLiteral("Deck %1").arg(n) : app;
+    r.bundleID = QStringLiteral("soffice");
+    r.startedAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC).addSecs(n);
+    r.duration = 60 + n;
+    r.gestures = n;
+    return r;
+}
+
+KorvaniSettings settingsAt(int level)
+{
+    KorvaniSettings s;
+    s.sensitivity = level;
+    return s;
+}
+
+// One write of each record, with the value the test reads back.
+struct RecordWrite
+{
+    const char *name;
+    std::function<Store::WriteResult()> writeFirst;
+    std::function<Store::WriteResult()> writeSecond;
+    std::function<bool()> readsFirst;
+    std::function<bool()> readsDefault;
+};
+
+std::vector<RecordWrite> everyRecord()
+{
+    return {
+        {"settings", [] { return Store::setSettings(settingsAt(5)); },
+         [] { return Store::setSettings(settingsAt(1)); }, [] { return Store::settings() == settingsAt(5); },
+         [] { return Store::settings() == KorvaniSettings(); }},
+        {"consent", [] { return Store::setConsent(Consent::madeAt(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC))); },
+         [] { return Store::setConsent(Consent::now()); },
+         [] { return Store::consent() && Store::consent()->at == QStringLiteral("2026-01-02T03:04:05Z"); },
+         [] { return !Store::consent(); }},
+        {"stats", [] { return Store::setStats(Stats{7, true}); }, [] { return Store::setStats(Stats{8, false}); },
+         [] { return Store::stats() == Stats{7, true}; }, [] { return Store::stats() == Stats(); }},
+        {"recents", [] { return Store::setRecents({recentSession(1), recentSession(2)}); },
+         [] { return Store::setRecents({recentSession(3), recentSession(4), recentSession(5)}); },
+         [] { return Store::recents().size() == 2 && Store::recents()[0].app == QStringLiteral("Deck 1"); },
+         [] { return Store::recents().empty(); }},
+        {"practiceDone", [] { return Store::setPracticeDone(true); }, [] { return Store::setPracticeDone(false); },
+         [] { return Store::practiceDone(); }, [] { return !Store::practiceDone(); }},
+    };
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+} // namespace
+
+// On a full disk every write fails with the system's reason, and each
+// record is still the one written before.
+TEST(StoreWriting, aFullDiskFailsTheWriteAndKeepsTheOldRecord)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TinyDisk disk(dir.filePath(QStringLiteral("disk")));
+    if (disk.failure())
+        GTEST_SKIP() << "a full disk cannot be made here: " << disk.failure()->toStdString();
+    Store::useFolderForTesting(dir.filePath(QStringLiteral("disk/Korvani")));
+
+    const std::vector<RecordWrite> records = everyRecord();
+    for (const RecordWrite &record : records)
+        ASSERT_TRUE(record.writeFirst()) << record.name << ": " << record.writeFirst().failure.value_or(QString()).toStdString();
+    ASSERT_TRUE(disk.fill());
+
+    for (const RecordWrite &record : records) {
+        const Store::WriteResult result = record.writeSecond();
+        EXPECT_FALSE(result) << record.name;
+        EXPECT_TRUE(result.failure && result.failure->contains(QStringLiteral("No space left")))
+            << record.name << ": " << result.failure.value_or(QStringLiteral("(none)")).toStdString();
+        EXPECT_TRUE(record.readsFirst()) << record.name;
+    }
+    // Nothing half-written is left beside the records.
+    EXPECT_EQ(QDir(Store::folder()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), records.size());
+    Store::useFolderForTesting({});
+}
+
+// A record that is a link, or anything but a plain file, is never written
+// through or replaced: the write fails and what is there stays as it was.
+TEST(StoreWriting, neverWritesThroughALinkOrOverSomethingElse)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    ASSERT_TRUE(dir.isValid() && outside.isValid());
+    Store::useFolderForTesting(dir.path());
+    const QString fifo = outside.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = outside.filePath(QStringLiteral("file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("someone else's file\n");
+    }
+
+    enum class Thing { linkToFifo, linkToFile, fifo, folder };
+    for (const RecordWrite &record : everyRecord()) {
+        for (const Thing thing : {Thing::linkToFifo, Thing::linkToFile, Thing::fifo, Thing::folder}) {
+            const QString path = dir.filePath(QLatin1String(record.name) + QStringLiteral(".json"));
+            const QByteArray local = QFile::encodeName(path);
+            switch (thing) {
+            case Thing::linkToFifo:
+                ASSERT_TRUE(QFile::link(fifo, path));
+                break;
+            case Thing::linkToFile:
+                ASSERT_TRUE(QFile::link(file, path));
+                break;
+            case Thing::fifo:
+                ASSERT_EQ(::mkfifo(local.constData(), 0600), 0);
+                break;
+            case Thing::folder:
+                ASSERT_TRUE(QDir().mkdir(path));
+                break;
+            }
+            const Store::WriteResult result = record.writeFirst();
+            EXPECT_FALSE(result) << record.name << " " << int(thing);
+            EXPECT_TRUE(result.failure && !result.failure->isEmpty()) << record.name << " " << int(thing);
+            EXPECT_TRUE(record.readsDefault()) << record.name << " " << int(thing);
+
+            struct stat status = {};
+            ASSERT_EQ(::lstat(local.constData(), &status), 0) << record.name << " " << int(thing);
+            switch (thing) {
+            case Thing::linkToFifo:
+            case Thing::linkToFile:
+                EXPECT_TRUE(S_ISLNK(status.st_mode)) << record.name;
+                break;
+            case Thing::fifo:
+                EXPECT_TRUE(S_ISFIFO(status.st_mode)) << record.name;
+                break;
+            case Thing::folder:
+                EXPECT_TRUE(S_ISDIR(status.st_mode)) << record.name;
+                break;
+            }
+            QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? QDir(path).removeRecursively()
+                                                                     : QFile::remove(path);
+        }
+    }
+    struct stat fifoStatus = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &fifoStatus), 0);
+    EXPECT_TRUE(S_ISFIFO(fifoStatus.st_mode));
+    EXPECT_EQ(fileBytes(file), "someone else's file\n");
+    Store::useFolderForTesting({});
+}
+
+// Whatever the texts, a record is written only in a form the reader takes
+// back: long names are cut, and the record stays under the reader's limit.
+TEST(StoreWriting, whatIsWrittenCanAlwaysBeReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Store::useFolderForTesting(dir.path());
+
+    // A window class of 70,000 characters, with characters JSON escapes.
+    const QString huge = QString(70'000, QLatin1Char('\x01'));
+    std::vector<RecentSession> list;
+    for (int i = 0; i < Store::maxRecents; ++i) {
+        RecentSession s = recentSession(i, huge);
+        s.bundleID = huge;
+        list.push_back(s);
+    }
+    ASSERT_TRUE(Store::setRecents(list));
+    EXPECT_LE(QFileInfo(dir.filePath(QStringLiteral("recents.json"))).size(), Store::maxRecordBytes);
+    const std::vector<RecentSession> read = Store::recents();
+    ASSERT_EQ(read.size(), list.size());
+    EXPECT_EQ(read[0].app, huge.left(RecentSession::maxAppLength));
+    EXPECT_EQ(read[0].bundleID, huge.left(RecentSession::maxIdentifierLength));
+
+    // A cut never splits a character in two.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\x89").repeated(RecentSession::maxAppLength);
+    ASSERT_TRUE(Store::setRecents({recentSession(1, emoji)}));
+    const QString cut = Store::recents().at(0).app;
+    EXPECT_LE(cut.size(), RecentSession::maxAppLength);
+    EXPECT_FALSE(cut.back().isHighSurrogate());
+    EXPECT_TRUE(emoji.startsWith(cut));
+
+    KorvaniSettings settings;
+    settings.cameraID = huge;
+    settings.display = QStringLiteral("id:") + huge;
+    ASSERT_TRUE(Store::setSettings(settings));
+    EXPECT_LE(QFileInfo(dir.filePath(QStringLiteral("settings.json"))).size(), Store::maxRecordBytes);
+    const KorvaniSettings back = Store::settings();
+    EXPECT_EQ(back.cameraID->size(), KorvaniSettings::maxTextLength);
+    EXPECT_EQ(back.display.size(), KorvaniSettings::maxTextLength);
+    Store::useFolderForTesting({});
+}
+
+// Each stored number is read into its valid range or the record (or the
+// recent entry) is refused; the edges of the range read back as written.
+TEST(StoreWriting, numbersOutOfRangeAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Store::useFolderForTesting(dir.path());
+    auto store = [&dir](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QLatin1String(name) + QStringLiteral(".json")));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+    };
+
+    struct StatsCase
+    {
+        QByteArray stored;
+        Stats expected;
+    };
+    const StatsCase stats[] = {
+        {R"({"goodSessions":9223372036854775807,"reviewDone":true})",
+         Stats{std::numeric_limits<qint64>::max(), true}},
+        {R"({"goodSessions":0,"reviewDone":true})", Stats{0, true}},
+        {R"({"goodSessions":-1,"reviewDone":true})", Stats()},
+        {R"({"goodSessions":-9223372036854775808,"reviewDone":true})", Stats()},
+    };
+    for (const StatsCase &c : stats) {
+        store("stats", c.stored);
+        EXPECT_EQ(Store::stats(), c.expected) << c.stored.constData();
+    }
+
+    const QByteArray id = R"("id":"6f1c1c43-3f0e-4bb5-9a55-0b1f3c3a1e11","app":"Deck")";
+    struct RecentCase
+    {
+        QByteArray fields;
+        bool kept;
+    };
+    const RecentCase recents[] = {
+        {R"("startedAt":794412429,"duration":60,"gestures":3)", true},
+        {R"("startedAt":-978307200,"duration":0,"gestures":0)", true},  // 1970
+        {R"("startedAt":-978307201,"duration":60,"gestures":3)", false}, // before 1970
+        {R"("startedAt":1e14,"duration":60,"gestures":3)", false},
+        {R"("startedAt":-1e14,"duration":60,"gestures":3)", false},
+        {R"("startedAt":794412429,"duration":-1,"gestures":3)", false},
+        {R"("startedAt":794412429,"duration":1e300,"gestures":3)", false},
+        {R"("startedAt":794412429,"duration":60,"gestures":-1)", false},
+        {R"("startedAt":794412429,"duration":60,"gestures":9223372036854775807)", true},
+    };
+    for (const RecentCase &c : recents) {
+        store("recents", "[{" + id + "," + c.fields + "}]");
+        EXPECT_EQ(Store::recents().size(), c.kept ? 1u : 0u) << c.fields.constData();
+    }
+    Store::useFolderForTesting({});
+}
