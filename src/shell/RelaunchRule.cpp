@@ -1,9 +1,10 @@
 #include "shell/RelaunchRule.h"
 
+#include "core/store/StoredDefaults.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ RelaunchRule RelaunchRule::current()
     RelaunchRule rule;
     rule.stdinIsTerminal = isatty(0) == 1;
     rule.stayInTerminal = qEnvironmentVariableIsSet("KORVANI_STAY_IN_TERMINAL");
-    rule.pageDefaultStored = QSettings().contains(QStringLiteral("KorvaniPage"));
+    rule.pageDefaultStored = StoredDefaults::read().pageStored;
     // The folder that holds the executable plays the bundle.
     rule.bundleSuffix = QFileInfo(QCoreApplication::applicationDirPath()).suffix();
     return rule;

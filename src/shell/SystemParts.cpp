@@ -2,6 +2,7 @@
 
 #include "core/HotKeys.h"
 #include "core/overlay/OverlayController.h"
+#include "core/store/StoredDefaults.h"
 #include "platform/AppControl.h"
 #include "platform/Compositing.h"
 #include "platform/LoginItem.h"
@@ -14,7 +15,6 @@
 #include "platform/x11/X11WindowList.h"
 
 #include <QQmlApplicationEngine>
-#include <QSettings>
 #include <QtGlobal>
 
 SystemParts::SystemParts() = default;
@@ -103,11 +103,9 @@ AppModel::Parts SystemParts::appModelParts()
     parts.watchScreens = watchScreens;
     // Read, never written: a demo machine acts as consented, and a start page
     // can be chosen for a session.
-    const QSettings defaults;
-    parts.demoConsent = defaults.value(QStringLiteral("KorvaniDemoConsent"), false).toBool();
-    const QVariant page = defaults.value(QStringLiteral("KorvaniPage"));
-    if (page.typeId() == QMetaType::QString)
-        parts.startPage = page.toString();
+    const StoredDefaults defaults = StoredDefaults::read();
+    parts.demoConsent = defaults.demoConsent;
+    parts.startPage = defaults.page;
     return parts;
 }
 

@@ -5,16 +5,19 @@
 #include "shell/RelaunchRule.h"
 #include "shell/SingleInstance.h"
 #include "shell/StatusIconEngine.h"
+#include "core/store/StoredDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -49,6 +52,57 @@ TEST(RelaunchRule, OnlyATerminalCopyInABundleWithoutOverridesRelaunches)
     }
     // An installed or built program never sits in an ".app" folder.
     EXPECT_FALSE(RelaunchRule::current().shouldRelaunch());
+}
+
+// Korvani.conf is read only when it is a plain file of sane size: a FIFO in
+// its place would otherwise hold the start for ever.
+TEST(StoredDefaults, AreReadOnlyFromAPlainSmallFile)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ASSERT_TRUE(QDir().mkpath(config.filePath(QStringLiteral("Korvani"))));
+    const QString conf = config.filePath(QStringLiteral("Korvani/Korvani.conf"));
+    const QByteArray text = "[General]\nKorvaniPage=settings\nKorvaniDemoConsent=true\n";
+    auto write = [&conf](const QByteArray &bytes) {
+        QFile file(conf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+
+    write(text);
+    StoredDefaults defaults = StoredDefaults::read();
+    EXPECT_TRUE(defaults.demoConsent);
+    EXPECT_EQ(defaults.page, QStringLiteral("settings"));
+    EXPECT_TRUE(RelaunchRule::current().pageDefaultStored);
+
+    write(text + QByteArray(StoredDefaults::maxBytes, '#'));
+    defaults = StoredDefaults::read();
+    EXPECT_FALSE(defaults.demoConsent) << "too large";
+    EXPECT_EQ(defaults.page, std::nullopt);
+
+    QFile::remove(conf);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
+    EXPECT_FALSE(RelaunchRule::current().pageDefaultStored);
+    defaults = StoredDefaults::read();
+    EXPECT_FALSE(defaults.demoConsent);
+    EXPECT_EQ(defaults.page, std::nullopt);
+
+    QFile::remove(conf);
+    const QString outside = config.filePath(QStringLiteral("elsewhere.conf"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    ASSERT_TRUE(QFile::link(outside, conf));
+    EXPECT_FALSE(StoredDefaults::read().demoConsent) << "a link";
+
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
 }
 
 // Runs the event loop until `done` or a generous bound of events; no clock

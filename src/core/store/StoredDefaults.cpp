@@ -1,5 +1,7 @@
 #include "core/store/StoredDefaults.h"
 
+#include "platform/PlainFile.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,6 +14,9 @@ QString StoredDefaults::path()
 StoredDefaults StoredDefaults::read()
 {
     StoredDefaults defaults;
+    // QSettings opens whatever is there and reads it to the end.
+    if (!PlainFile::isPlain(path(), maxBytes))
+        return defaults;
     const QSettings settings(path(), QSettings::IniFormat);
     defaults.demoConsent = settings.value(QStringLiteral("KorvaniDemoConsent"), false).toBool();
     const QVariant page = settings.value(QStringLiteral("KorvaniPage"));
