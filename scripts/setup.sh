@@ -26,12 +26,12 @@ packages=(
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
 # "--test" (the test command) adds what only the tests need: a real
-# presentation application for the slideshow tests, a tray host and a private
-# session bus. Any other argument is a package a caller asks for, e.g.
+# presentation application for the slideshow tests, a tray host, a private
+# session bus, and the desktop's own readers of autostart entries. Any other argument is a package a caller asks for, e.g.
 # scripts/fuzz.sh for clang.
 for arg in "$@"; do
   case "$arg" in
-    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer dbus-daemon) ;;
+    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer dbus-daemon desktop-file-utils libglib2.0-bin) ;;
     *) packages+=("$arg") ;;
   esac
 done

@@ -1,10 +1,9 @@
 #include "platform/desktop/XdgLoginItem.h"
 
+#include "platform/PlainFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 XdgLoginItem::XdgLoginItem(QString folder, QString executable)
@@ -27,12 +26,14 @@ QString XdgLoginItem::entryPath() const
 
 bool XdgLoginItem::enabled() const
 {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a plain file of ours counts: a FIFO in its place would hold the
+    // permission poll.
+    const std::optional<QByteArray> bytes = PlainFile::read(entryPath(), maxEntryBytes);
+    if (!bytes)
         return false;
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &raw : bytes->split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('[')))
             inEntry = line == QStringLiteral("[Desktop Entry]");
         else if (inEntry && line.section(QLatin1Char('='), 0, 0).trimmed() == QStringLiteral("Hidden")
@@ -44,25 +45,25 @@ bool XdgLoginItem::enabled() const
 
 std::optional<QString> XdgLoginItem::setEnabled(bool on)
 {
-    if (!on) {
-        QFile file(entryPath());
-        if (!file.exists() || file.remove())
-            return std::nullopt;
-        return file.errorString();
-    }
+    if (!on)
+        return PlainFile::remove(entryPath());
+    const std::optional<QString> entry = autostartEntry(m_executable);
+    if (!entry)
+        return QStringLiteral("the path of Korvani holds a control character, which no desktop entry can start; "
+                              "move Korvani to another folder.");
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("the folder %1 could not be made.").arg(m_folder);
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return file.errorString();
-    file.write(autostartEntry(m_executable).toUtf8());
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return PlainFile::replace(entryPath(), entry->toUtf8());
 }
 
-QString autostartEntry(const QString &executable)
+std::optional<QString> autostartEntry(const QString &executable)
 {
+    const std::optional<QString> quoted = quotedExecArgument(executable);
+    if (!quoted)
+        return std::nullopt;
+    // GLib looks for the program under its name as written, before "%%"
+    // turns back into "%": such a path is handed to env, which GLib finds.
+    const QString exec = executable.contains(QLatin1Char('%')) ? QStringLiteral("env ") + *quoted : *quoted;
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Korvani\n"
@@ -70,10 +71,10 @@ QString autostartEntry(const QString &executable)
                           "Exec=%1\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(quotedExecArgument(executable));
+        .arg(exec);
 }
 
-QString quotedExecArgument(const QString &argument)
+std::optional<QString> quotedExecArgument(const QString &argument)
 {
     QString quoted;
     quoted.reserve(argument.size() + 2);
@@ -87,6 +88,12 @@ QString quotedExecArgument(const QString &argument)
             quoted += QStringLiteral("%%");
         else if (c == QLatin1Char('\n'))
             quoted += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            quoted += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\r'))
+            quoted += QStringLiteral("\\r");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return std::nullopt; // a string value has no form for it
         else
             quoted += c;
     }

@@ -5,8 +5,9 @@
 #include <QString>
 
 // The login item as an XDG autostart entry, "korvani.desktop" in the user's
-// autostart folder. It is on while the file exists and does not say
-// Hidden=true; turning it on writes the file, turning it off removes it.
+// autostart folder. It is on while the file exists as a plain file and does
+// not say Hidden=true; turning it on writes the file (whole, never through a
+// link), turning it off removes it.
 class XdgLoginItem final : public LoginItem
 {
 public:
@@ -22,15 +23,21 @@ public:
 
     QString entryPath() const;
 
+    // Far above any real entry.
+    static constexpr qint64 maxEntryBytes = 64 * 1024;
+
 private:
     QString m_folder;
     QString m_executable;
 };
 
-// The desktop entry's text for `executable`.
-QString autostartEntry(const QString &executable);
+// The desktop entry's text for `executable`; absent when its path cannot be
+// written in one.
+std::optional<QString> autostartEntry(const QString &executable);
 
 // One argument of an Exec key, quoted: inside double quotes '"', '`', '$' and
 // '\' take a backslash, and as the key's value is a string each backslash is
-// then doubled; '%' is written "%%".
-QString quotedExecArgument(const QString &argument);
+// then doubled; '%' is written "%%"; newline, tab and carriage return take
+// the string escapes "\n", "\t" and "\r". Absent for any other control
+// character, which a string value cannot hold.
+std::optional<QString> quotedExecArgument(const QString &argument);

@@ -1,9 +1,16 @@
 #include "platform/desktop/XdgLoginItem.h"
 
+#include "support/TinyDisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 TEST(XdgLoginItem, quotesTheExecutableForTheExecKey)
 {
@@ -14,9 +21,11 @@ TEST(XdgLoginItem, quotesTheExecutableForTheExecKey)
         {"/opt/$HOME/`x`", R"("/opt/\\$HOME/\\`x\\`")"},
         {R"(/opt/back\slash)", R"("/opt/back\\\\slash")"},
         {"/opt/100%/korvani", R"("/opt/100%%/korvani")"},
+        {"/opt/a\tb\rc\nd", R"("/opt/a\tb\rc\nd")"},
     };
     for (const auto &[path, quoted] : cases)
         EXPECT_EQ(quotedExecArgument(path), quoted) << path.toStdString();
+    EXPECT_EQ(quotedExecArgument(QStringLiteral("/opt/bell\a")), std::nullopt);
 }
 
 TEST(XdgLoginItem, isOnWhileItsEntryExistsAndIsNotHidden)
@@ -57,4 +66,138 @@ TEST(XdgLoginItem, saysWhyWhenTheFolderCannotBeWritten)
     ASSERT_TRUE(failure);
     EXPECT_FALSE(failure->isEmpty());
     EXPECT_FALSE(item.enabled());
+}
+
+namespace {
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Runs a program; its exit code, or -1 when it cannot run.
+int run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(-1))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+// On a full disk turning the item on fails with the system's reason, and an
+// entry already there stays whole.
+TEST(XdgLoginItem, aFullDiskFailsAndKeepsTheOldEntry)
+{
+    QTemporaryDir home;
+    const TinyDisk disk(home.filePath(QStringLiteral("disk")));
+    if (disk.failure())
+        GTEST_SKIP() << "a full disk cannot be made here: " << disk.failure()->toStdString();
+    const QString folder = home.filePath(QStringLiteral("disk/autostart"));
+    XdgLoginItem first(folder, QStringLiteral("/opt/first/korvani"));
+    ASSERT_EQ(first.setEnabled(true), std::nullopt);
+    const QByteArray before = fileContents(first.entryPath());
+    ASSERT_TRUE(disk.fill());
+
+    XdgLoginItem second(folder, QStringLiteral("/opt/second/korvani"));
+    const std::optional<QString> failure = second.setEnabled(true);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("No space left"))) << failure->toStdString();
+    EXPECT_EQ(fileContents(first.entryPath()), before);
+    EXPECT_TRUE(second.enabled());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+// An entry that is a link, or anything but a plain file, is neither read
+// (a FIFO would hold the caller) nor written through or replaced.
+TEST(XdgLoginItem, neverReadsOrWritesThroughALink)
+{
+    QTemporaryDir home;
+    QTemporaryDir outside;
+    const QString fifo = outside.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = outside.filePath(QStringLiteral("file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nExec=someone-else\n");
+    }
+    const QString folder = home.filePath(QStringLiteral("autostart"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    XdgLoginItem item(folder, QStringLiteral("/usr/bin/korvani"));
+
+    for (const QString &target : {fifo, file}) {
+        ASSERT_TRUE(QFile::link(target, item.entryPath()));
+        EXPECT_FALSE(item.enabled()) << target.toStdString();
+        const std::optional<QString> failure = item.setEnabled(true);
+        EXPECT_TRUE(failure && !failure->isEmpty()) << target.toStdString();
+        EXPECT_TRUE(QFileInfo(item.entryPath()).isSymLink()) << target.toStdString();
+        ASSERT_TRUE(QFile::remove(item.entryPath()));
+    }
+    struct stat status = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(fileContents(file), "[Desktop Entry]\nExec=someone-else\n");
+}
+
+// Whatever folder Korvani sits in, its entry is one the desktop takes and
+// that starts the very program, or turning it on says why not.
+TEST(XdgLoginItem, writesEntriesTheDesktopAcceptsForAwkwardPaths)
+{
+    QTemporaryDir home;
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("true"));
+    ASSERT_FALSE(program.isEmpty());
+
+    struct Case
+    {
+        QString folder;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {QStringLiteral("plain"), true},
+        {QStringLiteral("with space"), true},
+        {QStringLiteral("tab\there"), true},
+        {QStringLiteral("cr\rhere"), true},
+        {QStringLiteral("new\nline"), true},
+        {QStringLiteral("100%"), true},
+        {QStringLiteral("%f and %u"), true},
+        {QStringLiteral(R"(quote"d and 'single')"), true},
+        {QStringLiteral(R"(back\slash $HOME `x`)"), true},
+        {QStringLiteral("bell\abell"), false}, // no form of a desktop entry holds it
+    };
+    for (const Case &c : cases) {
+        const QString folder = home.filePath(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder)) << c.folder.toStdString();
+        const QString executable = folder + QStringLiteral("/korvani");
+        ASSERT_TRUE(QFile::copy(program, executable));
+        QFile::setPermissions(executable, QFile::ReadOwner | QFile::ExeOwner);
+
+        const QString autostart = home.filePath(QStringLiteral("autostart"));
+        XdgLoginItem item(autostart, executable);
+        ASSERT_EQ(item.setEnabled(false), std::nullopt);
+        const std::optional<QString> failure = item.setEnabled(true);
+        if (!c.accepted) {
+            ASSERT_TRUE(failure) << c.folder.toStdString();
+            EXPECT_FALSE(failure->isEmpty());
+            EXPECT_FALSE(item.enabled());
+            continue;
+        }
+        ASSERT_EQ(failure, std::nullopt) << c.folder.toStdString();
+        const QByteArray entry = fileContents(item.entryPath());
+        for (const char control : {'\t', '\r', '\a'})
+            EXPECT_FALSE(entry.contains(control)) << c.folder.toStdString();
+        EXPECT_EQ(entry.count('\n'), autostartEntry(QStringLiteral("/x"))->toUtf8().count('\n'));
+        if (!validator.isEmpty())
+            EXPECT_EQ(run(validator, {item.entryPath()}), 0) << c.folder.toStdString() << "\n" << entry.constData();
+        // GLib, as the desktop's session reads it: loading checks that the
+        // program exists; launching starts it.
+        if (!gio.isEmpty())
+            EXPECT_EQ(run(gio, {QStringLiteral("launch"), item.entryPath()}), 0)
+                << c.folder.toStdString() << "\n" << entry.constData();
+    }
 }
