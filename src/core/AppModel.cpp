@@ -24,6 +24,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -74,6 +75,12 @@ const QString AppModel::keyPressWarning
                      "X11 session (XTEST is missing here). The laser and spotlight work meanwhile.");
 const QString AppModel::keyWarningMarker = QStringLiteral("press keys");
 const QString AppModel::loginItemFailure = QStringLiteral("Linux didn't allow that: ");
+const QString AppModel::settingsNotSaved = QStringLiteral("Korvani could not save your settings: ");
+const QString AppModel::consentNotSaved = QStringLiteral("Korvani could not save your consent: ");
+const QString AppModel::consentNotRemoved = QStringLiteral("Korvani could not remove your consent: ");
+const QString AppModel::statsNotSaved = QStringLiteral("Korvani could not save your presentation count: ");
+const QString AppModel::recentsNotSaved = QStringLiteral("Korvani could not save your recent presentations: ");
+const QString AppModel::practiceNotSaved = QStringLiteral("Korvani could not save your finished practice: ");
 
 AppModel::Parts::Parts() = default;
 AppModel::Parts::Parts(Parts &&) noexcept = default;
@@ -203,11 +210,18 @@ AppModel *AppModel::create(QQmlEngine *, QJSEngine *)
 
 void AppModel::setSettings(const KorvaniSettings &settings)
 {
+    storeSettings(settings, KorvaniSettings::firstDifference(m_settings, settings));
+}
+
+void AppModel::storeSettings(const KorvaniSettings &settings, const QString &control)
+{
     const bool changed = settings != m_settings;
     m_settings = settings;
     emit settingsChanged();
     if (changed) {
-        Store::setSettings(m_settings);
+        // Applied also when not stored: it holds for this run, and the user
+        // is told it will not outlast it.
+        noteWrite(Store::setSettings(m_settings), QStringLiteral("settings"), control, settingsNotSaved);
         applySettings();
     }
 }
@@ -240,7 +254,7 @@ void AppModel::setStats(const Stats &stats)
 {
     m_stats = stats;
     emit statsChanged();
-    Store::setStats(m_stats);
+    noteWrite(Store::setStats(m_stats), QStringLiteral("stats"), QStringLiteral("stats"), statsNotSaved);
 }
 
 void AppModel::setRecents(std::vector<RecentSession> recents)
@@ -248,7 +262,7 @@ void AppModel::setRecents(std::vector<RecentSession> recents)
     m_recents = std::move(recents);
     m_recentList.setRecords(recentsQml());
     emit recentsChanged();
-    Store::setRecents(m_recents);
+    noteWrite(Store::setRecents(m_recents), QStringLiteral("recents"), QStringLiteral("recents"), recentsNotSaved);
 }
 
 void AppModel::setLive(const LiveStatus &live)
@@ -257,10 +271,21 @@ void AppModel::setLive(const LiveStatus &live)
     emit liveChanged();
 }
 
-void AppModel::setMessage(std::optional<QString> message)
+void AppModel::setMessage(std::optional<QString> message, const QString &control, const QString &record)
 {
     m_message = std::move(message);
+    m_messageFor = m_message ? control : QString();
+    m_messageRecord = m_message ? record : QString();
     emit messageChanged();
+}
+
+void AppModel::noteWrite(const Store::WriteResult &result, const QString &record, const QString &control,
+                         const QString &failurePrefix)
+{
+    if (result.failure)
+        setMessage(failurePrefix + *result.failure, control, record);
+    else if (m_message && m_messageRecord == record)
+        setMessage(std::nullopt);
 }
 
 void AppModel::setWarning(std::optional<QString> warning)
@@ -444,7 +469,8 @@ void AppModel::runStep(const PresentingStep &step, const TrackerFrame &frame)
         break;
     case Kind::countGesture: {
         LiveStatus live = m_live;
-        ++live.events;
+        if (live.events < std::numeric_limits<int>::max())
+            ++live.events;
         setLive(live);
         break;
     }
@@ -603,7 +629,7 @@ void AppModel::stop()
     const int gestures = m_live.events;
     if (gestures > 4) {
         Stats stats = m_stats;
-        ++stats.goodSessions;
+        stats.countGoodSession();
         setStats(stats);
     }
     if (m_sessionStart && m_sessionApp && gestures >= 1) {
@@ -671,7 +697,7 @@ void AppModel::switchCamera(const std::optional<QString> &cameraID)
 {
     KorvaniSettings changed = m_settings;
     changed.cameraID = cameraID;
-    setSettings(changed);
+    storeSettings(changed, QStringLiteral("cameraID"));
     m_tracker->switchCamera(cameraID);
 }
 
@@ -689,7 +715,7 @@ void AppModel::clearRecents()
 
 void AppModel::resetSettings()
 {
-    setSettings(KorvaniSettings());
+    storeSettings(KorvaniSettings(), QStringLiteral("resetSettings"));
 }
 
 // ---- permissions, consent, login item ----
@@ -754,22 +780,35 @@ QString AppModel::privacyNotice(const QString &anchor) const
 
 void AppModel::setLaunchAtLogin(bool on)
 {
+    const QString control = QStringLiteral("launchAtLogin");
     if (const std::optional<QString> failure = m_loginItem->setEnabled(on))
-        setMessage(loginItemFailure + *failure);
+        setMessage(loginItemFailure + *failure, control, control);
+    else if (m_message && m_messageRecord == control)
+        setMessage(std::nullopt);
+    const bool before = m_launchAtLogin;
     refreshPermissions();
+    // A switch the user flipped shows what it asked for until the model
+    // speaks again: an unchanged status is published too, so it reads it.
+    if (m_launchAtLogin == before)
+        emit launchAtLoginChanged();
 }
 
 void AppModel::giveConsent()
 {
     const Consent consent = Consent::now();
-    Store::setConsent(consent);
-    setConsent(consent);
+    const Store::WriteResult stored = Store::setConsent(consent);
+    noteWrite(stored, QStringLiteral("consent"), QStringLiteral("consent"), consentNotSaved);
+    // A consent that would be gone at the next start is not given.
+    if (stored)
+        setConsent(consent);
 }
 
 void AppModel::withdrawConsent()
 {
     stop();
-    Store::setConsent(std::nullopt);
+    noteWrite(Store::setConsent(std::nullopt), QStringLiteral("consent"), QStringLiteral("consent"),
+              consentNotRemoved);
+    // Withdrawn for this run in any case.
     setConsent(std::nullopt);
     setInOnboarding(true);
 }

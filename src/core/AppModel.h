@@ -26,6 +26,7 @@
 #include "core/store/KorvaniSettings.h"
 #include "core/store/RecentSession.h"
 #include "core/store/Stats.h"
+#include "core/store/Store.h"
 #include "design/RunState.h"
 #include "tracking/CameraInfo.h"
 #include "tracking/TrackerError.h"
@@ -77,6 +78,11 @@ class AppModel : public QObject
     Q_PROPERTY(bool cameraOn READ cameraOn NOTIFY cameraOnChanged)
     Q_PROPERTY(LiveStatus live READ live NOTIFY liveChanged)
     Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
+    // What the user did that the message answers, so that the view shows it
+    // beside that control: a settings field ("hud", "cameraID" …),
+    // "resetSettings", "launchAtLogin", "consent", "stats", "recents" or
+    // "practiceDone"; empty for the messages of presenting.
+    Q_PROPERTY(QString messageFor READ messageFor NOTIFY messageChanged)
     Q_PROPERTY(QString warning READ warningText NOTIFY warningChanged)
     Q_PROPERTY(QVariantList cameras READ camerasQml NOTIFY camerasChanged)
     Q_PROPERTY(bool canPressKeys READ canPressKeys NOTIFY canPressKeysChanged)
@@ -149,6 +155,13 @@ public:
     static const QString keyPressWarning;    // the start warning without key-press permission
     static const QString keyWarningMarker;   // "press keys"
     static const QString loginItemFailure;   // prefix of a refused login item
+    // "Korvani could not save your settings: " and its kin, before the reason.
+    static const QString settingsNotSaved;
+    static const QString consentNotSaved;
+    static const QString consentNotRemoved;
+    static const QString statsNotSaved;
+    static const QString recentsNotSaved;
+    static const QString practiceNotSaved;
 
     explicit AppModel(Parts parts, QObject *parent = nullptr);
     ~AppModel() override;
@@ -174,6 +187,7 @@ public:
     bool cameraOn() const { return m_cameraOn; }
     const LiveStatus &live() const { return m_live; }
     const std::optional<QString> &message() const { return m_message; }
+    const QString &messageFor() const { return m_messageFor; }
     const std::optional<QString> &warning() const { return m_warning; }
     const std::vector<CameraInfo> &cameras() const { return m_cameras; }
     bool canPressKeys() const { return m_canPressKeys; }
@@ -225,6 +239,13 @@ public:
     Q_INVOKABLE void giveConsent();
     Q_INVOKABLE void withdrawConsent();
     Q_INVOKABLE void finishOnboarding();
+
+    // Tells the user when a write of the stored record `record` did not reach
+    // the disk: `message` becomes `failurePrefix` and the reason, shown beside
+    // `control`; a later good write of the same record takes it back. The
+    // practice model reports its flag here too.
+    void noteWrite(const Store::WriteResult &result, const QString &record, const QString &control,
+                   const QString &failurePrefix);
 
     // Menu shortcuts on the chords of the global hot keys: when the global key
     // already ran the action for the same press, these do nothing.
@@ -297,7 +318,10 @@ private:
     void setStats(const Stats &stats);
     void setRecents(std::vector<RecentSession> recents);
     void setLive(const LiveStatus &live);
-    void setMessage(std::optional<QString> message);
+    // `control` and `record`: what the message answers (see messageFor) and
+    // which stored record failed, if any.
+    void setMessage(std::optional<QString> message, const QString &control = {}, const QString &record = {});
+    void storeSettings(const KorvaniSettings &settings, const QString &control);
     void setWarning(std::optional<QString> warning);
     void setRunning(bool running, bool paused);
     void setConsent(std::optional<Consent> consent);
@@ -328,6 +352,8 @@ private:
     bool m_cameraOn = false;
     LiveStatus m_live;
     std::optional<QString> m_message;
+    QString m_messageFor;
+    QString m_messageRecord;
     std::optional<QString> m_warning;
     std::vector<CameraInfo> m_cameras;
     bool m_canPressKeys = false;

@@ -26,8 +26,14 @@ void OnboardingFlow::consent()
     if (!m_model)
         return;
     m_model->giveConsent();
+    // Not stored, so not given: the step stays, with the reason.
+    if (!m_model->hasConsent()) {
+        setNote(m_model->message().value_or(QString()));
+        return;
+    }
     switch (m_model->cameraAuth()) {
     case AppModel::CameraAuth::authorised:
+        setNote({});
         setStep(2);
         return;
     case AppModel::CameraAuth::notDetermined:

@@ -29,8 +29,9 @@ public:
     // On appearing: a user who already consented goes on to the key step
     // when the camera may be opened.
     Q_INVOKABLE void restore();
-    // "Turn on my camera": stores the consent first, then looks at camera
-    // access: allowed moves on, refused says how to allow it, undecided asks.
+    // "Turn on my camera": stores the consent first (a consent that cannot be
+    // stored stays on this step and says why), then looks at camera access:
+    // allowed moves on, refused says how to allow it, undecided asks.
     Q_INVOKABLE void consent();
     // "Continue to practice" and "Skip for now".
     Q_INVOKABLE void toPractice();

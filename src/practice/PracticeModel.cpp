@@ -196,8 +196,12 @@ void PracticeModel::runCourse(const EngineOutput &out, const std::optional<std::
         m_live->setHold(*effects.hold);
     if (effects.resetTracker)
         resetPracticeEngine();
-    if (effects.practiceDone)
-        Store::setPracticeDone(true);
+    if (effects.practiceDone) {
+        const Store::WriteResult stored = Store::setPracticeDone(true);
+        if (m_app)
+            m_app->noteWrite(stored, QStringLiteral("practiceDone"), QStringLiteral("practiceDone"),
+                             AppModel::practiceNotSaved);
+    }
 }
 
 void PracticeModel::runSandbox(const EngineOutput &out)

@@ -7,6 +7,7 @@
 #include "pages/OnboardingFlow.h"
 #include "pages/ShowcaseScene.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,6 +122,27 @@ TEST(OnboardingFlow, CameraRefusedSaysHowToAllowItAndStays)
     rig.flow.consent();
     EXPECT_EQ(rig.flow.step(), 1);
     EXPECT_EQ(rig.flow.note(), OnboardingFlow::offNote());
+}
+
+// A consent that did not reach the disk is no consent: the flow stays on
+// its first step and says why, and goes on once the consent is stored.
+TEST(OnboardingFlow, AConsentThatCannotBeStoredStaysOnTheFirstStepAndSaysWhy)
+{
+    FlowRig rig;
+    const QString record = QDir(Store::folder()).filePath(QStringLiteral("consent.json"));
+    ASSERT_TRUE(QDir().mkpath(record)); // something that is no plain file in its place
+    rig.flow.consent();
+    EXPECT_FALSE(rig.shell.model().hasConsent());
+    EXPECT_EQ(rig.flow.step(), 1);
+    EXPECT_TRUE(rig.flow.note().startsWith(QStringLiteral("Korvani could not save your consent: ")))
+        << rig.flow.note().toStdString();
+    EXPECT_EQ(rig.camera().accessRequests, 0);
+
+    ASSERT_TRUE(QDir(record).removeRecursively());
+    rig.flow.consent();
+    EXPECT_TRUE(rig.shell.model().hasConsent());
+    EXPECT_EQ(rig.flow.step(), 2);
+    EXPECT_TRUE(rig.flow.note().isEmpty());
 }
 
 TEST(OnboardingFlow, AnUndecidedCameraIsAskedAndTheAnswerDecides)

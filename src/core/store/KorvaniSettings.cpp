@@ -65,3 +65,26 @@ QJsonObject KorvaniSettings::toJson() const
         o.insert(QStringLiteral("cameraID"), cutStoredText(*cameraID, maxTextLength));
     return o;
 }
+
+QString KorvaniSettings::firstDifference(const KorvaniSettings &a, const KorvaniSettings &b)
+{
+    if (a.sensitivity != b.sensitivity)
+        return QStringLiteral("sensitivity");
+    if (a.laserColor != b.laserColor)
+        return QStringLiteral("laserColor");
+    if (a.nextKey != b.nextKey)
+        return QStringLiteral("nextKey");
+    if (a.hud != b.hud)
+        return QStringLiteral("hud");
+    if (a.swipes != b.swipes)
+        return QStringLiteral("swipes");
+    if (a.controlMode != b.controlMode)
+        return QStringLiteral("controlMode");
+    if (a.display != b.display)
+        return QStringLiteral("display");
+    if (a.cameraID != b.cameraID)
+        return QStringLiteral("cameraID");
+    if (a.hideOnStart != b.hideOnStart)
+        return QStringLiteral("hideOnStart");
+    return {};
+}

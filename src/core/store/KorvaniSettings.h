@@ -42,6 +42,10 @@ public:
 
     bool operator==(const KorvaniSettings &) const = default;
 
+    // The name of the first field in which the two records differ; empty
+    // when they are equal.
+    static QString firstDifference(const KorvaniSettings &a, const KorvaniSettings &b);
+
     // The laser colours as lower-case CSS hex texts, and their names, parallel
     // by position.
     static const QStringList &laserColors();

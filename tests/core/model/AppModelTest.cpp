@@ -1,9 +1,12 @@
 #include "core/model/ModelRig.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -586,6 +589,107 @@ TEST(AppModelConsent, givingStoresItAndWithdrawingStopsAndForgets)
     EXPECT_EQ(rig.model->recents().size(), 1u);
     EXPECT_EQ(Store::consent(), std::nullopt);
     EXPECT_TRUE(rig.model->inOnboarding());
+}
+
+// ---- records that do not reach the disk ----
+
+namespace {
+
+// Something that is no plain file in a record's place: every write of it
+// fails, whoever runs the test.
+QString blockRecord(const char *name)
+{
+    const QString path = QDir(Store::folder()).filePath(QLatin1String(name) + QStringLiteral(".json"));
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+TEST(AppModelStore, aSettingThatCannotBeSavedIsAppliedAndSaysSoBesideItsControl)
+{
+    ModelRig rig;
+    const QString record = blockRecord("settings");
+    KorvaniSettings changed = rig.model->settings();
+    changed.hud = false;
+    rig.model->setSettings(changed);
+    EXPECT_FALSE(rig.model->overlay().state().hud()) << "applied for this run";
+    EXPECT_EQ(rig.model->message(),
+              QStringLiteral("Korvani could not save your settings: settings.json is not a plain file"));
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("hud"));
+
+    rig.model->switchCamera(QStringLiteral("/dev/video2"));
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("cameraID"));
+
+    // Saved again: the message goes.
+    QDir(record).removeRecursively();
+    changed = rig.model->settings();
+    changed.swipes = true;
+    rig.model->setSettings(changed);
+    EXPECT_EQ(rig.model->message(), std::nullopt);
+    EXPECT_EQ(rig.model->messageFor(), QString());
+    EXPECT_EQ(Store::settings(), changed);
+}
+
+TEST(AppModelStore, aPresentationThatCannotBeRecordedSaysSo)
+{
+    ModelRig rig;
+    blockRecord("recents");
+    blockRecord("stats");
+    rig.present(impress);
+    presentWith(rig, 5);
+    EXPECT_EQ(rig.model->recents().size(), 1u);
+    ASSERT_TRUE(rig.model->message());
+    EXPECT_TRUE(rig.model->message()->startsWith(QStringLiteral("Korvani could not save "))) << rig.model->message()->toStdString();
+
+    rig.model->clearRecents();
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("recents"));
+    rig.model->answerReview();
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("stats"));
+}
+
+TEST(AppModelStore, aConsentThatCannotBeStoredIsNotGivenAndOneThatCannotBeRemovedSaysSo)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+    const QString record = blockRecord("consent");
+    rig.model->giveConsent();
+    EXPECT_FALSE(rig.model->hasConsent());
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("consent"));
+    EXPECT_TRUE(rig.model->message()->startsWith(QStringLiteral("Korvani could not save your consent: ")));
+
+    // Withdrawn in this run whatever the disk says, and the user told.
+    QDir(record).removeRecursively();
+    rig.model->giveConsent();
+    ASSERT_TRUE(rig.model->hasConsent());
+    EXPECT_EQ(rig.model->message(), std::nullopt);
+    QFile::remove(record);
+    blockRecord("consent");
+    rig.model->withdrawConsent();
+    EXPECT_FALSE(rig.model->hasConsent());
+    EXPECT_TRUE(rig.model->inOnboarding());
+    EXPECT_TRUE(rig.model->message()->startsWith(QStringLiteral("Korvani could not remove your consent: ")));
+}
+
+TEST(AppModelStore, theGoodPresentationCountStopsAtItsLargestValue)
+{
+    ModelRig rig;
+    Store::setStats(Stats{std::numeric_limits<qint64>::max(), false});
+    rig.relaunch();
+    rig.present(impress);
+    presentWith(rig, 5);
+    EXPECT_EQ(rig.model->stats().goodSessions, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Store::stats().goodSessions, std::numeric_limits<qint64>::max());
+}
+
+TEST(AppModelStore, aRefusedLoginItemIsPublishedSoSwitchesReadItAgain)
+{
+    ModelRig rig;
+    rig.login->refusal = QStringLiteral("Permission denied");
+    SignalCount login(rig.model.get(), &AppModel::launchAtLoginChanged);
+    rig.model->setLaunchAtLogin(true);
+    EXPECT_FALSE(rig.model->launchAtLogin());
+    EXPECT_GE(login.count(), 1);
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("launchAtLogin"));
 }
 
 // ---- one key press, two triggers ----
