@@ -16,7 +16,12 @@ void OnboardingFlow::setModel(AppModel *model)
 
 void OnboardingFlow::restore()
 {
-    if (!m_model || !m_model->hasConsent())
+    if (!m_model)
+        return;
+    // A withdrawal that could not be stored brings the user here: say so.
+    if (m_model->messageFor() == QLatin1String("consent"))
+        setNote(m_model->message().value_or(QString()));
+    if (!m_model->hasConsent())
         return;
     setStep(m_model->cameraAuth() == AppModel::CameraAuth::authorised ? 2 : 1);
 }

@@ -27,7 +27,8 @@ public:
     QString note() const { return m_note; }
 
     // On appearing: a user who already consented goes on to the key step
-    // when the camera may be opened.
+    // when the camera may be opened; a consent that could not be stored or
+    // removed is the note.
     Q_INVOKABLE void restore();
     // "Turn on my camera": stores the consent first (a consent that cannot be
     // stored stays on this step and says why), then looks at camera access:

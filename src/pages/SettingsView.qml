@@ -47,6 +47,7 @@ PageScaffold {
                 }
             }
         }
+        SaveNotice { control: "laserColor" }
     }
 
     RuledSection {
@@ -59,6 +60,7 @@ PageScaffold {
             onChosen: (value) => AppModel.settings.nextKey = value
             Layout.maximumWidth: 360
         }
+        SaveNotice { control: "nextKey" }
         Note { text: "Previous is always the left arrow (Page Up when next is Page Down)." }
     }
 
@@ -84,6 +86,7 @@ PageScaffold {
             Item { Layout.fillWidth: true }
             MonoLabel { text: "Instant" }
         }
+        SaveNotice { control: "sensitivity" }
         Note { text: "How long and how flat you point before the slide changes (the middle: 0.15 s, within 35 degrees of sideways)." }
     }
 
@@ -97,12 +100,14 @@ PageScaffold {
             detail: "Sweep an open hand sideways, as well as pointing. Off by default: hands that move while you talk can trigger it."
             onToggled: AppModel.settings.swipes = checked
         }
+        SaveNotice { control: "swipes" }
         SettingSwitch {
             objectName: "hudSwitch"
             checked: AppModel.settings.hud
             title: "Show a label when a gesture works"
             onToggled: AppModel.settings.hud = checked
         }
+        SaveNotice { control: "hud" }
     }
 
     RuledSection {
@@ -122,6 +127,7 @@ PageScaffold {
                 }
             }
         }
+        SaveNotice { control: "controlMode" }
         Note {
             objectName: "modeHelp"
             text: SettingsChoices.controlModeHelp(AppModel.settings.controlMode)
@@ -133,6 +139,7 @@ PageScaffold {
             bold: false
             onToggled: AppModel.settings.hideOnStart = checked
         }
+        SaveNotice { control: "hideOnStart" }
     }
 
     RuledSection {
@@ -144,6 +151,7 @@ PageScaffold {
             current: AppModel.settings.display
             onChosen: (value) => AppModel.settings.display = value
         }
+        SaveNotice { control: "display" }
         Note { text: "Where the laser, spotlight and black screen appear. Automatic prefers a projector or external display that shows your slideshow full screen." }
     }
 
@@ -156,6 +164,7 @@ PageScaffold {
             current: AppModel.settings.cameraID
             onChosen: (value) => AppModel.switchCamera(value)
         }
+        SaveNotice { control: "cameraID" }
         LinkButton {
             objectName: "testCamera"
             text: "Test camera & light"
@@ -219,6 +228,7 @@ PageScaffold {
             bold: false
             onToggled: AppModel.setLaunchAtLogin(checked)
         }
+        SaveNotice { control: "launchAtLogin" }
         RowLayout {
             objectName: "hotKeyHints"
             spacing: 6
@@ -260,7 +270,20 @@ PageScaffold {
                 onClicked: AppModel.withdrawConsent()
             }
         }
+        SaveNotice { control: "resetSettings" }
+        SaveNotice { control: "recents" }
+        SaveNotice { control: "consent" }
         Note { text: "Withdrawing consent turns the camera off and shows the consent screen again before Korvani can use it." }
+    }
+
+    // Why the change made just above did not hold: a refusal of the system
+    // or a record that did not reach the disk.
+    component SaveNotice: Notice {
+        property string control
+        objectName: "notice-" + control
+        visible: AppModel.messageFor === control && text.length > 0
+        text: AppModel.message
+        tone: G.hex(0xE5322D)
     }
 
     // A secondary sentence under a control; wraps.

@@ -143,6 +143,16 @@ TEST(OnboardingFlow, AConsentThatCannotBeStoredStaysOnTheFirstStepAndSaysWhy)
     EXPECT_TRUE(rig.shell.model().hasConsent());
     EXPECT_EQ(rig.flow.step(), 2);
     EXPECT_TRUE(rig.flow.note().isEmpty());
+
+    // A withdrawal that could not remove it brings the flow back with why.
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkpath(record));
+    rig.shell.model().withdrawConsent();
+    OnboardingFlow again;
+    again.setModel(&rig.shell.model());
+    again.restore();
+    EXPECT_TRUE(again.note().startsWith(QStringLiteral("Korvani could not remove your consent: ")))
+        << again.note().toStdString();
 }
 
 TEST(OnboardingFlow, AnUndecidedCameraIsAskedAndTheAnswerDecides)

@@ -170,6 +170,37 @@ TEST(SettingsPage, EveryControlStoresItsFieldAndAppliesItAtOnce)
     }
 }
 
+// A change the system refused or the disk did not take: the control shows
+// what the model holds, and the reason shows beside that control only.
+TEST(SettingsPage, ARefusedOrUnsavedChangeSaysWhyBesideItsControl)
+{
+    SettingsRig r;
+    ASSERT_TRUE(r.page->loaded()) << r.page->error().toStdString();
+    auto shows = [&r](const char *notice) {
+        QQuickItem *item = r.control(notice);
+        return item && item->isVisible() ? item->property("text").toString() : QString();
+    };
+
+    QFile blocker(r.autostartFolder()); // a file where the autostart folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PageScene::flip(r.control("loginSwitch"));
+    r.page->settle();
+    EXPECT_FALSE(r.control("loginSwitch")->property("checked").toBool()) << "follows the real status";
+    EXPECT_TRUE(shows("notice-launchAtLogin").startsWith(QStringLiteral("Linux didn't allow that: ")))
+        << shows("notice-launchAtLogin").toStdString();
+    EXPECT_EQ(shows("notice-hud"), QString());
+
+    ASSERT_TRUE(QDir().mkpath(QDir(Store::folder()).filePath(QStringLiteral("settings.json"))));
+    PageScene::flip(r.control("hudSwitch"));
+    r.page->settle();
+    EXPECT_FALSE(r.control("hudSwitch")->property("checked").toBool()) << "applied for this run";
+    EXPECT_EQ(shows("notice-hud"),
+              QStringLiteral("Korvani could not save your settings: settings.json is not a plain file"));
+    EXPECT_EQ(shows("notice-launchAtLogin"), QString());
+    EXPECT_EQ(shows("notice-swipes"), QString());
+}
+
 // The stored settings record replaced by what a hand edit left: the model
 // starts on it, as at the next launch.
 void damageSettings(ModelRig &rig, const QByteArray &record)
