@@ -88,6 +88,15 @@ int main(int argc, char **argv)
              rig.model->setSettings(s);
              rig.pump();
          }},
+        {QStringLiteral("Settings-not-saved"), QStringLiteral("settings"),
+         [](ModelRig &rig) {
+             // Something that is no plain file where the record belongs.
+             QDir().mkpath(QDir(Store::folder()).filePath(QStringLiteral("settings.json")));
+             KorvaniSettings s = rig.model->settings();
+             s.laserColor = QStringLiteral("#2fbf5b");
+             rig.model->setSettings(s);
+             rig.pump();
+         }},
     };
     const std::pair<const char *, QSize> sizes[] = {{"default", {1180, 780}}, {"smallest", {940, 640}}};
 
