@@ -10,9 +10,11 @@
 // is offered as a fresh video frame, as a camera's are.
 //
 // Run it pinned to two cores, as on a small laptop:
-//   taskset -c 0,1 tracker_presenting_bench [hand|nohand] [seconds] [frames per second]
+//   taskset -c 0,1 tracker_presenting_bench [hand|nohand|moving] [seconds] [frames per second]
 // (defaults: hand = 8 s of Megamind.avi from opencv-doc, a hand in many
-// frames; nohand = two photos without a hand; 20 s; 30 frames per second)
+// frames; nohand = one photo without a hand, held still in front of a camera
+// whose sensor adds a little noise to every frame; moving = 8 s of vtest.avi,
+// people walking and no hand raised; 20 s; 30 frames per second)
 
 #include "WebcamFrames.h"
 
@@ -30,9 +32,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -97,6 +101,30 @@ std::vector<QVideoFrame> webcamFrames(std::unique_ptr<ClipReader> reader, int co
     return frames;
 }
 
+// A still picture as a webcam sends it: the same scene with fresh sensor noise
+// in every frame (Gaussian, `sigma` levels per channel).
+std::vector<QVideoFrame> stillFrames(std::unique_ptr<ClipReader> reader, int count, double sigma)
+{
+    std::vector<QVideoFrame> frames;
+    const CameraFrame frame = reader ? reader->next() : CameraFrame();
+    if (frame.isNull())
+        return frames;
+    const QImage picture = frame.image().scaled(640, 480).convertToFormat(QImage::Format_ARGB32);
+    std::mt19937 random(1);
+    std::normal_distribution<double> noise(0, sigma);
+    for (int i = 0; i < count; ++i) {
+        QImage noisy = picture;
+        for (int y = 0; y < noisy.height(); ++y) {
+            auto *bytes = noisy.scanLine(y);
+            for (int x = 0; x < noisy.width() * 4; ++x)
+                if (x % 4 != 3)
+                    bytes[x] = uchar(std::clamp(std::lround(bytes[x] + noise(random)), 0L, 255L));
+        }
+        frames.push_back(WebcamFrames::yuyv(noisy));
+    }
+    return frames;
+}
+
 double cpuSeconds()
 {
     rusage usage{};
@@ -126,14 +154,17 @@ void runEventLoop(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const bool noHand = argc > 1 && QLatin1String(argv[1]) == QLatin1String("nohand");
+    const QLatin1String mode(argc > 1 ? argv[1] : "hand");
+    const bool noHand = mode == QLatin1String("nohand");
+    const bool moving = mode == QLatin1String("moving");
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 20;
     const double rate = argc > 3 ? std::atof(argv[3]) : 30;
     const int warmUpMs = 3000;
 
     const std::vector<QVideoFrame> frames =
-        noHand ? webcamFrames(ClipReader::openImages({examples + "board.jpg", examples + "aero1.jpg"}), 2)
-               : webcamFrames(ClipReader::openVideo(examples + "Megamind.avi"), 240);
+        noHand   ? stillFrames(ClipReader::openImages({examples + "board.jpg"}), 16, 3)
+        : moving ? webcamFrames(ClipReader::openVideo(examples + "vtest.avi"), 240)
+                 : webcamFrames(ClipReader::openVideo(examples + "Megamind.avi"), 240);
     if (frames.empty()) {
         std::fprintf(stderr, "cannot read the clip (install opencv-doc)\n");
         return 1;
@@ -181,7 +212,10 @@ int main(int argc, char **argv)
     for (const QString &error : errors)
         std::printf("error: %s\n", qPrintable(error));
     std::printf("%s as 640x480 YUYV at %.0f frames/s, %.1f s measured after %.0f s of warm-up\n",
-                noHand ? "two photos without a hand" : "Megamind.avi", rate, wall, warmUpMs / 1000.0);
+                noHand   ? "a still photo without a hand, with sensor noise"
+                : moving ? "vtest.avi (people walking, no hand)"
+                         : "Megamind.avi",
+                rate, wall, warmUpMs / 1000.0);
     std::printf("frames delivered %.1f per second, %.0f %% of them with a hand\n", windowFrames / wall,
                 windowFrames ? 100.0 * windowHands / windowFrames : 0.0);
     std::printf("process CPU %.1f %% of one core\n", 100 * cpu / wall);

@@ -36,4 +36,9 @@ public:
 
     // Forgets any hand tracked from earlier frames.
     virtual void reset() = 0;
+
+    // Says that the next frame's picture differs from the one before, so a
+    // hand may have just come into view. A detector that looks for new hands
+    // only now and then looks on that frame; others need not care.
+    virtual void pictureMoved() { }
 };

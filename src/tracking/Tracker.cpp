@@ -2,6 +2,7 @@
 
 #include "tracking/CameraChoice.h"
 #include "tracking/LightMeter.h"
+#include "tracking/PictureMotion.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
     m_stallWarned = false;
     m_readout.restart(now);
     m_hand.clear();
+    m_lastLuma.clear();
     // The detector follows hands from frame to frame; a new run starts afresh.
     m_request->reset();
 
@@ -339,6 +341,11 @@ void Tracker::captureOutput(const CameraFrame &sample)
     double score = 0;
     std::optional<double> detectMs;
     if (analyse) {
+        // The whole frame, as the detector searches it for hands.
+        std::vector<double> luma = LightMeter::sample(frame, QRectF(0, 0, 1, 1));
+        if (PictureMotion::moved(m_lastLuma, luma))
+            m_request->pictureMoved();
+        m_lastLuma = std::move(luma);
         const double t0 = m_clock->nowMs();
         const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
         detectMs = m_clock->nowMs() - t0;
@@ -346,6 +353,9 @@ void Tracker::captureOutput(const CameraFrame &sample)
             out.points = std::move(hand->points);
             score = hand->score;
         }
+    } else {
+        // The next analysed frame is compared with none, not with a stale one.
+        m_lastLuma.clear();
     }
 
     if (feedPresent) {

@@ -2,6 +2,7 @@
 #include "tracking/CropWindow.h"
 #include "tracking/HandMemory.h"
 #include "tracking/LightMeter.h"
+#include "tracking/PictureMotion.h"
 #include "tracking/TrackerReadout.h"
 
 #include "support/YuyvBytes.h"
@@ -132,6 +133,48 @@ TEST(LightMeter, measuresBgraFramesWithBt601Weights)
     }
 
     EXPECT_EQ(LightMeter::measure(FrameView{}, whole), QLatin1String("unknown"));
+}
+
+// The light meter's grid of a frame: 48 × 64 samples.
+std::vector<double> grid(double luma = 100) { return std::vector<double>(48 * 64, luma); }
+
+// The grid with its first `count` samples shifted by `by` levels.
+std::vector<double> changed(int count, double by, std::vector<double> samples = grid())
+{
+    for (int i = 0; i < count; ++i)
+        samples[size_t(i)] += by;
+    return samples;
+}
+
+TEST(PictureMotion, movesOnAShareOfClearlyChangedSamples)
+{
+    const int all = 48 * 64;
+    struct Case { const char *what; std::vector<double> before, now; bool moved; };
+    const Case cases[] = {
+        {"no earlier frame", {}, grid(), true},
+        {"another grid", std::vector<double>(10, 100), grid(), true},
+        {"the same picture", grid(), grid(), false},
+        {"noise on every sample", grid(), changed(all, 24), false},
+        {"noise the other way", grid(), changed(all, -24), false},
+        {"the light changes everywhere", grid(), changed(all, 25), true},
+        {"a few samples, however much", grid(), changed(30, 150), false},
+        {"a hand's edge: 1 % of the samples", grid(), changed(31, 150), true},
+        {"darker counts as much as lighter", grid(200), changed(31, -150, grid(200)), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PictureMotion::moved(c.before, c.now), c.moved) << c.what;
+
+    // The samples the tracker compares: those of the light meter's grid.
+    const QImage room = filled(640, 480, QColor(40, 40, 40));
+    QImage handAtTheEdge = room;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 200; y < 480; ++y)
+            handAtTheEdge.setPixelColor(x, y, QColor(220, 170, 140));
+    const QRectF whole(0, 0, 1, 1);
+    EXPECT_FALSE(PictureMotion::moved(LightMeter::sample(viewOf(room), whole), LightMeter::sample(viewOf(room), whole)));
+    EXPECT_TRUE(PictureMotion::moved(LightMeter::sample(viewOf(room), whole),
+                                     LightMeter::sample(viewOf(handAtTheEdge), whole)));
+    EXPECT_TRUE(LightMeter::sample(FrameView{}, whole).empty());
 }
 
 const CropWindow full;

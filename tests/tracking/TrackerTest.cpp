@@ -2,6 +2,7 @@
 
 #include "platform/camera/QtCameraBackend.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,6 +322,34 @@ TEST(TrackerFrames, aNewCameraRunForgetsTheHand)
     rig.deliverHands({handAt(0.5, 0.5, 0.9, 8)});
     EXPECT_FALSE(rig.frames.back().points);
     EXPECT_EQ(rig.detector->resets, 2) << "the detector forgets its hands at each start";
+}
+
+// The detector looks for new hands at once on a frame that differs from the
+// analysed frame before it; after a pause or a restart nothing is compared.
+TEST(TrackerFrames, theDetectorHearsWhenThePictureMoved)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    QImage room(640, 480, QImage::Format_ARGB32);
+    room.fill(QColor(60, 60, 60));
+    QImage handComesIn = room;
+    QPainter(&handComesIn).fillRect(0, 160, 80, 320, QColor(220, 170, 140));
+
+    rig.deliver(room);
+    rig.deliver(room);
+    rig.deliver(handComesIn);
+    rig.deliver(handComesIn);
+    rig.tracker->setPaused(true);
+    rig.pump();
+    rig.deliver(room); // not analysed
+    rig.tracker->setPaused(false);
+    rig.pump();
+    rig.deliver(handComesIn);
+    rig.deliver(handComesIn);
+    rig.tracker->switchCamera(std::nullopt);
+    rig.pump();
+    rig.deliver(handComesIn);
+    EXPECT_EQ(rig.detector->movedBefore, (std::vector<bool>{true, false, true, false, true, false, true}));
 }
 
 TEST(TrackerFrames, statusLightAndRateAreThrottled)

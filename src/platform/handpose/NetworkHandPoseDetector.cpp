@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,7 @@ public:
         if (regions.size() > wanted)
             regions.resize(wanted);
         ++m_framesSincePalm;
-        if (PalmSchedule::due(regions.size(), wanted, m_framesSincePalm)) {
+        if (PalmSchedule::due(regions.size(), wanted, m_framesSincePalm, std::exchange(m_pictureMoved, false))) {
             m_framesSincePalm = 0;
             for (const HandRegion &found : palmRegions(frame)) {
                 if (regions.size() >= wanted)
@@ -98,7 +99,10 @@ public:
     {
         m_followed.clear();
         m_framesSincePalm = PalmSchedule::afterReset;
+        m_pictureMoved = false;
     }
+
+    void pictureMoved() { m_pictureMoved = true; }
 
 private:
     std::vector<HandRegion> palmRegions(const FrameView &frame)
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<HandNetwork> m_landmark;
     std::vector<HandRegion> m_followed;
     int m_framesSincePalm = PalmSchedule::afterReset;
+    bool m_pictureMoved = false; // for the next frame
     int m_frameWidth = 0;
     int m_frameHeight = 0;
 };
@@ -202,4 +207,9 @@ std::vector<DetectedHand> NetworkHandPoseDetector::detect(const FrameView &frame
 void NetworkHandPoseDetector::reset()
 {
     m_networks->reset();
+}
+
+void NetworkHandPoseDetector::pictureMoved()
+{
+    m_networks->pictureMoved();
 }

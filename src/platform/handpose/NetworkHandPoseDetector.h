@@ -13,7 +13,7 @@ class HandPoseNetworks;
 // the landmark network places 21 joints in a rotated square around each. On
 // later frames a hand's square follows from its previous joints, and the palm
 // network runs again only while fewer hands are followed than asked for, and
-// then only every few frames (PalmSchedule).
+// then only on frames whose picture moved or every few frames (PalmSchedule).
 //
 // A detector whose models are missing or invalid says so once on standard
 // error when it is made, then reports no hands.
@@ -33,6 +33,7 @@ public:
 
     std::vector<DetectedHand> detect(const FrameView &frame, int maxHands) override;
     void reset() override;
+    void pictureMoved() override;
 
 private:
     explicit NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks);

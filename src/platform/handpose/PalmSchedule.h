@@ -4,10 +4,12 @@
 
 // When the palm network runs. It finds hands in the whole frame and costs
 // more than following them, so it runs only while fewer hands are followed
-// than are wanted, and then not on every frame: while none is followed, on
-// every `intervalWhileSearching`-th frame, so that at 30 frames/s a hand that
-// comes into view is found within 100 ms (three frames later at most); while
-// some are followed and more are allowed, on every `intervalWhileFollowing`-th
+// than are wanted, and then not on every frame. While none is followed: on
+// every frame whose picture moved, so that a hand sweeping into view is found
+// the frame it enters (found later, the start of a sweep is lost and only the
+// stroke back is seen), and on every `intervalWhileSearching`-th frame of a
+// still picture, for a hand that came in too slowly to move it. While some
+// are followed and more are allowed, on every `intervalWhileFollowing`-th
 // frame (a second hand joining is found within half a second).
 namespace PalmSchedule {
 
@@ -18,10 +20,13 @@ constexpr int intervalWhileFollowing = 15;
 // network last ran; after a reset it is `afterReset`, so the first frame looks.
 constexpr int afterReset = intervalWhileFollowing;
 
-constexpr bool due(size_t followed, size_t wanted, int framesSincePalm)
+constexpr bool due(size_t followed, size_t wanted, int framesSincePalm, bool pictureMoved)
 {
-    return followed < wanted
-        && framesSincePalm >= (followed == 0 ? intervalWhileSearching : intervalWhileFollowing);
+    if (followed >= wanted)
+        return false;
+    if (followed == 0)
+        return pictureMoved || framesSincePalm >= intervalWhileSearching;
+    return framesSincePalm >= intervalWhileFollowing;
 }
 
 } // namespace PalmSchedule

@@ -210,10 +210,11 @@ TEST(NetworkHandPoseDetector, paddedRowsGiveTheSameHands)
     }
 }
 
-// The palm network looks only every few frames while no hand is followed; a
-// hand that comes into view, at any point of that rhythm, is found within
-// that many frames (100 ms at 30 frames/s).
-TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundWithinTheSearchInterval)
+// The palm network looks only every few frames while no hand is followed and
+// the picture stays still: a hand that comes into view, at any point of that
+// rhythm, is found within that many frames (100 ms at 30 frames/s). Told that
+// the picture moved, it looks at once: the hand is found on the frame it enters.
+TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundAtOnceWhenThePictureMoved)
 {
     const cv::Mat hand = picture("handSrc.jpg");
     const cv::Mat empty(hand.rows, hand.cols, CV_8UC4, cv::Scalar(90, 100, 110, 255));
@@ -225,6 +226,12 @@ TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundWithinTheSearchInterval)
         while (detector().detect(viewOf(hand), 2).empty() && frames <= PalmSchedule::intervalWhileSearching)
             ++frames;
         EXPECT_LE(frames, PalmSchedule::intervalWhileSearching) << "after " << emptyFrames << " empty frames";
+
+        detector().reset();
+        for (int i = 0; i < emptyFrames; ++i)
+            ASSERT_TRUE(detector().detect(viewOf(empty), 2).empty());
+        detector().pictureMoved();
+        EXPECT_FALSE(detector().detect(viewOf(hand), 2).empty()) << "moved, after " << emptyFrames << " empty frames";
     }
 }
 

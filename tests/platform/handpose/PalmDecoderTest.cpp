@@ -97,21 +97,26 @@ TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
     {
         size_t followed, wanted;
         int framesSincePalm;
+        bool pictureMoved;
         bool due;
     };
     const Case cases[] = {
-        // Nothing followed: every fourth frame, and at once after a reset.
-        {0, 1, 1, false}, {0, 2, 3, false}, {0, 1, 4, true}, {0, 2, 5, true},
-        {0, 1, PalmSchedule::afterReset, true},
-        // All wanted are followed: never.
-        {1, 1, 1, false}, {1, 1, 99, false}, {2, 2, 99, false}, {2, 1, 99, false},
-        // One of two: every fifteenth frame.
-        {1, 2, 1, false}, {1, 2, 14, false}, {1, 2, 15, true}, {1, 2, 16, true},
-        {0, 0, 99, false},
+        // Nothing followed, a still picture: every fourth frame, and at once after a reset.
+        {0, 1, 1, false, false}, {0, 2, 3, false, false}, {0, 1, 4, false, true}, {0, 2, 5, false, true},
+        {0, 1, PalmSchedule::afterReset, false, true},
+        // Nothing followed, the picture moved: at once, whenever the last look was.
+        {0, 1, 1, true, true}, {0, 2, 3, true, true},
+        // All wanted are followed: never, moving or not.
+        {1, 1, 1, false, false}, {1, 1, 99, false, false}, {2, 2, 99, false, false}, {2, 1, 99, true, false},
+        // One of two: every fifteenth frame; a followed hand moves the picture anyway.
+        {1, 2, 1, false, false}, {1, 2, 14, false, false}, {1, 2, 14, true, false}, {1, 2, 15, false, true},
+        {1, 2, 16, false, true},
+        {0, 0, 99, true, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm), c.due)
-            << c.followed << " of " << c.wanted << " after " << c.framesSincePalm;
+        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm, c.pictureMoved), c.due)
+            << c.followed << " of " << c.wanted << " after " << c.framesSincePalm
+            << (c.pictureMoved ? ", moved" : ", still");
 }
 
 } // namespace

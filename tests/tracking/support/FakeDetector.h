@@ -16,6 +16,8 @@ public:
     {
         ++calls;
         lastMaxHands = maxHands;
+        movedBefore.push_back(m_moved);
+        m_moved = false;
         if (m_clock && !costsMs.empty()) {
             m_clock->advanceMs(costsMs.front());
             costsMs.pop_front();
@@ -27,15 +29,19 @@ public:
         return hands;
     }
     void reset() override { ++resets; }
+    void pictureMoved() override { m_moved = true; }
 
     std::deque<std::vector<DetectedHand>> results;
     std::deque<double> costsMs;
     int calls = 0;
     int lastMaxHands = 0;
     int resets = 0;
+    // For each call, whether the picture was said to have moved before it.
+    std::vector<bool> movedBefore;
 
 private:
     FakeTime *m_clock;
+    bool m_moved = false;
 };
 
 // A hand whose joints all sit at (x, y) with the same confidence, except the

@@ -48,13 +48,8 @@ var KorvaniHost = {
     {
         auto detectorOwned = std::make_unique<FakeDetector>(&clock);
         detector = detectorOwned.get();
-        Tracker::Parts parts;
-        parts.queue = queue;
-        parts.sessionQueue = sessionQueue;
-        parts.camera = camera;
+        Tracker::Parts parts = fakeParts();
         parts.detector = std::move(detectorOwned);
-        parts.clock = &clock;
-        parts.timers = &clock;
         if (withEngine) {
             const QString path = dir.filePath(QStringLiteral("engine.js"));
             QFile file(path);
@@ -70,6 +65,37 @@ var KorvaniHost = {
                 return std::unique_ptr<GestureEngine>();
             };
         }
+        start(std::move(parts));
+    }
+
+    // The same rig around another detector and engine (the real ones, say);
+    // `detector` then stays null.
+    TrackerRig(std::unique_ptr<HandPoseDetector> realDetector, std::function<std::unique_ptr<GestureEngine>()> makeEngine)
+    {
+        Tracker::Parts parts = fakeParts();
+        parts.detector = std::move(realDetector);
+        parts.makeEngine = std::move(makeEngine);
+        start(std::move(parts));
+    }
+
+    ~TrackerRig() { tracker.reset(); }
+
+    void pump() { runUntilIdle(*queue, *sessionQueue); }
+
+private:
+    Tracker::Parts fakeParts()
+    {
+        Tracker::Parts parts;
+        parts.queue = queue;
+        parts.sessionQueue = sessionQueue;
+        parts.camera = camera;
+        parts.clock = &clock;
+        parts.timers = &clock;
+        return parts;
+    }
+
+    void start(Tracker::Parts parts)
+    {
         tracker = std::make_unique<Tracker>(std::move(parts));
         tracker->setOnFrame([this](const TrackerFrame &f) { frames.push_back(f); });
         tracker->setOnStatus([this](const TrackerStatus &s) { statuses.push_back(s); });
@@ -78,10 +104,7 @@ var KorvaniHost = {
         pump();
     }
 
-    ~TrackerRig() { tracker.reset(); }
-
-    void pump() { runUntilIdle(*queue, *sessionQueue); }
-
+public:
     // Starts presenting (or another consumer) and lets the session come up.
     void startPresenting()
     {
