@@ -4,10 +4,12 @@
 #include "QuickItems.h"
 #include "QuickScene.h"
 
+#include <QQuickItem>
 #include <QQmlProperty>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
+
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -34,7 +36,16 @@ PracticePage {
         property bool greeted: true
         property bool helloFound: false
         property string helloSub: ""
-        property var hints: ({})
+        // The engine's own hints.
+        property var hints: ({
+            "1": "Point your index finger to your right (fist, finger out) and hold it a moment.",
+            "2": "Index finger up: the dot sits on your fingertip. Touch all three targets.",
+            "3": "Make a peace sign: the spotlight follows your fingers. Find the hidden message.",
+            "4": "Make a fist and hold it for 1 second to black out the screen.",
+            "5": "Point to your left to go back a slide.",
+            "6": "Three fingers up (index, middle, ring) for a moment, then down: gestures off.",
+            "7": "You know all seven signals. Start on your own slides whenever you are ready."
+        })
         property var targets: [Qt.point(0.8, 0.3), Qt.point(0.66, 0.58), Qt.point(0.86, 0.78)]
         property var targetsHit: [false, false, false]
         property var targetsWarm: [false, false, false]
@@ -69,6 +80,12 @@ PracticePage {
 }
 )";
 
+// The page areas beside the sidebar of the default window (1180 × 780), of
+// the smallest one (940 × 640) and of a full-HD screen.
+const QSize defaultArea{927, 780};
+const QSize smallestArea{687, 640};
+const QSize wideArea{1667, 1080};
+
 struct Page
 {
     std::unique_ptr<QuickScene> scene;
@@ -76,13 +93,15 @@ struct Page
     QObject *pm = nullptr;
     QObject *live = nullptr;
 
-    Page()
+    // The page area of the default window, or of another window.
+    explicit Page(QSize size = defaultArea)
     {
         QString error;
-        scene = QuickScene::load(page, {927, 780}, &error);
+        scene = QuickScene::load(page, size, &error);
         EXPECT_TRUE(scene) << error.toStdString();
         if (!scene)
             return;
+        scene->root()->setSize(size);
         app = qvariant_cast<QObject *>(scene->root()->property("app"));
         pm = qvariant_cast<QObject *>(scene->root()->property("pm"));
         live = qvariant_cast<QObject *>(scene->root()->property("live"));
@@ -90,6 +109,12 @@ struct Page
     }
 
     QQuickItem *item(const char *name) const { return QuickItems::find(scene->root(), QString::fromLatin1(name)); }
+    QRectF rect(const char *name) const
+    {
+        QQuickItem *found = item(name);
+        EXPECT_TRUE(found) << name;
+        return found ? found->mapRectToScene(found->boundingRect()) : QRectF();
+    }
     QVariant read(const char *name, const char *property) const
     {
         QQuickItem *found = item(name);
@@ -191,6 +216,9 @@ TEST(PracticePage, TheSmallCameraNamesWhatItSees)
     for (int i = 0; i < 21; ++i)
         hand.append(QPointF(0.5, 0.5));
     p.live->setProperty("points", hand);
+    p.live->setProperty("shape", QStringLiteral("none"));
+    EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Hand in view"))
+        << "a hand is drawn, so it is not \"not in view\"";
     p.live->setProperty("shape", QStringLiteral("wiggle"));
     EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Tracked"));
     EXPECT_TRUE(p.read("miniCamera", "found").toBool());

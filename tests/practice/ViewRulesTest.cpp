@@ -147,6 +147,9 @@ TEST(SideRailRules, TheCameraCaptionSaysGesturesOffFirstThenNoHandThenTheShape)
     EXPECT_EQ(rules.caption(true, false, QStringLiteral("open")), QStringLiteral("No hand"));
     EXPECT_EQ(rules.caption(true, true, QStringLiteral("open")), *GestureList::shapeLabel(QStringLiteral("open")));
     EXPECT_EQ(rules.caption(true, true, QStringLiteral("wiggle")), QStringLiteral("Tracked"));
+    // The shape table names "none" as out of view, but the tile draws the
+    // hand it has.
+    EXPECT_EQ(rules.caption(true, true, QStringLiteral("none")), QStringLiteral("Hand in view"));
 }
 
 TEST(CameraCheckRules, ReadoutsNameTheirValueAndWhetherItIsGood)
