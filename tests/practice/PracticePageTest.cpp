@@ -246,4 +246,33 @@ TEST(PracticePage, ABlockingMessageShowsInRedOnEveryTab)
     EXPECT_FALSE(p.shown("railMessage"));
 }
 
+// The deck keeps its place while the coach's line comes, grows and goes:
+// the strip under it is never lower than 46 and grows only downwards.
+TEST(PracticePage, TheCourseDeckStandsStillWhileTheCoachSpeaks)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(2);
+        p.scene->grab();
+        const QRectF deck = p.rect("courseDeck");
+        const QRectF stage = p.rect("stage");
+        // The coach's shortest and longest lines.
+        for (const char *coach : {"Faster: one quick, confident sweep.",
+                                  "The camera is running at 9 frames per second, which makes tracking jumpy. Close "
+                                  "other apps using the camera.",
+                                  ""}) {
+            SCOPED_TRACE(coach);
+            p.pm->setProperty("coach", QString::fromUtf8(coach));
+            p.scene->grab();
+            EXPECT_EQ(p.rect("courseDeck"), deck);
+            const QRectF strip = p.rect("courseStrip");
+            EXPECT_GE(strip.height(), 46);
+            EXPECT_LE(strip.bottom(), stage.bottom());
+            EXPECT_GE(strip.top(), deck.bottom());
+        }
+    }
+}
+
 } // namespace
