@@ -275,4 +275,44 @@ TEST(PracticePage, TheCourseDeckStandsStillWhileTheCoachSpeaks)
     }
 }
 
+// The camera keeps a usable size beside or above the readouts, and wide
+// windows keep the two columns together.
+TEST(PracticePage, TheCameraCheckKeepsAUsableCameraAtEveryWidth)
+{
+    const struct
+    {
+        QSize area;
+        bool sideBySide;
+    } cases[] = {{smallestArea, false}, {defaultArea, true}, {wideArea, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.area.width());
+        Page p(c.area);
+        ASSERT_TRUE(p.scene);
+        p.app->setProperty("practiceTab", QStringLiteral("check"));
+        p.scene->grab();
+        const QRectF stage = p.rect("stage");
+        const QRectF tile = p.rect("checkTile");
+        const QRectF readouts = p.rect("checkReadouts");
+        EXPECT_GE(tile.width(), 240);
+        EXPECT_LE(tile.width(), 640);
+        EXPECT_NEAR(tile.height(), tile.width() * 3 / 4, 1);
+        EXPECT_GE(tile.left(), stage.left());
+        EXPECT_LE(tile.right(), stage.right());
+        EXPECT_LE(readouts.right(), stage.right());
+        EXPECT_FALSE(tile.intersects(readouts));
+        if (c.sideBySide) {
+            EXPECT_DOUBLE_EQ(readouts.left() - tile.right(), 28);
+            EXPECT_DOUBLE_EQ(readouts.top(), tile.top());
+        } else {
+            EXPECT_GE(readouts.top(), tile.bottom());
+        }
+        // The stage scrolls only where the readouts go below it, and the
+        // scroll bar leaves with the tab.
+        const bool scrolls = readouts.bottom() > stage.bottom();
+        EXPECT_EQ(p.item("checkScrollBar")->isVisible(), scrolls);
+        p.app->setProperty("practiceTab", QStringLiteral("course"));
+        EXPECT_FALSE(p.item("checkScrollBar")->isVisible());
+    }
+}
+
 } // namespace
