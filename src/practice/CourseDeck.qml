@@ -39,6 +39,7 @@ Item {
             model: CourseDeckRules.steps
             delegate: FlagSlide {
                 required property int index
+                objectName: "flagSlide" + n
                 n: index + 1
                 c: deck.c
                 pm: deck.pm

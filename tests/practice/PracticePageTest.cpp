@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -128,6 +129,22 @@ struct Page
         pm->setProperty("tut", QVariantMap{{QStringLiteral("slide"), slide}, {QStringLiteral("blank"), blank}});
     }
 };
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 TEST(PracticePage, TabButtonsWriteTheTabAndTheStageAndSubtitleFollowIt)
 {
@@ -312,6 +329,39 @@ TEST(PracticePage, TheCameraCheckKeepsAUsableCameraAtEveryWidth)
         EXPECT_EQ(p.item("checkScrollBar")->isVisible(), scrolls);
         p.app->setProperty("practiceTab", QStringLiteral("course"));
         EXPECT_FALSE(p.item("checkScrollBar")->isVisible());
+    }
+}
+
+// "YOU'RE READY" stands over the white band of the finish flag as well as
+// the red one: wherever it crosses a white band it needs dark ink.
+TEST(PracticePage, TheFinishTitleReadsOverEveryBand)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(7);
+        p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
+        const QImage image = p.scene->grab();
+        const QRectF deck = p.rect("courseDeck");
+        QQuickItem *titleItem = QuickItems::find(p.item("flagSlide7"), QStringLiteral("finishTitle"));
+        ASSERT_TRUE(titleItem);
+        const QRectF title = titleItem->mapRectToScene(titleItem->boundingRect());
+        int checkedBands = 0;
+        for (const int band : {1, 3}) {
+            const QRectF white(deck.left(), deck.top() + band * deck.height() / 5, deck.width(), deck.height() / 5);
+            const QRect part = white.intersected(title).toAlignedRect().adjusted(0, 1, 0, -1);
+            if (part.height() < 3)
+                continue;
+            ++checkedBands;
+            int ink = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ink += contrast(image.pixel(x, y), G::flagWhite().rgb()) >= 4.5 ? 1 : 0;
+            }
+            EXPECT_GT(ink, part.width() * part.height() / 12) << "band " << band;
+        }
+        EXPECT_GE(checkedBands, 1) << "the title crosses a white band";
     }
 }
 
