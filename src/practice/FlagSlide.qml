@@ -144,6 +144,7 @@ Item {
         RowLayout {
             spacing: 1.6 * slide.c
             GlyphView {
+                objectName: "pictogram"
                 visible: spec.length > 0
                 spec: CourseDeckRules.glyph(slide.n)
                 ink: slide.ink

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -362,6 +363,45 @@ TEST(PracticePage, TheFinishTitleReadsOverEveryBand)
             EXPECT_GT(ink, part.width() * part.height() / 12) << "band " << band;
         }
         EXPECT_GE(checkedBands, 1) << "the title crosses a white band";
+    }
+}
+
+// While the hand points left, the arrow and its bar stay off the step's
+// title, pictogram and hint at the slide's leading edge. In the smallest
+// window the hints wrap down to the bottom of the slide, so there it is
+// the step that teaches pointing left.
+TEST(PracticePage, TheLeftAimArrowLeavesTheSlideTextClear)
+{
+    const struct
+    {
+        QSize area;
+        std::vector<int> steps;
+    } cases[] = {{defaultArea, {1, 2, 3, 4, 5, 6}}, {smallestArea, {5}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.area.width());
+        Page p(c.area);
+        ASSERT_TRUE(p.scene);
+        for (const int step : c.steps) {
+            SCOPED_TRACE(step);
+            p.setTut(step);
+            p.live->setProperty("aim", QVariantMap{{QStringLiteral("dir"), -1},
+                                                   {QStringLiteral("progress"), 0.5},
+                                                   {QStringLiteral("fired"), false}});
+            p.scene->grab();
+            QQuickItem *aim = QuickItems::find(p.item("courseDeck"), QStringLiteral("aim"));
+            ASSERT_TRUE(aim);
+            QRectF arrow;
+            QMetaObject::invokeMethod(aim, "bounds", Q_RETURN_ARG(QRectF, arrow));
+            ASSERT_FALSE(arrow.isEmpty());
+            arrow = aim->mapRectToScene(arrow);
+            QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagSlide%1").arg(step)));
+            ASSERT_TRUE(slide);
+            for (const char *part : {"title", "pictogram", "hint"}) {
+                QQuickItem *item = QuickItems::find(slide, QString::fromLatin1(part));
+                ASSERT_TRUE(item) << part;
+                EXPECT_FALSE(arrow.intersects(item->mapRectToScene(item->boundingRect()))) << part;
+            }
+        }
     }
 }
 
