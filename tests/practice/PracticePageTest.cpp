@@ -4,6 +4,7 @@
 #include "QuickItems.h"
 #include "QuickScene.h"
 
+#include <QFont>
 #include <QQuickItem>
 #include <QQmlProperty>
 #include <QtQml/QQmlExtensionPlugin>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
@@ -403,6 +405,32 @@ TEST(PracticePage, TheLeftAimArrowLeavesTheSlideTextClear)
             }
         }
     }
+}
+
+// The sample deck's small print scales with the deck but stays legible in
+// the smallest window.
+TEST(PracticePage, TheSampleDecksSmallPrintStaysLegible)
+{
+    Page p(smallestArea);
+    ASSERT_TRUE(p.scene);
+    p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+    p.scene->grab();
+    QQuickItem *deck = p.item("sandboxDeck");
+    ASSERT_TRUE(deck);
+    ASSERT_LT(deck->width(), 400) << "the fixture is the smallest deck";
+    int texts = 0;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+            ++texts;
+            EXPECT_GE(item->property("font").value<QFont>().pixelSize(), 9)
+                << item->property("text").toString().toStdString();
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    for (QQuickItem *child : deck->childItems())
+        walk(child);
+    EXPECT_GT(texts, 10) << "all four slides are walked";
 }
 
 } // namespace
