@@ -389,8 +389,10 @@ Item {
                 id: practiceView
                 objectName: "onboardingPractice"
                 anchors.fill: parent
+                headerCoveredTo: finishSetup.x + finishSetup.width + 16
             }
             GhostButton {
+                id: finishSetup
                 objectName: "finishSetup"
                 text: "Finish setup"
                 Accessible.name: text

@@ -23,6 +23,9 @@ Rectangle {
     // Where the tab buttons end, for what the page's owner lays over the
     // header.
     readonly property real tabsRight: header.x + tabRow.x + tabRow.width
+    // Where what the owner lays over the header after the tabs ends: the
+    // subtitle starts right of it.
+    property real headerCoveredTo: 0
 
     signal startPresenting()
 
@@ -69,6 +72,7 @@ Rectangle {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
+                Layout.leftMargin: Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
             }
         }
         Rule { strong: true }
