@@ -389,7 +389,7 @@ Item {
                 id: practiceView
                 objectName: "onboardingPractice"
                 anchors.fill: parent
-                headerCoveredTo: finishSetup.x + finishSetup.width + 16
+                headerCoveredTo: finishSetup.x + finishSetup.width + 8
             }
             GhostButton {
                 id: finishSetup
@@ -400,7 +400,7 @@ Item {
                 anchors.topMargin: 30
                 // 330 from the trailing edge, but never over the Practice
                 // Zone's tabs in a narrow window.
-                x: Math.max(practiceView.tabsRight + 16, parent.width - width - 330)
+                x: Math.max(practiceView.tabsRight + 12, parent.width - width - 330)
                 onClicked: AppModel.finishOnboarding()
             }
         }
