@@ -105,6 +105,7 @@ int main(int argc, char **argv)
             scene->root()->setSize(size);
             rig.settle();
             ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(picture.name + QStringLiteral(".png"))) && ok;
+            gallery.look(picture.name, scene->window());
         }
         ok = GalleryOutput::save(trayIcons(), QDir(folder).filePath(QStringLiteral("TrayIcon.png"))) && ok;
     }
