@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace ViewCheck {
@@ -69,33 +68,16 @@ double luminance(QColor c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-QColor over(QColor top, double alpha, QColor below)
-{
-    const auto mix = [alpha](double a, double b) { return a * alpha + b * (1 - alpha); };
-    return QColor::fromRgbF(float(mix(top.redF(), below.redF())), float(mix(top.greenF(), below.greenF())),
-                            float(mix(top.blueF(), below.blueF())));
-}
-
-// What lies behind text: the colour most pixels around and between its
-// letters have, the text's own colour aside. Text in the colour of what is
-// behind it has only that colour to find.
-QColor mostCommon(const QImage &picture, const QRect &area, std::optional<QColor> ink)
+// The colour most pixels of the rectangle have.
+QColor dominant(const QImage &picture, const QRect &area)
 {
     const QRect rect = area.intersected(picture.rect());
-    if (rect.isEmpty())
-        return {};
-    const auto near = [ink](QRgb rgb) {
-        return ink && std::abs(qRed(rgb) - ink->red()) <= 6 && std::abs(qGreen(rgb) - ink->green()) <= 6
-            && std::abs(qBlue(rgb) - ink->blue()) <= 6;
-    };
     QHash<QRgb, int> counts;
     QRgb best = 0;
     int bestCount = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
             const QRgb rgb = picture.pixel(x, y) | 0xFF000000u;
-            if (near(rgb))
-                continue;
             const int n = ++counts[rgb];
             if (n > bestCount) {
                 bestCount = n;
@@ -103,20 +85,7 @@ QColor mostCommon(const QImage &picture, const QRect &area, std::optional<QColor
             }
         }
     }
-    if (bestCount == 0)
-        return ink ? *ink : QColor();
-    return QColor::fromRgb(best);
-}
-
-QColor behindText(const QImage &picture, const QRect &area, QColor ink)
-{
-    return mostCommon(picture, area.adjusted(-2, -2, 2, 2), ink);
-}
-
-// The colour most pixels of the rectangle have.
-QColor dominant(const QImage &picture, const QRect &area)
-{
-    return mostCommon(picture, area, std::nullopt);
+    return bestCount > 0 ? QColor::fromRgb(best) : QColor();
 }
 
 QString clipped(QString text)
@@ -319,38 +288,76 @@ public:
         if (pixels < legiblePixels - 0.01)
             problems.append(QStringLiteral("%1 is %2 px high, too small to read").arg(who).arg(pixels, 0, 'f', 1));
 
-        // Rich text carries its own colours.
+        // Rich text carries its own colours; a disabled control may be faint.
         const bool rich = item->property("text").toString().contains(QLatin1String("<font"));
-        if (item->isEnabled() && !rich && !allowed(item, deliberatelyFaint)) {
-            const QColor ink = over(color, alpha, dominant(m_picture, visible.toAlignedRect()));
-            const QColor behind = behindText(m_picture, visible.toAlignedRect(), ink);
-            // Not one pixel in the text's colour: something lies over it (a
-            // veil, a gate), not meant to be read now.
-            if (covered(visible.toAlignedRect(), ink, behind))
-                return;
-            if (behind.isValid()) {
-                const double ratio = contrast(ink, behind);
-                if (ratio < contrastFloor)
-                    problems.append(QStringLiteral("%1 has contrast %2:1 on %3").arg(who).arg(ratio, 0, 'f', 2).arg(behind.name()));
-            }
-        }
+        if (item->isEnabled() && !rich && !allowed(item, deliberatelyFaint))
+            m_judged.push_back({item, visible, m_order});
         keep();
     }
 
-    bool covered(const QRect &area, QColor ink, QColor behind) const
+    // The contrast a person sees: every text is drawn once more in a colour
+    // of its own and once not at all; where it shows, its pixels are
+    // compared with what lies behind them.
+    void contrasts(QQuickWindow *window)
     {
-        if (contrast(ink, behind) < 1.05)
-            return false;
-        const QRect rect = area.intersected(m_picture.rect());
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                const QRgb rgb = m_picture.pixel(x, y);
-                if (std::abs(qRed(rgb) - ink.red()) <= 24 && std::abs(qGreen(rgb) - ink.green()) <= 24
-                    && std::abs(qBlue(rgb) - ink.blue()) <= 24)
-                    return false;
-            }
+        std::vector<Placed> texts;
+        for (const Placed &text : m_judged) {
+            if (!hidden(text))
+                texts.push_back(text);
         }
-        return true;
+        if (texts.empty())
+            return;
+        const auto grab = [window] { return window->grabWindow().convertToFormat(QImage::Format_RGB32); };
+        std::vector<double> opacities;
+        for (const Placed &text : texts) {
+            opacities.push_back(text.item->opacity());
+            text.item->setOpacity(0);
+        }
+        const QImage behind = grab();
+        std::vector<QVariant> colors;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            texts[i].item->setOpacity(opacities[i]);
+            colors.push_back(texts[i].item->property("color"));
+            texts[i].item->setProperty("color", QColor(Qt::magenta));
+        }
+        const QImage marked = grab();
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i].item->setProperty("color", colors[i]);
+        grab();
+
+        for (const Placed &text : texts) {
+            const QRect rect = text.visible.toAlignedRect().intersected(m_picture.rect());
+            int glyph = 0;
+            int faint = 0;
+            std::vector<double> ratios;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QRgb b = behind.pixel(x, y);
+                    const QRgb m = marked.pixel(x, y);
+                    // How much of the pixel the letters cover, read on the
+                    // channel where magenta and the background differ most.
+                    const int spans[] = {255 - qRed(b), qGreen(b), 255 - qBlue(b)};
+                    const int moved[] = {qRed(m) - qRed(b), qGreen(b) - qGreen(m), qBlue(m) - qBlue(b)};
+                    const int c = int(std::max_element(spans, spans + 3) - spans);
+                    if (spans[c] < 64 || moved[c] < 0.75 * spans[c])
+                        continue;
+                    ++glyph;
+                    const double ratio = contrast(QColor::fromRgb(m_picture.pixel(x, y)), QColor::fromRgb(b));
+                    ratios.push_back(ratio);
+                    if (ratio < contrastFloor)
+                        ++faint;
+                }
+            }
+            // No letter shows: something opaque lies over the text.
+            if (glyph == 0 || faint < 0.3 * glyph)
+                continue;
+            std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+            add(QStringLiteral("%1 is faint: %2% of its letters below %3:1 (median %4:1)")
+                    .arg(describe(text.item))
+                    .arg(qRound(100.0 * faint / glyph))
+                    .arg(contrastFloor, 0, 'f', 1)
+                    .arg(ratios[ratios.size() / 2], 0, 'f', 2));
+        }
     }
 
     // Two texts drawn over each other are unreadable both.
@@ -457,6 +464,7 @@ private:
     };
     std::vector<Pending> m_pending;
     std::vector<Placed> m_texts;
+    std::vector<Placed> m_judged;
     std::vector<Placed> m_fills;
     int m_order = 0;
     std::vector<QQuickItem *> m_clipping;
@@ -480,6 +488,7 @@ QStringList problems(const Look &look)
     walker.walk(look.window->contentItem(), {});
     walker.judgeTexts();
     walker.overlaps();
+    walker.contrasts(look.window);
     walker.mustShow();
     walker.spills(look.window);
     return walker.found;
