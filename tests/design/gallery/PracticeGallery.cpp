@@ -101,8 +101,9 @@ int main(int argc, char **argv)
                 settle(scene->root());
                 const QString path =
                     QDir(folder).filePath(QStringLiteral("practice-%1-%2.png").arg(s.name, QLatin1String(w.name)));
-                ok = GalleryOutput::save(scene->grab(), path) && ok;
-                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window());
+                const QImage drawn = scene->grab();
+                ok = GalleryOutput::save(drawn, path) && ok;
+                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window(), drawn);
             }
         }
     }
