@@ -17,7 +17,7 @@ Item {
 
     // At least 46 high, the flags centred in that height; a taller callout
     // only adds room below, so what stands above never moves.
-    implicitHeight: coachBelow ? Math.max(46, coachBox.y + coachHeight) : Math.max(46, coachHeight)
+    implicitHeight: coachBelow ? 46 + coachHeight : Math.max(46, coachHeight)
 
     Row {
         id: flags
