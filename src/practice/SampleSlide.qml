@@ -121,7 +121,8 @@ Item {
             Text {
                 text: "+18% QoQ excl. the one-off Valdora contract"
                 font: Fonts.body(SampleDeckRules.printSize(1.45 * slide.c))
-                color: G.hex(0x8A8576)
+                // The labels' grey: a lighter one fades on white at this size.
+                color: G.hex(0x5F5B4E)
                 Layout.topMargin: 2 * slide.c
             }
         }
