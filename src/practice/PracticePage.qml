@@ -63,13 +63,12 @@ Rectangle {
                     }
                 }
             }
-            // Takes the room left over and gives way first in a narrow
-            // window.
+            // Takes the room left over and, in a narrow window, wraps.
             MonoLabel {
                 objectName: "subtitle"
                 text: SideRailRules.subtitle(page.tab)
                 horizontalAlignment: Text.AlignRight
-                elide: Text.ElideRight
+                wrapMode: Text.WordWrap
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 Layout.leftMargin: Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
