@@ -173,16 +173,16 @@ Item {
 
     // Step 7: the finish.
     ColumnLayout {
-        id: finish
         visible: slide.n === 7
         anchors.centerIn: parent
         spacing: 2 * slide.c
 
         Text {
-            id: finishTitle
             objectName: "finishTitle"
             text: "YOU'RE READY"
-            color: G.flagWhite
+            // With the hint and the time under it the title stands over the
+            // white band as much as the red one: the dark ink reads on both.
+            color: G.flagInk
             font: Fonts.display(9.2 * slide.c)
             Layout.alignment: Qt.AlignHCenter
         }
@@ -205,26 +205,6 @@ Item {
             color: G.flagNavy
             font: Fonts.display(2.6 * slide.c, false)
             Layout.alignment: Qt.AlignHCenter
-        }
-    }
-
-    // White on the finish flag's white bands would vanish: where the title
-    // crosses one it is drawn again in the dark ink, cut to the band.
-    Repeater {
-        model: slide.n === 7 ? [1, 3] : []
-        delegate: Item {
-            required property int modelData
-            y: modelData * slide.h / 5
-            width: slide.w
-            height: slide.h / 5
-            clip: true
-            Text {
-                x: finish.x + finishTitle.x
-                y: finish.y + finishTitle.y - parent.y
-                text: finishTitle.text
-                font: finishTitle.font
-                color: G.flagInk
-            }
         }
     }
 }
