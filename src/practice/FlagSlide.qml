@@ -110,7 +110,9 @@ Item {
             height: slide.h
             x: 0.81 * slide.w - width / 2
             band: 3.4 * slide.c
-            clip: true
+            // Painted items keep to their own box; a clip here, inside the
+            // deck's, leaves the software renderer drawing it unclipped
+            // when the slide is out of view.
         }
         PowerBox {
             c: slide.c
