@@ -389,8 +389,10 @@ Item {
                 id: practiceView
                 objectName: "onboardingPractice"
                 anchors.fill: parent
+                headerCoveredTo: finishSetup.x + finishSetup.width + 8
             }
             GhostButton {
+                id: finishSetup
                 objectName: "finishSetup"
                 text: "Finish setup"
                 Accessible.name: text
@@ -398,7 +400,7 @@ Item {
                 anchors.topMargin: 30
                 // 330 from the trailing edge, but never over the Practice
                 // Zone's tabs in a narrow window.
-                x: Math.max(practiceView.tabsRight + 16, parent.width - width - 330)
+                x: Math.max(practiceView.tabsRight + 12, parent.width - width - 330)
                 onClicked: AppModel.finishOnboarding()
             }
         }

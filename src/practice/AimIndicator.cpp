@@ -23,6 +23,11 @@ double rowLeft(QSizeF size, double c, bool right)
     return centre - rowWidth / 2;
 }
 
+double rowCentreY(QSizeF size, double c, bool right, double leftFromBottom)
+{
+    return !right && leftFromBottom > 0 ? size.height() - leftFromBottom * c : size.height() / 2;
+}
+
 QPainterPath triangle(const QRectF &r, bool right)
 {
     QPainterPath path;
@@ -105,24 +110,44 @@ void AimIndicator::setKick(double kick)
     update();
 }
 
+void AimIndicator::setLeftFromBottom(double units)
+{
+    if (units == m_leftFromBottom)
+        return;
+    m_leftFromBottom = units;
+    emit changed();
+    update();
+}
+
 void AimIndicator::paint(QPainter *painter)
 {
-    draw(*painter, size(), m_aim, m_c, m_kick);
+    draw(*painter, size(), m_aim, m_c, m_kick, m_leftFromBottom);
 }
 
-QRectF AimIndicator::meterRect(QSizeF size, double c, bool right)
+QRectF AimIndicator::bounds() const
+{
+    if (!m_aim || !(m_c > 0))
+        return {};
+    const bool right = pointsRight(*m_aim);
+    return meterRect(size(), m_c, right, m_leftFromBottom).united(triangleRect(size(), m_c, right, m_leftFromBottom));
+}
+
+QRectF AimIndicator::meterRect(QSizeF size, double c, bool right, double leftFromBottom)
 {
     const double left = rowLeft(size, c, right) + (right ? 0 : (triangleWidth + 1) * c);
-    return QRectF(left, size.height() / 2 - meterHeight * c / 2, meterWidth * c, meterHeight * c);
+    const double centre = rowCentreY(size, c, right, leftFromBottom);
+    return QRectF(left, centre - meterHeight * c / 2, meterWidth * c, meterHeight * c);
 }
 
-QRectF AimIndicator::triangleRect(QSizeF size, double c, bool right)
+QRectF AimIndicator::triangleRect(QSizeF size, double c, bool right, double leftFromBottom)
 {
     const double left = rowLeft(size, c, right) + (right ? (meterWidth + 1) * c : 0);
-    return QRectF(left, size.height() / 2 - triangleHeight * c / 2, triangleWidth * c, triangleHeight * c);
+    const double centre = rowCentreY(size, c, right, leftFromBottom);
+    return QRectF(left, centre - triangleHeight * c / 2, triangleWidth * c, triangleHeight * c);
 }
 
-void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick)
+void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick,
+                        double leftFromBottom)
 {
     if (!aim || !(c > 0))
         return;
@@ -130,7 +155,7 @@ void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim>
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF meter = meterRect(size, c, right);
+    const QRectF meter = meterRect(size, c, right, leftFromBottom);
     painter.fillRect(meter, withOpacity(G::flagInk(), 0.18));
     // Not clamped: the engine keeps progress within 0…1.
     const double filled = meterWidth * c * aim->progress;
@@ -143,7 +168,7 @@ void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim>
     painter.drawRect(meter.adjusted(line / 2, line / 2, -line / 2, -line / 2));
 
     const double shift = (right ? 1 : -1) * kickDistance * c * kick;
-    const QRectF arrow = triangleRect(size, c, right).translated(shift, 0);
+    const QRectF arrow = triangleRect(size, c, right, leftFromBottom).translated(shift, 0);
     painter.setPen(Qt::NoPen);
     painter.fillPath(triangle(arrow.translated(0.3 * c, 0.3 * c), right), G::flagWhite());
     painter.fillPath(triangle(arrow, right), G::flagInk());

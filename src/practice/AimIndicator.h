@@ -20,6 +20,10 @@ class AimIndicator : public QQuickPaintedItem
     Q_PROPERTY(double c READ c WRITE setC NOTIFY changed)
     // 0 at rest, 1 kicked out by 1.2c (springs in QML, after aim.fired).
     Q_PROPERTY(double kick READ kick WRITE setKick NOTIFY changed)
+    // Where the left arrow's row stands, in deck units above the bottom
+    // edge; 0 keeps it at mid-height. A deck whose slides set their text at
+    // the leading edge moves it down, clear of that text.
+    Q_PROPERTY(double leftFromBottom READ leftFromBottom WRITE setLeftFromBottom NOTIFY changed)
     Q_PROPERTY(bool fired READ fired NOTIFY changed)
 
 public:
@@ -33,18 +37,24 @@ public:
     void setC(double c);
     double kick() const { return m_kick; }
     void setKick(double kick);
+    double leftFromBottom() const { return m_leftFromBottom; }
+    void setLeftFromBottom(double units);
     bool fired() const { return m_aim && m_aim->fired; }
 
     void paint(QPainter *painter) override;
+    // Where the meter and the arrow at rest stand, in the item; empty
+    // without an aim.
+    Q_INVOKABLE QRectF bounds() const;
 
     static std::optional<Aim> aimFrom(const QVariant &value);
     // Any dir of 0 or below points left.
     static bool pointsRight(const Aim &aim) { return aim.dir >= 1; }
     // The meter's box and the triangle's box (before its kick), in a deck of
     // `size`.
-    static QRectF meterRect(QSizeF size, double c, bool right);
-    static QRectF triangleRect(QSizeF size, double c, bool right);
-    static void draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick);
+    static QRectF meterRect(QSizeF size, double c, bool right, double leftFromBottom = 0);
+    static QRectF triangleRect(QSizeF size, double c, bool right, double leftFromBottom = 0);
+    static void draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick,
+                     double leftFromBottom = 0);
 
 signals:
     void changed();
@@ -53,4 +63,5 @@ private:
     std::optional<Aim> m_aim;
     double m_c = 0;
     double m_kick = 0;
+    double m_leftFromBottom = 0;
 };

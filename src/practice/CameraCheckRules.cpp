@@ -4,6 +4,8 @@
 
 #include <QJSValue>
 
+#include <algorithm>
+
 QVariantMap CameraCheckRules::advice() const
 {
     QVariantMap map;
@@ -51,6 +53,27 @@ QVariantList CameraCheckRules::readouts(bool hasHand, const QString &light, cons
         row("Distance", distance, distance == QLatin1String("Good")),
         row("Camera", cameraValue(fps, detectMs), fps >= 15),
     };
+}
+
+QVariantMap CameraCheckRules::columns(double width) const
+{
+    constexpr double readouts = 300;
+    constexpr double spacing = 28;
+    constexpr double largestTile = 640;
+    // Room for the hand and for "Looking for your hand…" in the caption.
+    constexpr double smallestTile = 240;
+    // The tile's hard shadow, right of it.
+    constexpr double shadow = 8;
+
+    const double room = std::max(0.0, width);
+    const double besideTile = std::min(largestTile, room - spacing - readouts);
+    const bool stacked = besideTile < smallestTile;
+    const double tile = stacked ? std::min(largestTile, std::max(0.0, room - shadow)) : besideTile;
+    const double column = stacked ? std::min(readouts, room) : readouts;
+    return {{QStringLiteral("stacked"), stacked},
+            {QStringLiteral("tileWidth"), tile},
+            {QStringLiteral("readoutsWidth"), column},
+            {QStringLiteral("width"), stacked ? std::max(tile, column) : tile + spacing + column}};
 }
 
 QString CameraCheckRules::lightNotice(const QString &light, const QVariant &advice) const

@@ -34,4 +34,10 @@ public:
     // The advice for a light that is not "ok" from the engine's table (a map
     // of light class to text); empty: no notice.
     Q_INVOKABLE QString lightNotice(const QString &light, const QVariant &advice) const;
+
+    // How the camera and the readouts share a stage `width` wide: side by
+    // side, 28 apart and centred together, while the camera keeps a usable
+    // width; else the camera above the readouts. { stacked, tileWidth,
+    // readoutsWidth, width (of the two together) }.
+    Q_INVOKABLE QVariantMap columns(double width) const;
 };

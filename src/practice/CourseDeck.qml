@@ -39,6 +39,7 @@ Item {
             model: CourseDeckRules.steps
             delegate: FlagSlide {
                 required property int index
+                objectName: "flagSlide" + n
                 n: index + 1
                 c: deck.c
                 pm: deck.pm
@@ -66,6 +67,10 @@ Item {
         live: deck.live
         reveal: CourseDeckRules.revealsSecret(deck.slide) ? deck.c : 0
         blank: deck.pm ? deck.pm.tut.blank : false
+        // The slides set title, pictogram and hint at the leading edge
+        // around mid-height: the left arrow stands lower, at the height of
+        // the chevrons.
+        leftAimFromBottom: 11.5
         laserColor: deck.laserColor
         reduceMotion: deck.reduceMotion
     }

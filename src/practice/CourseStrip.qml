@@ -1,22 +1,28 @@
 import QtQuick
-import QtQuick.Layouts
 import Korvani.Design
 import Korvani.Practice
 
 // Under the course deck: the seven step flags, the current one lifted over
 // a hard shadow and the ones ahead dimmed, then the coach's line.
-RowLayout {
+Item {
     id: strip
     property int slide: 1
     property var done: []
     property string coach
 
-    spacing: 16
-    implicitHeight: Math.max(46, coachBox.implicitHeight)
+    // The callout stands beside the flags while it keeps a readable width;
+    // on a narrow deck it goes under them.
+    readonly property bool coachBelow: width - flags.width - 16 < 240
+    readonly property real coachHeight: coachBox.visible ? coachBox.height : 0
+
+    // At least 46 high, the flags centred in that height; a taller callout
+    // only adds room below, so what stands above never moves.
+    implicitHeight: coachBelow ? 46 + coachHeight : Math.max(46, coachHeight)
 
     Row {
+        id: flags
         spacing: 6
-        Layout.alignment: Qt.AlignVCenter
+        y: strip.coachBelow ? (46 - height) / 2 : (strip.height - height) / 2
         Repeater {
             model: CourseDeckRules.steps
             delegate: Item {
@@ -64,9 +70,10 @@ RowLayout {
         color: G.paper2
         border.width: 1
         border.color: G.ink
-        implicitHeight: coachText.implicitHeight + 20
-        Layout.fillWidth: true
-        Layout.alignment: Qt.AlignVCenter
+        x: strip.coachBelow ? 0 : flags.width + 16
+        y: strip.coachBelow ? 46 : (strip.height - height) / 2
+        width: strip.width - x
+        height: coachText.implicitHeight + 20
 
         Rectangle {
             width: 4

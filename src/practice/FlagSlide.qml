@@ -110,7 +110,9 @@ Item {
             height: slide.h
             x: 0.81 * slide.w - width / 2
             band: 3.4 * slide.c
-            clip: true
+            // Painted items keep to their own box; a clip here, inside the
+            // deck's, leaves the software renderer drawing it unclipped
+            // when the slide is out of view.
         }
         PowerBox {
             c: slide.c
@@ -144,6 +146,7 @@ Item {
         RowLayout {
             spacing: 1.6 * slide.c
             GlyphView {
+                objectName: "pictogram"
                 visible: spec.length > 0
                 spec: CourseDeckRules.glyph(slide.n)
                 ink: slide.ink
@@ -177,8 +180,11 @@ Item {
         spacing: 2 * slide.c
 
         Text {
+            objectName: "finishTitle"
             text: "YOU'RE READY"
-            color: G.flagWhite
+            // With the hint and the time under it the title stands over the
+            // white band as much as the red one: the dark ink reads on both.
+            color: G.flagInk
             font: Fonts.display(9.2 * slide.c)
             Layout.alignment: Qt.AlignHCenter
         }

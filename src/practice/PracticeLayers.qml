@@ -9,6 +9,8 @@ Item {
     // The deck unit while the hidden message may be revealed, else 0.
     property real reveal: 0
     property bool blank: false
+    // Deck units above the bottom for the left aim arrow; 0: mid-height.
+    property real leftAimFromBottom: 0
     property string laserColor: "#e5322d"
     property bool reduceMotion: false
 
@@ -34,9 +36,11 @@ Item {
 
     AimIndicator {
         id: aim
+        objectName: "aim"
         anchors.fill: parent
         aim: layers.live ? layers.live.aim : null
         c: layers.c
+        leftFromBottom: layers.leftAimFromBottom
         kick: kickSpring.value
         SpringValue {
             id: kickSpring

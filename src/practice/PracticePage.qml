@@ -23,6 +23,9 @@ Rectangle {
     // Where the tab buttons end, for what the page's owner lays over the
     // header.
     readonly property real tabsRight: header.x + tabRow.x + tabRow.width
+    // Where what the owner lays over the header after the tabs ends: the
+    // subtitle starts right of it.
+    property real headerCoveredTo: 0
 
     signal startPresenting()
 
@@ -60,15 +63,15 @@ Rectangle {
                     }
                 }
             }
-            // Takes the room left over and gives way first in a narrow
-            // window.
+            // Takes the room left over and, in a narrow window, wraps.
             MonoLabel {
                 objectName: "subtitle"
                 text: SideRailRules.subtitle(page.tab)
                 horizontalAlignment: Text.AlignRight
-                elide: Text.ElideRight
+                wrapMode: Text.WordWrap
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
+                Layout.leftMargin: Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
             }
         }
         Rule { strong: true }
@@ -86,9 +89,10 @@ Rectangle {
 
                 DraftGrid { anchors.fill: parent }
 
-                // A deck as large as fits above its footer, the two
-                // centred together. The footer's room is reserved at its
-                // usual height: its real height follows the deck's width.
+                // A deck as large as fits above its strip, the two centred
+                // together with the strip at its least height: a coach line
+                // that makes the strip taller grows it downwards and never
+                // moves the deck.
                 Item {
                     id: courseStage
                     visible: page.tab === "course"
@@ -97,7 +101,8 @@ Rectangle {
                     readonly property real deckWidth: Math.max(0, Math.min(width,
                         (height - 46 - 12) * 16 / 9))
                     Column {
-                        anchors.centerIn: parent
+                        x: (parent.width - width) / 2
+                        y: Math.max(0, (parent.height - (courseStage.deckWidth * 9 / 16 + 12 + 46)) / 2)
                         spacing: 12
                         DeckFrame {
                             width: courseStage.deckWidth
@@ -112,6 +117,7 @@ Rectangle {
                             }
                         }
                         CourseStrip {
+                            objectName: "courseStrip"
                             width: courseStage.deckWidth
                             slide: page.pm ? page.pm.tut.slide : 1
                             done: page.pm ? page.pm.doneFlags : []

@@ -1,5 +1,7 @@
 #include "practice/SampleDeckRules.h"
 
+#include <algorithm>
+
 QVariantList SampleDeckRules::revenue() const
 {
     const auto bar = [](const char *label, double fraction, const char *value) {
@@ -20,6 +22,11 @@ QStringList SampleDeckRules::asks() const
 QString SampleDeckRules::askNumber(int k) const
 {
     return QStringLiteral("0%1").arg(k + 1);
+}
+
+double SampleDeckRules::printSize(double size) const
+{
+    return std::max(size, 9.0);
 }
 
 QString SampleDeckRules::position(int slide, int count) const

@@ -24,6 +24,9 @@ public:
 
     // The number in front of ask k (0-based): the digit 0, then k + 1.
     Q_INVOKABLE QString askNumber(int k) const;
+    // The slides' small print scales with the deck but never drops below
+    // a legible 9 points.
+    Q_INVOKABLE double printSize(double size) const;
     // The footer under the sample deck: "Slide 2 / 4".
     Q_INVOKABLE QString position(int slide, int count) const;
 };

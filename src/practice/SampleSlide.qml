@@ -13,7 +13,7 @@ Item {
     clip: true
 
     function monoCaption(size) {
-        return Fonts.tracked(Fonts.mono(size), 0.22 * slide.c)
+        return Fonts.tracked(Fonts.mono(SampleDeckRules.printSize(size)), 0.22 * slide.c)
     }
 
     // 0: title
@@ -54,14 +54,14 @@ Item {
             }
             Text {
                 text: "Lena Okafor, COO"
-                font: Fonts.body(2 * slide.c)
+                font: Fonts.body(SampleDeckRules.printSize(2 * slide.c))
                 color: G.hex(0x5F5B4E)
                 Layout.topMargin: 3 * slide.c
             }
             Item { Layout.fillHeight: true }
             Text {
                 text: "Confidential. Figures unaudited, see appendix B."
-                font: Fonts.body(1.45 * slide.c)
+                font: Fonts.body(SampleDeckRules.printSize(1.45 * slide.c))
                 color: G.hex(0x6B5200)
             }
         }
@@ -95,11 +95,14 @@ Item {
                         required property var modelData
                         required property int index
                         spacing: 0.6 * slide.c
+                        // Equal shares of the chart, whatever the labels'
+                        // widths.
+                        Layout.preferredWidth: 1
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
                         Text {
                             text: modelData.value
-                            font: Fonts.display(2.2 * slide.c, false)
+                            font: Fonts.display(SampleDeckRules.printSize(2.2 * slide.c), false)
                             color: G.flagInk
                         }
                         Rectangle {
@@ -109,7 +112,7 @@ Item {
                         }
                         Text {
                             text: modelData.label.toUpperCase()
-                            font: Fonts.mono(1.4 * slide.c)
+                            font: Fonts.mono(SampleDeckRules.printSize(1.4 * slide.c))
                             color: G.hex(0x5F5B4E)
                         }
                     }
@@ -117,8 +120,9 @@ Item {
             }
             Text {
                 text: "+18% QoQ excl. the one-off Valdora contract"
-                font: Fonts.body(1.45 * slide.c)
-                color: G.hex(0x8A8576)
+                font: Fonts.body(SampleDeckRules.printSize(1.45 * slide.c))
+                // The labels' grey: a lighter one fades on white at this size.
+                color: G.hex(0x5F5B4E)
                 Layout.topMargin: 2 * slide.c
             }
         }
@@ -158,7 +162,7 @@ Item {
             Item { Layout.fillHeight: true }
             Text {
                 text: "Use the peace sign to spotlight one ask at a time."
-                font: Fonts.body(1.6 * slide.c)
+                font: Fonts.body(SampleDeckRules.printSize(1.6 * slide.c))
                 color: G.opacity(G.flagWhite, 0.5)
             }
         }
@@ -180,7 +184,7 @@ Item {
             }
             Text {
                 text: "Point left to go back · fist for a black screen"
-                font: Fonts.body(1.8 * slide.c)
+                font: Fonts.body(SampleDeckRules.printSize(1.8 * slide.c))
                 color: G.flagInk
                 Layout.alignment: Qt.AlignHCenter
             }

@@ -73,5 +73,8 @@ QString SideRailRules::caption(bool enabled, bool hasHand, const QString &shape)
         return QStringLiteral("Gestures off");
     if (!hasHand)
         return QStringLiteral("No hand");
+    // The shape table calls "none" out of view; here the hand is drawn.
+    if (shape == QLatin1String("none"))
+        return QStringLiteral("Hand in view");
     return GestureList::shapeLabel(shape).value_or(QStringLiteral("Tracked"));
 }

@@ -33,6 +33,7 @@ public:
     Q_INVOKABLE bool showsLink(const QString &tab) const;
     Q_INVOKABLE QString linkLabel(bool finished) const;
     Q_INVOKABLE bool showsFinishButtons(const QString &tab, bool finished) const;
-    // First match wins: gestures off, no hand, the shape's name, "Tracked".
+    // First match wins: gestures off, no hand, "Hand in view" for a hand
+    // that makes no shape, the shape's name, "Tracked".
     Q_INVOKABLE QString caption(bool enabled, bool hasHand, const QString &shape) const;
 };

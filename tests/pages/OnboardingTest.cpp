@@ -233,8 +233,9 @@ TEST(OnboardingView, WalksFromConsentThroughKeysAndPracticeToHome)
 }
 
 // "Finish setup" lies over the Practice Zone's header: 330 from the trailing
-// edge where there is room, beside the tab buttons where there is not.
-TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabs)
+// edge where there is room, beside the tab buttons where there is not, and
+// the subtitle of every tab keeps clear of it.
+TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabsAndSubtitle)
 {
     const struct
     {
@@ -256,6 +257,18 @@ TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabs)
         const QRectF tabRect = lastTab->mapRectToScene(lastTab->boundingRect());
         EXPECT_GE(finishRect.left(), tabRect.right() + 8);
         EXPECT_EQ(qRound(w.size.width() - finishRect.right()) == 330, w.trailingRoom);
+
+        for (const char *tab : {"course", "sandbox", "check"}) {
+            SCOPED_TRACE(tab);
+            rig.model().setProperty("practiceTab", QString::fromLatin1(tab));
+            QQuickItem *subtitle = window.shown("subtitle");
+            ASSERT_TRUE(subtitle);
+            // Set to the right: its text ends at its right edge.
+            const double textWidth = subtitle->property("contentWidth").toDouble();
+            const QPointF textLeft = subtitle->mapToScene(QPointF(subtitle->width() - textWidth, 0));
+            EXPECT_GT(textWidth, 0);
+            EXPECT_GE(textLeft.x(), finishRect.right() + 8);
+        }
     }
 }
 

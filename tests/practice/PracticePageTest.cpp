@@ -4,10 +4,16 @@
 #include "QuickItems.h"
 #include "QuickScene.h"
 
+#include <QFont>
+#include <QQuickItem>
 #include <QQmlProperty>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -34,7 +40,16 @@ PracticePage {
         property bool greeted: true
         property bool helloFound: false
         property string helloSub: ""
-        property var hints: ({})
+        // The engine's own hints.
+        property var hints: ({
+            "1": "Point your index finger to your right (fist, finger out) and hold it a moment.",
+            "2": "Index finger up: the dot sits on your fingertip. Touch all three targets.",
+            "3": "Make a peace sign: the spotlight follows your fingers. Find the hidden message.",
+            "4": "Make a fist and hold it for 1 second to black out the screen.",
+            "5": "Point to your left to go back a slide.",
+            "6": "Three fingers up (index, middle, ring) for a moment, then down: gestures off.",
+            "7": "You know all seven signals. Start on your own slides whenever you are ready."
+        })
         property var targets: [Qt.point(0.8, 0.3), Qt.point(0.66, 0.58), Qt.point(0.86, 0.78)]
         property var targetsHit: [false, false, false]
         property var targetsWarm: [false, false, false]
@@ -69,6 +84,12 @@ PracticePage {
 }
 )";
 
+// The page areas beside the sidebar of the default window (1180 × 780), of
+// the smallest one (940 × 640) and of a full-HD screen.
+const QSize defaultArea{927, 780};
+const QSize smallestArea{687, 640};
+const QSize wideArea{1667, 1080};
+
 struct Page
 {
     std::unique_ptr<QuickScene> scene;
@@ -76,13 +97,15 @@ struct Page
     QObject *pm = nullptr;
     QObject *live = nullptr;
 
-    Page()
+    // The page area of the default window, or of another window.
+    explicit Page(QSize size = defaultArea)
     {
         QString error;
-        scene = QuickScene::load(page, {927, 780}, &error);
+        scene = QuickScene::load(page, size, &error);
         EXPECT_TRUE(scene) << error.toStdString();
         if (!scene)
             return;
+        scene->root()->setSize(size);
         app = qvariant_cast<QObject *>(scene->root()->property("app"));
         pm = qvariant_cast<QObject *>(scene->root()->property("pm"));
         live = qvariant_cast<QObject *>(scene->root()->property("live"));
@@ -90,6 +113,12 @@ struct Page
     }
 
     QQuickItem *item(const char *name) const { return QuickItems::find(scene->root(), QString::fromLatin1(name)); }
+    QRectF rect(const char *name) const
+    {
+        QQuickItem *found = item(name);
+        EXPECT_TRUE(found) << name;
+        return found ? found->mapRectToScene(found->boundingRect()) : QRectF();
+    }
     QVariant read(const char *name, const char *property) const
     {
         QQuickItem *found = item(name);
@@ -103,6 +132,22 @@ struct Page
         pm->setProperty("tut", QVariantMap{{QStringLiteral("slide"), slide}, {QStringLiteral("blank"), blank}});
     }
 };
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb rgb)
+{
+    const auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 TEST(PracticePage, TabButtonsWriteTheTabAndTheStageAndSubtitleFollowIt)
 {
@@ -191,6 +236,9 @@ TEST(PracticePage, TheSmallCameraNamesWhatItSees)
     for (int i = 0; i < 21; ++i)
         hand.append(QPointF(0.5, 0.5));
     p.live->setProperty("points", hand);
+    p.live->setProperty("shape", QStringLiteral("none"));
+    EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Hand in view"))
+        << "a hand is drawn, so it is not \"not in view\"";
     p.live->setProperty("shape", QStringLiteral("wiggle"));
     EXPECT_EQ(p.read("miniCamera", "caption").toString(), QStringLiteral("Tracked"));
     EXPECT_TRUE(p.read("miniCamera", "found").toBool());
@@ -216,6 +264,173 @@ TEST(PracticePage, ABlockingMessageShowsInRedOnEveryTab)
     EXPECT_TRUE(p.shown("errorNotice"));
     p.app->setProperty("message", QString());
     EXPECT_FALSE(p.shown("railMessage"));
+}
+
+// The deck keeps its place while the coach's line comes, grows and goes:
+// the strip under it is never lower than 46 and grows only downwards.
+TEST(PracticePage, TheCourseDeckStandsStillWhileTheCoachSpeaks)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(2);
+        p.scene->grab();
+        const QRectF deck = p.rect("courseDeck");
+        const QRectF stage = p.rect("stage");
+        // The coach's shortest and longest lines.
+        for (const char *coach : {"Faster: one quick, confident sweep.",
+                                  "The camera is running at 9 frames per second, which makes tracking jumpy. Close "
+                                  "other apps using the camera.",
+                                  ""}) {
+            SCOPED_TRACE(coach);
+            p.pm->setProperty("coach", QString::fromUtf8(coach));
+            p.scene->grab();
+            EXPECT_EQ(p.rect("courseDeck"), deck);
+            const QRectF strip = p.rect("courseStrip");
+            EXPECT_GE(strip.height(), 46);
+            EXPECT_LE(strip.bottom(), stage.bottom());
+            EXPECT_GE(strip.top(), deck.bottom());
+        }
+    }
+}
+
+// The camera keeps a usable size beside or above the readouts, and wide
+// windows keep the two columns together.
+TEST(PracticePage, TheCameraCheckKeepsAUsableCameraAtEveryWidth)
+{
+    const struct
+    {
+        QSize area;
+        bool sideBySide;
+    } cases[] = {{smallestArea, false}, {defaultArea, true}, {wideArea, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.area.width());
+        Page p(c.area);
+        ASSERT_TRUE(p.scene);
+        p.app->setProperty("practiceTab", QStringLiteral("check"));
+        p.scene->grab();
+        const QRectF stage = p.rect("stage");
+        const QRectF tile = p.rect("checkTile");
+        const QRectF readouts = p.rect("checkReadouts");
+        EXPECT_GE(tile.width(), 240);
+        EXPECT_LE(tile.width(), 640);
+        EXPECT_NEAR(tile.height(), tile.width() * 3 / 4, 1);
+        EXPECT_GE(tile.left(), stage.left());
+        EXPECT_LE(tile.right(), stage.right());
+        EXPECT_LE(readouts.right(), stage.right());
+        EXPECT_FALSE(tile.intersects(readouts));
+        if (c.sideBySide) {
+            EXPECT_DOUBLE_EQ(readouts.left() - tile.right(), 28);
+            EXPECT_DOUBLE_EQ(readouts.top(), tile.top());
+        } else {
+            EXPECT_GE(readouts.top(), tile.bottom());
+        }
+        // The stage scrolls only where the readouts go below it, and the
+        // scroll bar leaves with the tab.
+        const bool scrolls = readouts.bottom() > stage.bottom();
+        EXPECT_EQ(p.item("checkScrollBar")->isVisible(), scrolls);
+        p.app->setProperty("practiceTab", QStringLiteral("course"));
+        EXPECT_FALSE(p.item("checkScrollBar")->isVisible());
+    }
+}
+
+// "YOU'RE READY" stands over the white band of the finish flag as well as
+// the red one: wherever it crosses a white band it needs dark ink.
+TEST(PracticePage, TheFinishTitleReadsOverEveryBand)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(7);
+        p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
+        const QImage image = p.scene->grab();
+        const QRectF deck = p.rect("courseDeck");
+        QQuickItem *titleItem = QuickItems::find(p.item("flagSlide7"), QStringLiteral("finishTitle"));
+        ASSERT_TRUE(titleItem);
+        const QRectF title = titleItem->mapRectToScene(titleItem->boundingRect());
+        int checkedBands = 0;
+        for (const int band : {1, 3}) {
+            const QRectF white(deck.left(), deck.top() + band * deck.height() / 5, deck.width(), deck.height() / 5);
+            const QRect part = white.intersected(title).toAlignedRect().adjusted(0, 1, 0, -1);
+            if (part.height() < 3)
+                continue;
+            ++checkedBands;
+            int ink = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ink += contrast(image.pixel(x, y), G::flagWhite().rgb()) >= 4.5 ? 1 : 0;
+            }
+            EXPECT_GT(ink, part.width() * part.height() / 12) << "band " << band;
+        }
+        EXPECT_GE(checkedBands, 1) << "the title crosses a white band";
+    }
+}
+
+// While the hand points left, the arrow and its bar stay off the step's
+// title, pictogram and hint at the slide's leading edge. In the smallest
+// window the hints wrap down to the bottom of the slide, so there it is
+// the step that teaches pointing left.
+TEST(PracticePage, TheLeftAimArrowLeavesTheSlideTextClear)
+{
+    const struct
+    {
+        QSize area;
+        std::vector<int> steps;
+    } cases[] = {{defaultArea, {1, 2, 3, 4, 5, 6}}, {smallestArea, {5}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.area.width());
+        Page p(c.area);
+        ASSERT_TRUE(p.scene);
+        for (const int step : c.steps) {
+            SCOPED_TRACE(step);
+            p.setTut(step);
+            p.live->setProperty("aim", QVariantMap{{QStringLiteral("dir"), -1},
+                                                   {QStringLiteral("progress"), 0.5},
+                                                   {QStringLiteral("fired"), false}});
+            p.scene->grab();
+            QQuickItem *aim = QuickItems::find(p.item("courseDeck"), QStringLiteral("aim"));
+            ASSERT_TRUE(aim);
+            QRectF arrow;
+            QMetaObject::invokeMethod(aim, "bounds", Q_RETURN_ARG(QRectF, arrow));
+            ASSERT_FALSE(arrow.isEmpty());
+            arrow = aim->mapRectToScene(arrow);
+            QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagSlide%1").arg(step)));
+            ASSERT_TRUE(slide);
+            for (const char *part : {"title", "pictogram", "hint"}) {
+                QQuickItem *item = QuickItems::find(slide, QString::fromLatin1(part));
+                ASSERT_TRUE(item) << part;
+                EXPECT_FALSE(arrow.intersects(item->mapRectToScene(item->boundingRect()))) << part;
+            }
+        }
+    }
+}
+
+// The sample deck's small print scales with the deck but stays legible in
+// the smallest window.
+TEST(PracticePage, TheSampleDecksSmallPrintStaysLegible)
+{
+    Page p(smallestArea);
+    ASSERT_TRUE(p.scene);
+    p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+    p.scene->grab();
+    QQuickItem *deck = p.item("sandboxDeck");
+    ASSERT_TRUE(deck);
+    ASSERT_LT(deck->width(), 400) << "the fixture is the smallest deck";
+    int texts = 0;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+            ++texts;
+            EXPECT_GE(item->property("font").value<QFont>().pixelSize(), 9)
+                << item->property("text").toString().toStdString();
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    for (QQuickItem *child : deck->childItems())
+        walk(child);
+    EXPECT_GT(texts, 10) << "all four slides are walked";
 }
 
 } // namespace

@@ -147,6 +147,9 @@ TEST(SideRailRules, TheCameraCaptionSaysGesturesOffFirstThenNoHandThenTheShape)
     EXPECT_EQ(rules.caption(true, false, QStringLiteral("open")), QStringLiteral("No hand"));
     EXPECT_EQ(rules.caption(true, true, QStringLiteral("open")), *GestureList::shapeLabel(QStringLiteral("open")));
     EXPECT_EQ(rules.caption(true, true, QStringLiteral("wiggle")), QStringLiteral("Tracked"));
+    // The shape table names "none" as out of view, but the tile draws the
+    // hand it has.
+    EXPECT_EQ(rules.caption(true, true, QStringLiteral("none")), QStringLiteral("Hand in view"));
 }
 
 TEST(CameraCheckRules, ReadoutsNameTheirValueAndWhetherItIsGood)
@@ -186,6 +189,32 @@ TEST(CameraCheckRules, TheLightNoticeShowsTheEngineAdviceUnlessTheLightIsGood)
     EXPECT_EQ(rules.lightNotice(QStringLiteral("ok"), advice), QString());
     EXPECT_EQ(rules.lightNotice(QStringLiteral("unknown"), advice), QString());
     EXPECT_EQ(rules.lightNotice(QStringLiteral("dark"), QVariant()), QString());
+}
+
+TEST(CameraCheckRules, TheCameraStandsBesideTheReadoutsWhileItKeepsAUsableWidth)
+{
+    const CameraCheckRules rules;
+    const struct
+    {
+        double width;
+        bool stacked;
+        double tile;
+        double together;
+    } cases[] = {
+        {1400, false, 640, 968}, // a wide stage: the columns stay 28 apart
+        {578, false, 250, 578},  // the default window
+        {568, false, 240, 568},  // the smallest camera beside the readouts
+        {567, true, 559, 559},   // one point less: the camera goes on top
+        {338, true, 330, 330},   // the smallest window, room for the shadow
+        {-5, true, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        const QVariantMap columns = rules.columns(c.width);
+        EXPECT_EQ(columns.value(QStringLiteral("stacked")).toBool(), c.stacked);
+        EXPECT_DOUBLE_EQ(columns.value(QStringLiteral("tileWidth")).toDouble(), c.tile);
+        EXPECT_DOUBLE_EQ(columns.value(QStringLiteral("width")).toDouble(), c.together);
+    }
 }
 
 TEST(SampleDeckRules, AsksAreNumberedWithALeadingZeroDigit)
