@@ -66,7 +66,7 @@ Flickable {
             Layout.fillWidth: true
         }
         Text {
-            text: "Point. The slide moves. In Keynote, PowerPoint, Google Slides, PDFs, anywhere."
+            text: "Point. The slide moves. In LibreOffice, Google Slides, PDFs, anywhere."
             font: Fonts.body(16)
             color: G.ink2
             wrapMode: Text.Wrap
@@ -212,7 +212,7 @@ Flickable {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
-            text: "Keynote \u00B7 PowerPoint \u00B7 Google Slides \u00B7 Canva \u00B7 Pitch \u00B7 Preview & PDFs \u00B7 any app that moves on the arrow keys"
+            text: "LibreOffice Impress \u00B7 Google Slides \u00B7 PowerPoint on the web \u00B7 Canva \u00B7 Pitch \u00B7 PDFs \u00B7 any app that moves on the arrow keys"
             font: Fonts.body(13)
             color: G.ink2
             wrapMode: Text.Wrap

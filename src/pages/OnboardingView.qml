@@ -285,7 +285,7 @@ Item {
                     Layout.bottomMargin: 16
                 }
                 Text {
-                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Linux calls this permission Accessibility. Korvani uses it only to press the slide keys, only while it's on."
+                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Korvani presses keys through the X server (XTEST); there is nothing to allow. Korvani uses it only to press the slide keys, only while it's on."
                     font: Fonts.body(17)
                     color: G.ink2
                     // About 3 points between lines.
@@ -348,7 +348,7 @@ Item {
                     }
                 }
                 Text {
-                    text: "Keynote and PowerPoint can also be controlled directly (so slides move even if the slideshow loses focus). Linux asks for that the first time you present in them."
+                    text: "Here Korvani changes slides by key press in every app."
                     font: Fonts.body(13)
                     color: G.ink2
                     wrapMode: Text.Wrap

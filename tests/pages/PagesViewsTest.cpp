@@ -8,6 +8,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 QString page(ShellRig &rig)
@@ -76,6 +79,68 @@ TEST(Sidebar, StartStopAndFooterFollowThePresentingState)
     root.click("startStop");
     EXPECT_FALSE(rig.model().running());
     EXPECT_TRUE(root.shown("recentsEmpty"));
+}
+
+// Every text shown under `item`.
+QStringList textsUnder(QQuickItem *item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (QQuickItem *child : item->childItems())
+        texts << textsUnder(child);
+    return texts;
+}
+
+// Where a sentence is true only on another desktop, the page says what is
+// true here.
+TEST(LinuxTexts, PagesSayWhatIsTrueHere)
+{
+    const struct
+    {
+        const char *where;
+        std::function<void(ShellRig &, OffscreenView &)> open;
+        QStringList shown;
+        QStringList absent;
+    } cases[] = {
+        {"Home", [](ShellRig &rig, OffscreenView &) { rig.show(QStringLiteral("home")); },
+         {QStringLiteral("Point. The slide moves. In LibreOffice, Google Slides, PDFs, anywhere."),
+          QStringLiteral("LibreOffice Impress \u00B7 Google Slides \u00B7 PowerPoint on the web \u00B7 Canva \u00B7 "
+                         "Pitch \u00B7 PDFs \u00B7 any app that moves on the arrow keys")},
+         {QStringLiteral("Keynote"), QStringLiteral("Preview")}},
+        {"Settings", [](ShellRig &rig, OffscreenView &) { rig.show(QStringLiteral("settings")); },
+         {QStringLiteral("Here Korvani changes slides by key press in every app.")},
+         {QStringLiteral("controlled directly")}},
+        {"setup step 2",
+         [](ShellRig &rig, OffscreenView &view) {
+             rig.withdrawConsent();
+             view.click(QStringLiteral("turnOnCamera"));
+         },
+         {QStringLiteral("Korvani presses keys through the X server (XTEST); there is nothing to allow."),
+          QStringLiteral("Here Korvani changes slides by key press in every app.")},
+         {QStringLiteral("calls this permission"), QStringLiteral("asks for that"),
+          QStringLiteral("controlled directly")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        ShellRig rig;
+        OffscreenView view("RootView", {1180, 780});
+        ASSERT_TRUE(view.scene);
+        c.open(rig, view);
+        view.scene->grab();
+        const QStringList texts = textsUnder(view.scene->root());
+        for (const QString &fragment : c.shown) {
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const QString &text) { return text.contains(fragment); }))
+                    << fragment.toStdString();
+        }
+        for (const QString &fragment : c.absent) {
+            for (const QString &text : texts)
+                EXPECT_FALSE(text.contains(fragment)) << text.toStdString();
+        }
+    }
 }
 
 TEST(GesturesView, PracticeButtonOpensTheCourseAndTheNoticeFollowsSwipes)
