@@ -75,12 +75,21 @@ Flickable {
         }
     }
 
-    // Four shortcuts, centred under the card at their natural widths.
-    component Suggestions: Row {
+    // Four shortcuts, centred under the card at their natural widths; two
+    // by two where the column is too narrow for one row.
+    component Suggestions: Grid {
         objectName: "suggestions"
         spacing: 10
+        columns: oneRowWidth <= (parent ? parent.width : 0) ? 4 : 2
+        horizontalItemAlignment: Grid.AlignHCenter
         Layout.maximumWidth: 720
         Layout.alignment: Qt.AlignHCenter
+        readonly property real oneRowWidth: {
+            let width = -spacing
+            for (let i = 0; i < children.length; ++i)
+                width += children[i].implicitWidth + spacing
+            return width
+        }
 
         Chip {
             objectName: "practiceChip"
