@@ -120,6 +120,9 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: PageScrollBar {}
+                // In the smallest window a smaller headline keeps the button
+                // in view.
+                readonly property bool cramped: height < 640
 
                 ColumnLayout {
                     id: heroColumn
@@ -135,7 +138,7 @@ Item {
                     }
                     Text {
                         text: "POINT.\nTHE SLIDE\nMOVES."
-                        font: Fonts.display(96)
+                        font: Fonts.display(heroScroll.cramped ? 80 : 96)
                         color: G.ink
                         // Lines drawn 12 points closer.
                         lineHeight: 0.9
@@ -260,17 +263,21 @@ Item {
     Component {
         id: keys
         Flickable {
+            id: keysScroll
             objectName: "keysStep"
             contentWidth: width
-            contentHeight: keysColumn.implicitHeight + 60 + 40
+            contentHeight: keysColumn.implicitHeight + keysColumn.y + 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PageScrollBar {}
+            // In the smallest window less room above and a smaller headline
+            // keep the button in view.
+            readonly property bool cramped: height < 640
 
             ColumnLayout {
                 id: keysColumn
                 x: 90
-                y: 60
+                y: keysScroll.cramped ? 40 : 60
                 width: parent.width - 180
                 spacing: 0
 
@@ -281,7 +288,7 @@ Item {
                 }
                 Headline {
                     text: "Let Korvani\nmove your slides"
-                    size: 72
+                    size: keysScroll.cramped ? 60 : 72
                     Layout.bottomMargin: 16
                 }
                 Text {

@@ -3,6 +3,8 @@
 
 #include "pages/support/OffscreenView.h"
 
+#include "shell/MainWindowHost.h"
+
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
@@ -79,6 +81,51 @@ TEST(Sidebar, StartStopAndFooterFollowThePresentingState)
     root.click("startStop");
     EXPECT_FALSE(rig.model().running());
     EXPECT_TRUE(root.shown("recentsEmpty"));
+}
+
+// The window's menu bar comes on top of the pages' area: the smallest window
+// still leaves the pages 940 × 640, the default one 1180 × 780.
+TEST(MainWindow, MenuBarLeavesThePagesTheirFullArea)
+{
+    ShellRig rig;
+    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+    ASSERT_TRUE(host.open());
+    QQuickWindow *window = host.window();
+    const QSize opened = window->size();
+    const auto pagesArea = [&](QSize windowSize) {
+        window->resize(windowSize);
+        QCoreApplication::processEvents();
+        QQuickItem *root = ShellRig::findIn(window->contentItem(), QStringLiteral("rootView"));
+        return root ? root->size().toSize() : QSize();
+    };
+    EXPECT_EQ(pagesArea(opened), QSize(1180, 780));
+    EXPECT_EQ(pagesArea(window->minimumSize()), QSize(940, 640));
+    window->close();
+}
+
+// The sidebar's footer reads whole in its 252 points, and a long list of
+// recent presentations shows its scroll bar.
+TEST(Sidebar, FooterReadsWholeAndLongRecentsShowTheirScrollBar)
+{
+    ShellRig rig;
+    rig.addRecents(30);
+    OffscreenView root("RootView", {940, 640});
+    ASSERT_TRUE(root.scene);
+
+    QQuickItem *bar = root.shown("recentsScrollBar");
+    ASSERT_TRUE(bar) << "no scroll bar beside the recents";
+    EXPECT_LT(bar->property("size").toDouble(), 1.0);
+    EXPECT_GT(bar->height(), 100);
+
+    for (const bool cameraOn : {false, true}) {
+        SCOPED_TRACE(cameraOn);
+        if (cameraOn)
+            rig.present(false);
+        QQuickItem *line = root.shown("cameraLine");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->property("text").toString().isEmpty(), false);
+        EXPECT_FALSE(line->property("truncated").toBool()) << line->property("text").toString().toStdString();
+    }
 }
 
 // Every text shown under `item`.

@@ -76,6 +76,10 @@ int main(int argc, char **argv)
                             rig.show(QStringLiteral("gestures"));
                             rig.setSwipes(true);
                         }});
+    pictures.push_back({QStringLiteral("Window-home-many-recents-camera-on"), root, {940, 640}, [](ShellRig &rig) {
+                            rig.addRecents(30);
+                            rig.present(false);
+                        }});
     pictures.push_back({QStringLiteral("Window-onboarding"), root, {1180, 780},
                         [](ShellRig &rig) { rig.withdrawConsent(); }});
     pictures.push_back({QStringLiteral("Panel-setup"), panel, {330, 0}, [](ShellRig &rig) { rig.withdrawConsent(); }});
