@@ -117,6 +117,7 @@ int main(int argc, char **argv)
                     scene.settle();
                 }
                 ok = GalleryOutput::save(scene.scene().grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+                gallery.look(name, scene.scene().window());
             }
         }
     }

@@ -144,6 +144,7 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 rig.settle();
                 ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+                gallery.look(name, scene->window());
             }
         }
     }

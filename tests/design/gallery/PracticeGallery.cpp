@@ -102,6 +102,7 @@ int main(int argc, char **argv)
                 const QString path =
                     QDir(folder).filePath(QStringLiteral("practice-%1-%2.png").arg(s.name, QLatin1String(w.name)));
                 ok = GalleryOutput::save(scene->grab(), path) && ok;
+                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window());
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "GalleryOutput.h"
 
 #include "DesignFixtures.h"
+#include "ViewCheck.h"
 #include "support/LeakCheck.h"
 #include "tracking/EngineData.h"
 
@@ -75,6 +76,7 @@ Gallery::Gallery(int argc, char **argv)
 QString Gallery::appearance(bool dark)
 {
     DesignFixtures::setAppearance(dark);
+    m_dark = dark;
     const QString folder = m_out.filePath(QLatin1String(dark ? "dark" : "light"));
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "%s: cannot make %s\n", qPrintable(m_program), qPrintable(folder));
@@ -83,12 +85,23 @@ QString Gallery::appearance(bool dark)
     return folder;
 }
 
+void Gallery::look(const QString &picture, QQuickWindow *window, const QStringList &mustShow)
+{
+    const QStringList found = ViewCheck::problems({window, m_dark, mustShow});
+    for (const QString &problem : found)
+        std::fprintf(stderr, "%s: %s/%s: %s\n", qPrintable(m_program), m_dark ? "dark" : "light", qPrintable(picture),
+                     qPrintable(problem));
+    m_seen += int(found.size());
+}
+
 int Gallery::finish(bool ok)
 {
+    if (m_seen > 0)
+        std::fprintf(stderr, "%s: %d problem(s) a person would see\n", qPrintable(m_program), m_seen);
     if (problems() > 0)
         std::fprintf(stderr, "%s: %d problem(s) reported while drawing\n", qPrintable(m_program), problems());
     checkLeaksBeforeQtShutdown();
-    return ok && problems() == 0 ? 0 : 1;
+    return ok && problems() == 0 && m_seen == 0 ? 0 : 1;
 }
 
 } // namespace GalleryOutput

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+class QQuickWindow;
 
 // What the galleries share: counting the problems QML reports while drawing,
 // and writing pictures that must not come out blank.
@@ -39,6 +42,10 @@ public:
     // the output folder, made if missing; empty (after a message) when it
     // cannot be made.
     QString appearance(bool dark);
+    // Looks at the drawn window (with its pop-ups open) as a person would:
+    // every problem found is printed under the picture's name and counted.
+    // `mustShow` names the items that must be in view without scrolling.
+    void look(const QString &picture, QQuickWindow *window, const QStringList &mustShow = {});
     // The exit code: 0 when every picture was written (`ok`) and nothing was
     // reported, else 1. Leaks are looked for here in the sanitizer build.
     int finish(bool ok);
@@ -47,6 +54,8 @@ private:
     QString m_program;
     QDir m_out;
     bool m_started = false;
+    bool m_dark = false;
+    int m_seen = 0;
     GlyphTable m_glyphs;
     HandTables::Bones m_bones;
 };

@@ -36,6 +36,14 @@ std::unique_ptr<QuickScene> QuickScene::create(const std::function<void(QQmlComp
     QQmlComponent component(scene->m_engine.get());
     fill(component);
     QObject *made = component.create();
+    // A whole window (the main window with its menu bar) is shown as it is.
+    if (auto *window = qobject_cast<QQuickWindow *>(made)) {
+        scene->m_window.reset(window);
+        scene->m_window->resize(size);
+        scene->m_root = window->contentItem();
+        scene->m_window->show();
+        return scene;
+    }
     auto *item = qobject_cast<QQuickItem *>(made);
     if (!item) {
         delete made;

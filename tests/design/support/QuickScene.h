@@ -18,7 +18,9 @@ public:
     // The snippet is the body of the file: imports are added in front. On
     // failure the result is null and `error` holds the QML messages.
     static std::unique_ptr<QuickScene> load(const QByteArray &qml, QSize size, QString *error = nullptr);
-    // A whole QML file; `context` becomes properties of the root context.
+    // A whole QML file; `context` becomes properties of the root context. A
+    // file whose root is a window is shown as that window; its root item is
+    // the window's content item.
     static std::unique_ptr<QuickScene> loadFile(const QUrl &url, QSize size, const QVariantMap &context = {},
                                                 QString *error = nullptr);
 

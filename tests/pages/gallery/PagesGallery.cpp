@@ -1,12 +1,15 @@
-// Renders the main window's content on each page, the first-run slot and the
-// tray panel in its states, in the light and the dark appearance, into PNG
-// files: <folder>/light/<picture>.png and <folder>/dark/<picture>.png. Exits
-// non-zero when a view fails to load, QML reports a problem or a picture
-// comes out blank.
+// Renders the main window on each page, with its menus and the Home page's
+// chip menus open, and the first-run slot, at the default and the smallest
+// size, and the tray panel in its states, in the light and the dark
+// appearance, into PNG files: <folder>/light/<picture>.png and
+// <folder>/dark/<picture>.png. Exits non-zero when a view fails to load, QML
+// reports a problem, a picture comes out blank or shows a problem a person
+// would see.
 
 #include "shell/support/ShellRig.h"
 
 #include "design/Fonts.h"
+#include "shell/DesktopAppearance.h"
 #include "shell/StatusIconEngine.h"
 
 #include "GalleryOutput.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QPainter>
+#include <QTest>
 #include <QQuickItem>
 
 #include <cstdio>
@@ -25,10 +29,46 @@ namespace {
 struct Picture
 {
     QString name;
-    QString view;  // a file of Korvani.Pages
+    QString view;  // a QML file: the main window or the tray panel
     QSize size;    // height 0: the view's own height
     std::function<void(ShellRig &)> state;
+    // Works the drawn window: opens a menu.
+    std::function<void(QuickScene &)> act = {};
 };
+
+// Clicks the item's middle as the pointer would.
+void click(QuickScene &scene, QQuickItem *item)
+{
+    if (!item)
+        return;
+    scene.grab();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void collect(QQuickItem *item, const char *type, std::vector<QQuickItem *> &found)
+{
+    if (item->inherits(type))
+        found.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, type, found);
+}
+
+// Opens a menu of the window's menu bar as a click on its title does.
+std::function<void(QuickScene &)> openMenu(int index)
+{
+    return [index](QuickScene &scene) {
+        std::vector<QQuickItem *> titles;
+        collect(scene.root(), "QQuickMenuBarItem", titles);
+        click(scene, index < int(titles.size()) ? titles[index] : nullptr);
+    };
+}
+
+// Opens a chip's menu on the Home page.
+std::function<void(QuickScene &)> openChip(const char *chip)
+{
+    return [chip](QuickScene &scene) { click(scene, ShellRig::findIn(scene.root(), QLatin1String(chip))); };
+}
 
 // The tray icon in its three states at the sizes trays ask for, on a dark
 // and a light panel (the guess of the panel's colour either way round).
@@ -64,34 +104,51 @@ int main(int argc, char **argv)
         return 2;
     Fonts::registerAll();
 
-    const QString root = QStringLiteral("qrc:/Korvani/Pages/RootView.qml");
+    const QString root = QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml");
     const QString panel = QStringLiteral("qrc:/Korvani/Pages/MenuBarPanel.qml");
+    const std::pair<const char *, QSize> windows[] = {{"", {1180, 780}}, {"-smallest", {940, 640}}};
     std::vector<Picture> pictures;
-    for (const char *page : {"home", "practice", "gestures", "settings", "privacy", "about"}) {
-        pictures.push_back({QStringLiteral("Window-%1").arg(QLatin1String(page)), root, {1180, 780},
-                            [page](ShellRig &rig) { rig.show(QLatin1String(page)); }});
+    for (const auto &[suffix, size] : windows) {
+        const QString end = QLatin1String(suffix);
+        for (const char *page : {"home", "practice", "gestures", "settings", "privacy", "about"}) {
+            pictures.push_back({QStringLiteral("Window-%1").arg(QLatin1String(page)) + end, root, size,
+                                [page](ShellRig &rig) { rig.show(QLatin1String(page)); }});
+        }
+        pictures.push_back({QStringLiteral("Window-gestures-swipes-recents") + end, root, size, [](ShellRig &rig) {
+                                rig.addRecents(); // a new model: first
+                                rig.show(QStringLiteral("gestures"));
+                                rig.setSwipes(true);
+                            }});
+        pictures.push_back({QStringLiteral("Window-home-many-recents-camera-on") + end, root, size, [](ShellRig &rig) {
+                                rig.addRecents(30);
+                                rig.present(false);
+                            }});
+        pictures.push_back({QStringLiteral("Window-onboarding") + end, root, size,
+                            [](ShellRig &rig) { rig.withdrawConsent(); }});
+        const char *menus[] = {"file", "presentation"};
+        for (int i = 0; i < 2; ++i) {
+            pictures.push_back({QStringLiteral("Menu-%1").arg(QLatin1String(menus[i])) + end, root, size,
+                                [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, openMenu(i)});
+        }
+        for (const char *chip : {"cameraChip", "displayChip", "modeChip"}) {
+            pictures.push_back({QStringLiteral("Home-%1").arg(QLatin1String(chip)) + end, root, size,
+                                [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, openChip(chip)});
+        }
     }
-    pictures.push_back({QStringLiteral("Window-gestures-swipes-recents"), root, {940, 640}, [](ShellRig &rig) {
-                            rig.addRecents(); // a new model: first
-                            rig.show(QStringLiteral("gestures"));
-                            rig.setSwipes(true);
-                        }});
-    pictures.push_back({QStringLiteral("Window-home-many-recents-camera-on"), root, {940, 640}, [](ShellRig &rig) {
-                            rig.addRecents(30);
-                            rig.present(false);
-                        }});
-    pictures.push_back({QStringLiteral("Window-onboarding"), root, {1180, 780},
-                        [](ShellRig &rig) { rig.withdrawConsent(); }});
     pictures.push_back({QStringLiteral("Panel-setup"), panel, {330, 0}, [](ShellRig &rig) { rig.withdrawConsent(); }});
     pictures.push_back({QStringLiteral("Panel-ready"), panel, {330, 0}, [](ShellRig &rig) { rig.refuseStart(); }});
     pictures.push_back({QStringLiteral("Panel-presenting"), panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }});
     pictures.push_back({QStringLiteral("Panel-paused"), panel, {330, 0}, [](ShellRig &rig) { rig.present(true); }});
 
+    // The desktop's own palette is light; the preference for a dark or a
+    // light appearance reaches the window as the application's does.
+    const QPalette desktop = QGuiApplication::palette();
     bool ok = true;
     for (const bool dark : {false, true}) {
         const QString folder = gallery.appearance(dark);
         if (folder.isEmpty())
             return 1;
+        QGuiApplication::setPalette(DesktopAppearance::paletteFor(dark ? ColorScheme::dark : ColorScheme::light, desktop));
         for (const Picture &picture : pictures) {
             ShellRig rig;
             picture.state(rig);
@@ -108,7 +165,14 @@ int main(int argc, char **argv)
             scene->window()->resize(size);
             scene->root()->setSize(size);
             rig.settle();
+            if (picture.act) {
+                picture.act(*scene);
+                rig.settle();
+            }
             ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(picture.name + QStringLiteral(".png"))) && ok;
+            gallery.look(picture.name, scene->window(),
+                         picture.name.startsWith(QLatin1String("Window-home")) ? QStringList{QStringLiteral("startStop")}
+                                                                               : QStringList{});
         }
         ok = GalleryOutput::save(trayIcons(), QDir(folder).filePath(QStringLiteral("TrayIcon.png"))) && ok;
     }
