@@ -112,6 +112,16 @@ int main(int argc, char **argv)
          }},
     };
     const std::pair<const char *, QSize> sizes[] = {{"default", {1180, 780}}, {"smallest", {940, 640}}};
+    // Each step's main button shows without scrolling.
+    const auto mainButton = [](const QString &picture) -> QStringList {
+        if (picture.startsWith(QLatin1String("Onboarding-1")))
+            return {QStringLiteral("turnOnCamera")};
+        if (picture.startsWith(QLatin1String("Onboarding-2")))
+            return {QStringLiteral("continueToPractice")};
+        if (picture.startsWith(QLatin1String("Onboarding-3")))
+            return {QStringLiteral("finishSetup")};
+        return {};
+    };
 
     bool ok = true;
     for (const bool dark : {false, true}) {
@@ -144,7 +154,7 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 rig.settle();
                 ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
-                gallery.look(name, scene->window());
+                gallery.look(name, scene->window(), mainButton(picture.name));
             }
         }
     }

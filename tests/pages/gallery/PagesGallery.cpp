@@ -159,7 +159,8 @@ int main(int argc, char **argv)
                 ok = false;
                 continue;
             }
-            QSize size = picture.size;
+            // A window is never smaller than it lets itself be made.
+            QSize size = picture.size.expandedTo(scene->window()->minimumSize());
             if (size.height() == 0)
                 size.setHeight(qCeil(scene->root()->implicitHeight()));
             scene->window()->resize(size);
