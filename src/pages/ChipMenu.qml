@@ -53,7 +53,7 @@ T.AbstractButton {
         border.color: G.rule
     }
 
-    Menu {
+    FittedMenu {
         id: menu
         Instantiator {
             model: chip.items

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvani.Core
+import Korvani.Design
 import Korvani.Pages
 import Korvani.Shell
 
@@ -16,8 +17,36 @@ ApplicationWindow {
     minimumWidth: 940
     minimumHeight: 640 + (menuBar ? menuBar.implicitHeight : 0)
 
+    // The menu bar, its menus and every pop-up of the window take their
+    // colours from the design's tokens, so they follow the light or dark
+    // appearance with the pages (the controls' own palette does not follow
+    // the application's when it changes).
+    palette {
+        window: G.paper
+        windowText: G.ink
+        base: G.paper2
+        alternateBase: G.paper
+        text: G.ink
+        button: G.paper2
+        buttonText: G.ink
+        brightText: G.ink
+        placeholderText: G.ink2
+        highlight: G.signal
+        highlightedText: G.onSignal
+        light: G.paper2
+        midlight: G.rule
+        mid: G.ink2
+        dark: G.ruleStrong
+        shadow: G.ruleStrong
+        toolTipBase: G.paper2
+        toolTipText: G.ink
+        disabled.windowText: G.ink2
+        disabled.text: G.ink2
+        disabled.buttonText: G.ink2
+    }
+
     menuBar: MenuBar {
-        Menu {
+        CommandMenu {
             title: "&File"
             CommandItem {
                 title: "Settings\u2026"
@@ -34,7 +63,7 @@ ApplicationWindow {
                 onRun: appDelegate.quit()
             }
         }
-        Menu {
+        CommandMenu {
             title: "&Presentation"
             CommandItem {
                 title: MenuTitles.toggle(AppModel.running)
@@ -65,6 +94,20 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // A menu as wide as its widest item, whose items line their chords up
+    // after the longest title.
+    component CommandMenu: FittedMenu {
+        readonly property real titleColumn: {
+            let widest = 0
+            for (let i = 0; i < count; ++i) {
+                const entry = itemAt(i)
+                if (entry && entry.titleWidth !== undefined)
+                    widest = Math.max(widest, entry.titleWidth)
+            }
+            return widest
+        }
+    }
+
     // A menu item whose chord works in the whole window and shows beside its
     // title as this desktop writes it.
     component CommandItem: MenuItem {
@@ -72,6 +115,7 @@ ApplicationWindow {
         property string title
         property string chord
         property bool available: true
+        readonly property real titleWidth: titleText.implicitWidth
         signal run()
         action: Action {
             text: item.title
@@ -82,17 +126,18 @@ ApplicationWindow {
         Accessible.name: item.title
         contentItem: Row {
             spacing: 24
-            leftPadding: item.leftPadding - item.padding
             Text {
+                id: titleText
                 text: item.title
                 font: item.font
-                color: item.enabled ? item.palette.windowText : item.palette.mid
-                width: 170
+                color: item.highlighted ? item.palette.highlightedText
+                     : item.enabled ? item.palette.windowText : item.palette.mid
+                width: Math.max(implicitWidth, item.menu ? item.menu.titleColumn : 0)
             }
             Text {
                 text: Chords.text(item.chord)
                 font: item.font
-                color: item.palette.mid
+                color: item.highlighted ? item.palette.highlightedText : item.palette.mid
             }
         }
     }

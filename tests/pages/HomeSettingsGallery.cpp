@@ -1,4 +1,4 @@
-// Renders the main window's content on the Home page (ready, presenting,
+// Renders the main window on the Home page (ready, presenting,
 // with a warning and the rating prompt) and on the Settings page, in the
 // light and the dark appearance, at the window's default and smallest sizes,
 // into PNG files: <folder>/light/<picture>.png and <folder>/dark/<picture>.png.
@@ -7,6 +7,7 @@
 
 #include "core/model/ModelRig.h"
 #include "pages/support/PageScene.h"
+#include "shell/support/DesktopPreference.h"
 
 #include "core/store/Stats.h"
 #include "design/Fonts.h"
@@ -96,13 +97,14 @@ int main(int argc, char **argv)
         const QString folder = gallery.appearance(dark);
         if (folder.isEmpty())
             return 1;
+        preferAppearance(dark);
         for (const Picture &picture : pictures) {
             for (const auto &[sizeName, size] : sizes) {
                 ModelRig rig;
                 if (picture.state)
                     picture.state(rig);
                 rig.model->setProperty("page", picture.page);
-                PageScene scene(*rig.model, QStringLiteral("RootView.qml"), size);
+                PageScene scene(*rig.model, QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml"), size);
                 const QString name = picture.name + QLatin1Char('-') + QLatin1String(sizeName);
                 if (!scene.loaded()) {
                     std::fprintf(stderr, "home_settings_gallery: %s: %s\n", qPrintable(name), qPrintable(scene.error()));
@@ -116,8 +118,10 @@ int main(int argc, char **argv)
                         page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
                     scene.settle();
                 }
-                ok = GalleryOutput::save(scene.scene().grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
-                gallery.look(name, scene.scene().window());
+                const QImage drawn = scene.scene().grab();
+                ok = GalleryOutput::save(drawn, QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+                gallery.look(name, scene.scene().window(), drawn,
+                             picture.page == QLatin1String("home") ? QStringList{QStringLiteral("startStop")} : QStringList{});
             }
         }
     }

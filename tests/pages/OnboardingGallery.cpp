@@ -1,11 +1,12 @@
 // Renders the Privacy and About pages and each step of the first-run flow in
-// the window, light and dark, at the default and the smallest window size,
-// into PNG files: <folder>/light/<picture>.png and <folder>/dark/<picture>.png.
-// Exits non-zero when a view fails to load, QML reports a problem or a
-// picture comes out blank.
+// the main window, light and dark, at the default and the smallest window
+// size, into PNG files: <folder>/light/<picture>.png and
+// <folder>/dark/<picture>.png. Exits non-zero when a view fails to load, QML
+// reports a problem, a picture comes out blank or shows a problem a person
+// would see (a step's main button out of view among them).
 
+#include "shell/support/DesktopPreference.h"
 #include "shell/support/ShellRig.h"
-
 
 #include "GalleryOutput.h"
 #include "QuickScene.h"
@@ -27,6 +28,8 @@ struct Picture
     std::function<void(ShellRig &)> state;
     // Works the drawn window: clicks, scrolling, the demo's moment.
     std::function<void(ShellRig &, QuickScene &)> act;
+    // The step's main button, which must be in view without scrolling.
+    QString main = {};
 };
 
 QQuickItem *find(QuickScene &scene, const char *name)
@@ -90,44 +93,42 @@ int main(int argc, char **argv)
          }},
         {QStringLiteral("About-end"), [](ShellRig &rig) { rig.show(QStringLiteral("about")); },
          [](ShellRig &, QuickScene &scene) { scrollToEnd(scene, "aboutPage"); }},
+        // The monogram just above the page's top, under the menu bar.
+        {QStringLiteral("About-past-monogram"), [](ShellRig &rig) { rig.show(QStringLiteral("about")); },
+         [](ShellRig &, QuickScene &scene) {
+             scene.grab();
+             if (QQuickItem *page = find(scene, "aboutPage"))
+                 page->setProperty("contentY", 330);
+         }},
         {QStringLiteral("Onboarding-1-laser"), firstRun,
-         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.42); }},
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.42); }, QStringLiteral("turnOnCamera")},
         {QStringLiteral("Onboarding-1-spotlight"), firstRun,
-         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.82); }},
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.82); }, QStringLiteral("turnOnCamera")},
         {QStringLiteral("Onboarding-1-title"), firstRun,
-         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.15); }},
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.15); }, QStringLiteral("turnOnCamera")},
         {QStringLiteral("Onboarding-1-camera-off"), cameraOff,
          [](ShellRig &rig, QuickScene &scene) {
              freezeShowcase(scene, 0.05);
              click(rig, scene, "turnOnCamera");
-         }},
+         }, QStringLiteral("turnOnCamera")},
         {QStringLiteral("Onboarding-2"), firstRun,
-         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }},
+         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }, QStringLiteral("continueToPractice")},
         {QStringLiteral("Onboarding-2-no-xtest"), noXtest,
-         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }},
+         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }, QStringLiteral("continueToPractice")},
         {QStringLiteral("Onboarding-3"), firstRun,
          [](ShellRig &rig, QuickScene &scene) {
              click(rig, scene, "turnOnCamera");
              click(rig, scene, "continueToPractice");
-         }},
+         }, QStringLiteral("finishSetup")},
     };
     const std::pair<const char *, QSize> sizes[] = {{"default", {1180, 780}}, {"smallest", {940, 640}}};
-    // Each step's main button shows without scrolling.
-    const auto mainButton = [](const QString &picture) -> QStringList {
-        if (picture.startsWith(QLatin1String("Onboarding-1")))
-            return {QStringLiteral("turnOnCamera")};
-        if (picture.startsWith(QLatin1String("Onboarding-2")))
-            return {QStringLiteral("continueToPractice")};
-        if (picture.startsWith(QLatin1String("Onboarding-3")))
-            return {QStringLiteral("finishSetup")};
-        return {};
-    };
 
     bool ok = true;
     for (const bool dark : {false, true}) {
         const QString folder = gallery.appearance(dark);
         if (folder.isEmpty())
             return 1;
+        preferAppearance(dark);
         for (const Picture &picture : pictures) {
             for (const auto &[sizeName, size] : sizes) {
                 const QString name = picture.name + QLatin1Char('-') + QLatin1String(sizeName);
@@ -135,15 +136,17 @@ int main(int argc, char **argv)
                 if (picture.state)
                     picture.state(rig);
                 QString error;
-                auto scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Pages/RootView.qml")), size, {},
+                auto scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")), size, {},
                                                   &error);
                 if (!scene) {
                     std::fprintf(stderr, "onboarding_gallery: %s: %s\n", qPrintable(name), qPrintable(error));
                     ok = false;
                     continue;
                 }
-                scene->window()->resize(size);
-                scene->root()->setSize(size);
+                // A window is never smaller than it lets itself be made.
+                const QSize windowSize = size.expandedTo(scene->window()->minimumSize());
+                scene->window()->resize(windowSize);
+                scene->root()->setSize(windowSize);
                 rig.settle();
                 if (picture.act)
                     picture.act(rig, *scene);
@@ -153,8 +156,9 @@ int main(int argc, char **argv)
                 while (fading.elapsed() < 350)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 rig.settle();
-                ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
-                gallery.look(name, scene->window(), mainButton(picture.name));
+                const QImage drawn = scene->grab();
+                ok = GalleryOutput::save(drawn, QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+                gallery.look(name, scene->window(), drawn, picture.main.isEmpty() ? QStringList{} : QStringList{picture.main});
             }
         }
     }

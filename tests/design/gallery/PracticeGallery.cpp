@@ -1,13 +1,18 @@
-// Renders the Practice Zone page on stand-in models, in the light and the
-// dark appearance, at the page area of the default window (1180 × 780) and
-// of the smallest one (940 × 640), each beside the 253-point sidebar:
-// <folder>/<light|dark>/practice-<scenario>-<window>.png. Exits non-zero when
-// a sheet fails to load, QML reports a problem or a picture comes out blank.
+// Renders the Practice Zone page on stand-in models that carry the texts the
+// real ones give (the engine's hints, the coach's and the gate's lines), in
+// the light and the dark appearance, at the page area of the default window
+// (1180 × 780) and of the smallest one (940 × 640), each beside the 253-point
+// sidebar: <folder>/<light|dark>/practice-<scenario>-<window>.png. Exits
+// non-zero when a sheet fails to load, QML reports a problem, a picture comes
+// out blank or shows a problem a person would see.
 
 #include "design/Colors.h"
 #include "design/Fonts.h"
+#include "practice/CoachRules.h"
+#include "practice/CourseRules.h"
 #include "practice/PointerLayer.h"
 #include "practice/TickingItem.h"
+#include "tracking/GestureEngine.h"
 
 #include "DesignFixtures.h"
 #include "GalleryOutput.h"
@@ -46,6 +51,64 @@ QVariantList handPoints()
     return points;
 }
 
+// The hints the gesture engine gives on each slide of the course, walked
+// through as a presenter would; where a slide has two (a later one once the
+// first task is half done), the longer, which needs the more room.
+QVariantMap courseHints()
+{
+    QVariantMap hints;
+    const std::unique_ptr<GestureEngine> engine = GestureEngine::create();
+    if (!engine)
+        return hints;
+    double now = 0;
+    const auto keep = [&hints](const std::optional<TutorialState> &state) {
+        if (!state)
+            return;
+        const QString key = QString::number(state->slide);
+        if (state->hint.size() > hints.value(key).toString().size())
+            hints.insert(key, state->hint);
+    };
+    keep(engine->tutorialReset());
+    const auto step = [&](std::vector<QString> events, bool spot = false, int64_t laserHits = 0) {
+        std::vector<EngineEvent> made;
+        for (const QString &type : events)
+            made.push_back({type, std::nullopt, std::nullopt});
+        now += 150;
+        keep(engine->tutorialStep(made, false, spot, laserHits, now));
+    };
+    const auto nextSlide = [&] {
+        now += 1300;
+        keep(engine->tutorialStep({}, false, false, 0, now));
+    };
+    step({QStringLiteral("SWIPE_RIGHT")});
+    nextSlide();
+    step({}, false, 3);
+    nextSlide();
+    for (int i = 0; i < 12; ++i)
+        step({}, true);
+    nextSlide();
+    step({QStringLiteral("BLANK_TOGGLE")});
+    step({QStringLiteral("BLANK_TOGGLE")});
+    nextSlide();
+    step({QStringLiteral("SWIPE_LEFT")});
+    nextSlide();
+    step({QStringLiteral("GESTURES_OFF")});
+    step({QStringLiteral("GESTURES_ON")});
+    nextSlide();
+    return hints;
+}
+
+// The longest line the coach says under the deck.
+QString longestCoachLine()
+{
+    QString longest;
+    for (const QString &line : {CoachRules::gesturesOffLine(), CoachRules::wrongWayLine(), CoachRules::frameRateLine(12)}) {
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    return longest;
+}
+
 // Holds the animated parts still at one moment and puts the pointer on its
 // targets, so every run draws the same picture.
 void settle(QQuickItem *root)
@@ -76,6 +139,11 @@ int main(int argc, char **argv)
     for (int n = 1; n <= 7; ++n)
         scenarios.push_back({QStringLiteral("course-%1").arg(n), QStringLiteral("course"), n, true});
     const Window windows[] = {{"1180x780", {1180 - 253, 780}}, {"940x640", {940 - 253, 640}}};
+    const QVariantMap hints = courseHints();
+    if (hints.size() != 7) {
+        std::fprintf(stderr, "practice_gallery: the engine gave hints for %d slides, not 7\n", int(hints.size()));
+        return 1;
+    }
 
     bool ok = true;
     for (const bool dark : {false, true}) {
@@ -87,7 +155,11 @@ int main(int argc, char **argv)
                 const QVariantMap context{{QStringLiteral("sheetTab"), s.tab},
                                           {QStringLiteral("sheetSlide"), s.slide},
                                           {QStringLiteral("sheetGreeted"), s.greeted},
-                                          {QStringLiteral("handPoints"), handPoints()}};
+                                          {QStringLiteral("handPoints"), handPoints()},
+                                          {QStringLiteral("sheetHints"), hints},
+                                          {QStringLiteral("sheetHelloSub"), CourseRules::gateNoHandLine()},
+                                          {QStringLiteral("sheetCoach"), longestCoachLine()},
+                                          {QStringLiteral("sheetFinish"), CourseRules::finishText(112000)}};
                 QString error;
                 auto scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/gallery/sheets/practice/PracticeSheet.qml")),
                                                   w.page, context, &error);
@@ -101,8 +173,9 @@ int main(int argc, char **argv)
                 settle(scene->root());
                 const QString path =
                     QDir(folder).filePath(QStringLiteral("practice-%1-%2.png").arg(s.name, QLatin1String(w.name)));
-                ok = GalleryOutput::save(scene->grab(), path) && ok;
-                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window());
+                const QImage drawn = scene->grab();
+                ok = GalleryOutput::save(drawn, path) && ok;
+                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window(), drawn);
             }
         }
     }

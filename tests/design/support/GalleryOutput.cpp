@@ -85,11 +85,11 @@ QString Gallery::appearance(bool dark)
     return folder;
 }
 
-void Gallery::look(const QString &picture, QQuickWindow *window, const QStringList &mustShow)
+void Gallery::look(const QString &name, QQuickWindow *window, const QImage &drawn, const QStringList &mustShow)
 {
-    const QStringList found = ViewCheck::problems({window, m_dark, mustShow});
+    const QStringList found = ViewCheck::problems({window, drawn, m_dark, mustShow});
     for (const QString &problem : found)
-        std::fprintf(stderr, "%s: %s/%s: %s\n", qPrintable(m_program), m_dark ? "dark" : "light", qPrintable(picture),
+        std::fprintf(stderr, "%s: %s/%s: %s\n", qPrintable(m_program), m_dark ? "dark" : "light", qPrintable(name),
                      qPrintable(problem));
     m_seen += int(found.size());
 }

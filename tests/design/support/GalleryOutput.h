@@ -42,10 +42,11 @@ public:
     // the output folder, made if missing; empty (after a message) when it
     // cannot be made.
     QString appearance(bool dark);
-    // Looks at the drawn window (with its pop-ups open) as a person would:
-    // every problem found is printed under the picture's name and counted.
-    // `mustShow` names the items that must be in view without scrolling.
-    void look(const QString &picture, QQuickWindow *window, const QStringList &mustShow = {});
+    // Looks at the drawn window (with its pop-ups open) as a person would,
+    // `drawn` being its first drawing in this state: every problem found is
+    // printed under the picture's name and counted. `mustShow` names the
+    // items that must be in view without scrolling.
+    void look(const QString &name, QQuickWindow *window, const QImage &drawn, const QStringList &mustShow = {});
     // The exit code: 0 when every picture was written (`ok`) and nothing was
     // reported, else 1. Leaks are looked for here in the sanitizer build.
     int finish(bool ok);

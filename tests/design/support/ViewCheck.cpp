@@ -88,6 +88,13 @@ QColor dominant(const QImage &picture, const QRect &area)
     return bestCount > 0 ? QColor::fromRgb(best) : QColor();
 }
 
+// Two pixels a person tells apart; the smoothing of letters' edges may
+// differ a little from one drawing to the next.
+bool apart(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 40;
+}
+
 QString clipped(QString text)
 {
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -401,7 +408,7 @@ public:
                     // Pixels that change between drawings by themselves
                     // (something moving) say nothing.
                     if (inside.contains(x, y) || before.pixel(x, y) != after.pixel(x, y)
-                        || without.pixel(x, y) == before.pixel(x, y))
+                        || !apart(without.pixel(x, y), before.pixel(x, y)))
                         continue;
                     spilled |= QRect(x, y, 1, 1);
                     ++count;
@@ -410,6 +417,53 @@ public:
             if (count > 0)
                 add(QStringLiteral("what %1 holds draws outside it: %2 pixels at %3").arg(describe(area)).arg(count).arg(rectText(spilled)));
         }
+    }
+
+    // The renderer draws again only what changed; what an item once drew
+    // where it did not belong stays on screen until the whole window is
+    // drawn anew. A resize draws it whole: what differs then was left over.
+    void leftovers(QQuickWindow *window)
+    {
+        const auto redraw = [window] {
+            const QSize size = window->size();
+            window->resize(size + QSize(1, 0));
+            window->grabWindow();
+            window->resize(size);
+            return window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage once = redraw();
+        const QImage twice = redraw();
+        const int w = std::min(once.width(), m_picture.width());
+        const int h = std::min(once.height(), m_picture.height());
+        std::vector<char> differs(size_t(w) * size_t(h), 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                differs[size_t(y) * w + x] =
+                    once.pixel(x, y) == twice.pixel(x, y) && apart(once.pixel(x, y), m_picture.pixel(x, y));
+            }
+        }
+        // Only patches count: a line redrawn a pixel aside (the layout
+        // after a resize rounds a little differently) is no leftover.
+        QRect left;
+        int count = 0;
+        for (int y = 1; y + 1 < h; ++y) {
+            for (int x = 1; x + 1 < w; ++x) {
+                bool patch = true;
+                for (int dy = -1; dy <= 1 && patch; ++dy) {
+                    for (int dx = -1; dx <= 1 && patch; ++dx)
+                        patch = differs[size_t(y + dy) * w + x + dx];
+                }
+                if (patch) {
+                    left |= QRect(x, y, 1, 1);
+                    ++count;
+                }
+            }
+        }
+        if (count > 0)
+            add(QStringLiteral("%1 pixels at %2 change when the window is drawn anew: something draws where it does "
+                               "not belong (outside its clip, or left from an earlier drawing)")
+                    .arg(count)
+                    .arg(rectText(left)));
     }
 
     void mustShow()
@@ -483,7 +537,8 @@ QStringList problems(const Look &look)
 {
     if (!look.window)
         return {QStringLiteral("no window to look at")};
-    const QImage picture = look.window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        (look.picture.isNull() ? look.window->grabWindow() : look.picture).convertToFormat(QImage::Format_RGB32);
     Walker walker(look, picture);
     walker.walk(look.window->contentItem(), {});
     walker.judgeTexts();
@@ -491,6 +546,7 @@ QStringList problems(const Look &look)
     walker.contrasts(look.window);
     walker.mustShow();
     walker.spills(look.window);
+    walker.leftovers(look.window);
     return walker.found;
 }
 

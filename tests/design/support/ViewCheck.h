@@ -16,6 +16,9 @@ struct Look
 {
     // The window as drawn, with its pop-ups open.
     QQuickWindow *window = nullptr;
+    // The first drawing of the window after it reached its state, as a
+    // person saw it; drawn again when null.
+    QImage picture;
     // Whether the dark appearance is on.
     bool dark = false;
     // Object names of the items a person must see without scrolling (a

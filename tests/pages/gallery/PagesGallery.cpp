@@ -6,10 +6,10 @@
 // reports a problem, a picture comes out blank or shows a problem a person
 // would see.
 
+#include "shell/support/DesktopPreference.h"
 #include "shell/support/ShellRig.h"
 
 #include "design/Fonts.h"
-#include "shell/DesktopAppearance.h"
 #include "shell/StatusIconEngine.h"
 
 #include "GalleryOutput.h"
@@ -140,15 +140,12 @@ int main(int argc, char **argv)
     pictures.push_back({QStringLiteral("Panel-presenting"), panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }});
     pictures.push_back({QStringLiteral("Panel-paused"), panel, {330, 0}, [](ShellRig &rig) { rig.present(true); }});
 
-    // The desktop's own palette is light; the preference for a dark or a
-    // light appearance reaches the window as the application's does.
-    const QPalette desktop = QGuiApplication::palette();
     bool ok = true;
     for (const bool dark : {false, true}) {
         const QString folder = gallery.appearance(dark);
         if (folder.isEmpty())
             return 1;
-        QGuiApplication::setPalette(DesktopAppearance::paletteFor(dark ? ColorScheme::dark : ColorScheme::light, desktop));
+        preferAppearance(dark);
         for (const Picture &picture : pictures) {
             ShellRig rig;
             picture.state(rig);
@@ -170,8 +167,9 @@ int main(int argc, char **argv)
                 picture.act(*scene);
                 rig.settle();
             }
-            ok = GalleryOutput::save(scene->grab(), QDir(folder).filePath(picture.name + QStringLiteral(".png"))) && ok;
-            gallery.look(picture.name, scene->window(),
+            const QImage drawn = scene->grab();
+            ok = GalleryOutput::save(drawn, QDir(folder).filePath(picture.name + QStringLiteral(".png"))) && ok;
+            gallery.look(picture.name, scene->window(), drawn,
                          picture.name.startsWith(QLatin1String("Window-home")) ? QStringList{QStringLiteral("startStop")}
                                                                                : QStringList{});
         }

@@ -22,10 +22,12 @@ Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 class PageScene
 {
 public:
+    // `view`: a file of Korvani.Pages, or a whole "qrc:" address.
     PageScene(AppModel &model, const QString &view, QSize size = {1180, 780})
     {
         AppModel::setShared(&model);
-        m_scene = QuickScene::loadFile(QUrl(QStringLiteral("qrc:/Korvani/Pages/") + view), size, {}, &m_error);
+        const QUrl url = view.startsWith(QLatin1String("qrc:")) ? QUrl(view) : QUrl(QStringLiteral("qrc:/Korvani/Pages/") + view);
+        m_scene = QuickScene::loadFile(url, size, {}, &m_error);
         if (m_scene) {
             m_scene->root()->setSize(size);
             settle();

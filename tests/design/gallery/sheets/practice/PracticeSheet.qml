@@ -3,7 +3,8 @@ import Korvani.Practice
 
 // The Practice Zone page on stand-in models, set up for one scenario: a tab
 // and, on the course, a slide. Context: sheetTab, sheetSlide, sheetGreeted,
-// handPoints.
+// handPoints, and the real models' texts: sheetHints (the engine's hint per
+// slide), sheetHelloSub, sheetCoach, sheetFinish.
 PracticePage {
     id: sheet
     reduceMotion: true
@@ -22,24 +23,16 @@ PracticePage {
         property var tut: ({ slide: sheet.n, blank: false })
         property bool greeted: sheetGreeted
         property bool helloFound: false
-        property string helloSub: "Hold up an open hand, palm towards the camera."
-        property var hints: ({
-            "1": "Point to your right, like showing the way. Hold it until the arrow fills.",
-            "2": "Raise your index finger and put the dot on each ring.",
-            "3": "Make a peace sign to light up the dark, then a fist to lock the light.",
-            "4": "Make a fist and hold it for a second.",
-            "5": "Point to your left to go back.",
-            "6": "Hold up three fingers, then lower them: gestures switch off. Do it again to switch on.",
-            "7": "That's all six signals. Your hands know the way."
-        })
+        property string helloSub: sheetHelloSub
+        property var hints: sheetHints
         property var targets: [Qt.point(0.8, 0.3), Qt.point(0.66, 0.58), Qt.point(0.86, 0.78)]
         property var targetsHit: [true, false, false]
         property var targetsWarm: [false, true, false]
         property var doneFlags: sheet.n >= 4 ? [1, 2] : []
-        property string coach: sheet.n === 2 ? "Hold the dot on a ring until it fills." : ""
+        property string coach: sheet.n === 2 ? sheetCoach : ""
         property int confetti: 0
         property bool finished: sheet.n === 7
-        property var courseTime: sheet.n === 7 ? "Course done in 1:52" : undefined
+        property var courseTime: sheet.n === 7 ? sheetFinish : undefined
         property int sandboxSlide: 1
         property bool blank: false
         property int sandboxCount: 4
