@@ -254,7 +254,9 @@ Item {
                 DraftGrid { anchors.fill: parent }
                 Showcase {
                     anchors.fill: parent
-                    anchors.margins: 40
+                    // Beside the smallest window's hero a narrower margin
+                    // keeps the demo window's title whole.
+                    anchors.margins: parent.width < 420 ? 28 : 40
                 }
             }
         }
