@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Korvani.Design
 import Korvani.Pages
 import Korvani.Practice
@@ -145,17 +144,11 @@ Flickable {
                         }
                     }
                 }
-                Shape {
+                SlopedFill {
                     anchors.fill: parent
-                    ShapePath {
-                        strokeWidth: -1
-                        fillColor: G.flagYellow
-                        startX: 0; startY: 0.58 * 250
-                        PathLine { x: 210; y: 0.38 * 250 }
-                        PathLine { x: 210; y: 250 }
-                        PathLine { x: 0; y: 250 }
-                        PathLine { x: 0; y: 0.58 * 250 }
-                    }
+                    color: G.flagYellow
+                    leftEdge: 0.58
+                    rightEdge: 0.38
                 }
                 ColumnLayout {
                     anchors.fill: parent

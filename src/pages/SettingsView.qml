@@ -113,12 +113,33 @@ PageScaffold {
             Repeater {
                 model: SettingsChoices.controlModes
                 delegate: RadioButton {
+                    id: choice
                     objectName: "mode-" + modelData.value
                     text: modelData.title
                     font: Fonts.body(14)
                     checked: AppModel.settings.controlMode === modelData.value
                     onClicked: AppModel.settings.controlMode = modelData.value
                     Accessible.name: text
+                    // The chosen dot in the page's tint; the ring in the
+                    // secondary ink, which shows in both appearances.
+                    indicator: Rectangle {
+                        x: choice.leftPadding
+                        y: choice.topPadding + (choice.availableHeight - height) / 2
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        radius: 8
+                        color: "transparent"
+                        border.width: 1.5
+                        border.color: choice.checked ? G.signalInk : G.ink2
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: G.signalInk
+                            visible: choice.checked
+                        }
+                    }
                 }
             }
         }

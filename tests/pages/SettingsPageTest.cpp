@@ -2,9 +2,13 @@
 #include "pages/support/PageScene.h"
 
 #include "core/overlay/OverlayState.h"
+#include "design/Colors.h"
 #include "pages/ScreenEntry.h"
 #include "platform/desktop/XdgLoginItem.h"
 #include "tracking/GestureEngine.h"
+
+#include "DesignFixtures.h"
+#include "ViewCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +225,44 @@ TEST(SettingsPage, OpensOnAHandEditedRecordWithDefaultsWhereValuesAreUnreadable)
         EXPECT_EQ(shown(again, "displayPicker", "currentIndex").toInt(), 0);
         EXPECT_FALSE(shown(again, "swipesSwitch", "checked").toBool());
     }
+}
+
+// The slide-control choices in both appearances: the chosen one's dot in the
+// page's tint, the other's ring plain to see against the page.
+TEST(SettingsPage, SlideControlChoicesShowInThePagesTintInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        DesignFixtures::setAppearance(dark);
+        ModelRig rig;
+        rig.model->setProperty("page", QStringLiteral("settings"));
+        PageScene page(*rig.model, QStringLiteral("RootView.qml"));
+        ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+        const QImage image = page.scene().grab().convertToFormat(QImage::Format_RGB32);
+        const auto indicator = [&page](const char *name) {
+            const auto *button = page.find(QLatin1String(name));
+            EXPECT_NE(button, nullptr) << name;
+            auto *shown = button ? button->property("indicator").value<QQuickItem *>() : nullptr;
+            EXPECT_NE(shown, nullptr) << name;
+            return shown ? page.scene().rectOf(shown) : QRectF();
+        };
+
+        const QRectF chosen = indicator("mode-smart");
+        const QColor dot = image.pixelColor(chosen.center().toPoint());
+        const QColor tint = G::signalInk();
+        EXPECT_LE(std::max({std::abs(dot.red() - tint.red()), std::abs(dot.green() - tint.green()),
+                            std::abs(dot.blue() - tint.blue())}),
+                  16)
+            << (dark ? "dark: " : "light: ") << dot.name().toStdString() << " is not the tint " << tint.name().toStdString();
+
+        // The strongest contrast along the middle row of the other's ring.
+        const QRectF other = indicator("mode-keys");
+        const QColor behind = image.pixelColor(QPoint(qRound(other.left()) - 4, qRound(other.center().y())));
+        double ring = 1;
+        for (int x = qRound(other.left()); x < qRound(other.right()); ++x)
+            ring = std::max(ring, ViewCheck::contrast(image.pixelColor(QPoint(x, qRound(other.center().y()))), behind));
+        EXPECT_GT(ring, 3.0) << (dark ? "dark" : "light") << ": the ring is hard to see";
+    }
+    DesignFixtures::setAppearance(false);
 }
 
 } // namespace
