@@ -1,5 +1,6 @@
 #include "design/StatusIcon.h"
 
+#include "design/Colors.h"
 #include "design/LogoGeometry.h"
 
 #include <QPainter>
@@ -11,7 +12,7 @@ QString accessibilityDescription()
     return QStringLiteral("Korvani");
 }
 
-void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink)
+void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink, const QColor &lit)
 {
     if (rect.height() <= 0)
         return;
@@ -31,7 +32,11 @@ void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &i
     painter.drawEllipse(at(LogoGeometry::tip()), 75 * s, 75 * s);
 
     const QPointF dot = at(LogoGeometry::dot());
-    if (state == RunState::on) {
+    if (state == RunState::on && lit.isValid()) {
+        painter.setBrush(lit);
+        painter.setPen(QPen(G::flagInk(), qMax(20 * s, 0.75)));
+        painter.drawEllipse(dot, 95 * s, 95 * s);
+    } else if (state == RunState::on) {
         painter.drawEllipse(dot, 95 * s, 95 * s);
     } else {
         painter.setBrush(Qt::NoBrush);

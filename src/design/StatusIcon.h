@@ -19,8 +19,11 @@ constexpr int side = 18;
 // What assistive technology reads for the icon (the tray's tool tip).
 QString accessibilityDescription();
 
-// The mark centred in `rect`, scaled to its height.
-void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink = Qt::black);
+// The mark centred in `rect`, scaled to its height. A valid `lit` fills the
+// dot of the on state in that colour instead of the ink, ringed thinly in the
+// logo's line ink as on the tile, so that it holds on any panel.
+void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink = Qt::black,
+          const QColor &lit = QColor());
 
 // A new 18 × 18-point image for the state at the given pixel ratio, on a
 // transparent ground. Black by default, like a template image; a tray on a

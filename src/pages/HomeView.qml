@@ -66,7 +66,7 @@ Flickable {
             Layout.fillWidth: true
         }
         Text {
-            text: "Point. The slide moves. In Keynote, PowerPoint, Google Slides, PDFs, anywhere."
+            text: "Point. The slide moves. In LibreOffice, Google Slides, PDFs, anywhere."
             font: Fonts.body(16)
             color: G.ink2
             wrapMode: Text.Wrap
@@ -75,12 +75,21 @@ Flickable {
         }
     }
 
-    // Four shortcuts, centred under the card at their natural widths.
-    component Suggestions: Row {
+    // Four shortcuts, centred under the card at their natural widths; two
+    // by two where the column is too narrow for one row.
+    component Suggestions: Grid {
         objectName: "suggestions"
         spacing: 10
+        columns: oneRowWidth <= (parent ? parent.width : 0) ? 4 : 2
+        horizontalItemAlignment: Grid.AlignHCenter
         Layout.maximumWidth: 720
         Layout.alignment: Qt.AlignHCenter
+        readonly property real oneRowWidth: {
+            let width = -spacing
+            for (let i = 0; i < children.length; ++i)
+                width += children[i].implicitWidth + spacing
+            return width
+        }
 
         Chip {
             objectName: "practiceChip"
@@ -212,7 +221,7 @@ Flickable {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
-            text: "Keynote \u00B7 PowerPoint \u00B7 Google Slides \u00B7 Canva \u00B7 Pitch \u00B7 Preview & PDFs \u00B7 any app that moves on the arrow keys"
+            text: "LibreOffice Impress \u00B7 Google Slides \u00B7 PowerPoint on the web \u00B7 Canva \u00B7 Pitch \u00B7 PDFs \u00B7 any app that moves on the arrow keys"
             font: Fonts.body(13)
             color: G.ink2
             wrapMode: Text.Wrap

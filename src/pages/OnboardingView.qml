@@ -120,6 +120,9 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: PageScrollBar {}
+                // In the smallest window a smaller headline keeps the button
+                // in view.
+                readonly property bool cramped: height < 640
 
                 ColumnLayout {
                     id: heroColumn
@@ -135,7 +138,7 @@ Item {
                     }
                     Text {
                         text: "POINT.\nTHE SLIDE\nMOVES."
-                        font: Fonts.display(96)
+                        font: Fonts.display(heroScroll.cramped ? 80 : 96)
                         color: G.ink
                         // Lines drawn 12 points closer.
                         lineHeight: 0.9
@@ -251,7 +254,9 @@ Item {
                 DraftGrid { anchors.fill: parent }
                 Showcase {
                     anchors.fill: parent
-                    anchors.margins: 40
+                    // Beside the smallest window's hero a narrower margin
+                    // keeps the demo window's title whole.
+                    anchors.margins: parent.width < 420 ? 28 : 40
                 }
             }
         }
@@ -260,17 +265,21 @@ Item {
     Component {
         id: keys
         Flickable {
+            id: keysScroll
             objectName: "keysStep"
             contentWidth: width
-            contentHeight: keysColumn.implicitHeight + 60 + 40
+            contentHeight: keysColumn.implicitHeight + keysColumn.y + 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PageScrollBar {}
+            // In the smallest window less room above and a smaller headline
+            // keep the button in view.
+            readonly property bool cramped: height < 640
 
             ColumnLayout {
                 id: keysColumn
                 x: 90
-                y: 60
+                y: keysScroll.cramped ? 40 : 60
                 width: parent.width - 180
                 spacing: 0
 
@@ -281,11 +290,11 @@ Item {
                 }
                 Headline {
                     text: "Let Korvani\nmove your slides"
-                    size: 72
+                    size: keysScroll.cramped ? 60 : 72
                     Layout.bottomMargin: 16
                 }
                 Text {
-                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Linux calls this permission Accessibility. Korvani uses it only to press the slide keys, only while it's on."
+                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Korvani presses keys through the X server (XTEST); there is nothing to allow. Korvani uses it only to press the slide keys, only while it's on."
                     font: Fonts.body(17)
                     color: G.ink2
                     // About 3 points between lines.
@@ -348,7 +357,7 @@ Item {
                     }
                 }
                 Text {
-                    text: "Keynote and PowerPoint can also be controlled directly (so slides move even if the slideshow loses focus). Linux asks for that the first time you present in them."
+                    text: "Here Korvani changes slides by key press in every app."
                     font: Fonts.body(13)
                     color: G.ink2
                     wrapMode: Text.Wrap

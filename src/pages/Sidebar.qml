@@ -117,7 +117,15 @@ Item {
             Layout.fillHeight: true
             contentWidth: availableWidth
             clip: true
-            ScrollBar.vertical: PageScrollBar {}
+            // A bar of one's own is placed by hand; the style places only
+            // its own.
+            ScrollBar.vertical: PageScrollBar {
+                objectName: "recentsScrollBar"
+                parent: recents
+                x: recents.width - width
+                y: recents.topPadding
+                height: recents.availableHeight
+            }
 
             ColumnLayout {
                 width: recents.availableWidth
@@ -282,6 +290,7 @@ Item {
                 color: G.ink
             }
             Text {
+                objectName: "cameraLine"
                 text: SidebarStates.cameraLine(AppModel.cameraOn)
                 font: Fonts.body(11.5)
                 color: G.ink2

@@ -30,7 +30,8 @@ QColor SidebarStates::symbol(bool running, const QColor &ink2)
 
 QString SidebarStates::cameraLine(bool cameraOn)
 {
-    return cameraOn ? QStringLiteral("Camera on \u00B7 stays on this computer")
+    // Short enough for the sidebar footer beside its tile.
+    return cameraOn ? QStringLiteral("Camera on \u00B7 stays local")
                     : QStringLiteral("Camera off \u00B7 free \u00B7 no account");
 }
 

@@ -10,10 +10,12 @@ ApplicationWindow {
     id: window
     objectName: "main"
     title: "Korvani"
+    // The menu bar takes its height from the window, above the pages: the
+    // pages keep their whole 1180 × 780 at first and 940 × 640 at the least.
     width: 1180
-    height: 780
+    height: 780 + (menuBar ? menuBar.implicitHeight : 0)
     minimumWidth: 940
-    minimumHeight: 640
+    minimumHeight: 640 + (menuBar ? menuBar.implicitHeight : 0)
 
     // The menu bar, its menus and every pop-up of the window take their
     // colours from the design's tokens, so they follow the light or dark

@@ -1,7 +1,9 @@
 #include "shell/StatusIconEngine.h"
 
+#include "design/Colors.h"
 #include "design/StatusIcon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -35,7 +37,7 @@ void StatusIconEngine::draw(QPainter &painter, const QRect &rect, RunState state
     const QRectF inner(1, 1, side - 2, side - 2);
     {
         QPainter p(&mark);
-        StatusIcon::draw(p, inner, state, ink);
+        StatusIcon::draw(p, inner, state, ink, G::signal());
     }
     {
         QPainter p(&shadow);
@@ -48,6 +50,32 @@ void StatusIconEngine::draw(QPainter &painter, const QRect &rect, RunState state
         painter.drawImage(origin + offset, shadow);
     painter.restore();
     painter.drawImage(origin, mark);
+}
+
+std::optional<QColor> StatusIconEngine::panelIn(const QImage &place)
+{
+    // The mark is about half as wide as high and centred: a sixth of the
+    // width on either side never holds ink or halo.
+    const int columns = place.width() / 6;
+    if (columns < 1 || place.height() < 1)
+        return std::nullopt;
+    const QImage pixels = place.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < columns; ++x) {
+            counts[pixels.pixel(x, y)] += 1;
+            counts[pixels.pixel(pixels.width() - 1 - x, y)] += 1;
+        }
+    }
+    QRgb common = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most || (it.value() == most && it.key() < common)) {
+            common = it.key();
+            most = it.value();
+        }
+    }
+    return QColor(common);
 }
 
 void StatusIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State)

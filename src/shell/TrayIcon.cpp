@@ -16,8 +16,9 @@
 
 namespace {
 
-// The tray's panel colour is not told to clients; the desktop's appearance is
-// the best guess, and the icon's halo covers a wrong one.
+// Without a picture of the tray (none shown yet, or a desktop that lets no
+// one read the screen) the desktop's appearance is the best guess, and the
+// icon's halo covers a wrong one.
 QColor panelGuess()
 {
     return appearanceIsDark() || Appearance::instance()->isDark() ? QColor(0x20, 0x20, 0x20)
@@ -34,6 +35,11 @@ TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObjec
 {
     m_icon.setToolTip(StatusIcon::accessibilityDescription());
     refreshIcon();
+    // The tray tells no client its colour, and it may change with the
+    // desktop's theme: look at the screen behind the icon now and then.
+    m_panelWatch.setInterval(1000);
+    connect(&m_panelWatch, &QTimer::timeout, this, &TrayIcon::readPanel);
+    m_panelWatch.start();
     connect(&m_model, &AppModel::runStateChanged, this, &TrayIcon::refreshIcon);
     connect(Appearance::instance(), &Appearance::changed, this, &TrayIcon::refreshIcon);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -53,9 +59,30 @@ bool TrayIcon::available()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+QColor TrayIcon::panelColor() const
+{
+    return m_panelRead.value_or(panelGuess());
+}
+
 void TrayIcon::refreshIcon()
 {
-    m_icon.setIcon(StatusIconEngine::icon(m_model.runState(), panelGuess()));
+    m_drawnFor = panelColor();
+    m_icon.setIcon(StatusIconEngine::icon(m_model.runState(), m_drawnFor));
+}
+
+void TrayIcon::readPanel()
+{
+    const QRect place = m_icon.geometry();
+    QScreen *screen = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
+    if (!screen)
+        return;
+    const QPoint origin = place.topLeft() - screen->geometry().topLeft();
+    const QImage shot = screen->grabWindow(0, origin.x(), origin.y(), place.width(), place.height()).toImage();
+    if (const std::optional<QColor> read = StatusIconEngine::panelIn(shot))
+        m_panelRead = read;
+    // Only a change of ink is worth a new icon; trays redraw on each one.
+    if (StatusIconEngine::inkFor(panelColor()) != StatusIconEngine::inkFor(m_drawnFor))
+        refreshIcon();
 }
 
 void TrayIcon::togglePanel()

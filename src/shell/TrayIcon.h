@@ -2,11 +2,15 @@
 
 #include "design/RunState.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 class AppModel;
 class QQmlEngine;
@@ -29,9 +33,13 @@ public:
     QQuickWindow *panel() const { return m_panel; }
     // Where the tray shows the icon; invalid until it does.
     QRect geometry() const { return m_icon.geometry(); }
+    // The colour of the tray behind the icon as last read from the screen,
+    // else the desktop's appearance's guess; the icon is drawn for it.
+    QColor panelColor() const;
 
 private:
     void refreshIcon();
+    void readPanel();
     void placePanel();
 
     QQmlEngine &m_engine;
@@ -39,4 +47,7 @@ private:
     QUrl m_panelSource;
     QSystemTrayIcon m_icon;
     QPointer<QQuickWindow> m_panel;
+    std::optional<QColor> m_panelRead;
+    QColor m_drawnFor;
+    QTimer m_panelWatch;
 };

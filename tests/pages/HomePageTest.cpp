@@ -132,6 +132,37 @@ TEST(HomePage, ShortcutChipsChooseTabThenPage)
     }
 }
 
+// The shortcut chips stay inside the page's centred column: one row where it
+// fits, two in the page beside the sidebar of the smallest window.
+TEST(HomePage, ShortcutChipsStayInsideTheCentredColumn)
+{
+    const struct
+    {
+        int width;
+        int rows;
+    } pages[] = {{1180 - 253, 1}, {940 - 253, 2}};
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.width);
+        ModelRig rig;
+        PageScene page(*rig.model, QStringLiteral("HomeView.qml"), {p.width, 780});
+        ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+        QSet<int> tops;
+        for (const char *name : {"practiceChip", "sampleDeckChip", "cameraCheckChip", "cheatSheetChip"}) {
+            QQuickItem *chip = page.find(QLatin1String(name));
+            ASSERT_TRUE(chip) << name;
+            const QRectF at = chip->mapRectToScene(chip->boundingRect());
+            EXPECT_GE(at.left(), 40) << name;
+            EXPECT_LE(at.right(), p.width - 40) << name;
+            tops.insert(qRound(at.top()));
+        }
+        EXPECT_EQ(tops.size(), p.rows);
+        QQuickItem *card = page.find(QStringLiteral("composerCard"));
+        ASSERT_TRUE(card);
+        const QRectF at = card->mapRectToScene(card->boundingRect());
+        EXPECT_NEAR(at.left(), p.width - at.right(), 1) << "the column stays centred";
+    }
+}
+
 // The rating prompt: due after three good presentations while not
 // presenting; either answer ends it for good, "Rate Korvani" after opening
 // the reviews page.

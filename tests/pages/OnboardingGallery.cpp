@@ -143,8 +143,10 @@ int main(int argc, char **argv)
                     ok = false;
                     continue;
                 }
-                scene->window()->resize(size);
-                scene->root()->setSize(size);
+                // A window is never smaller than it lets itself be made.
+                const QSize windowSize = size.expandedTo(scene->window()->minimumSize());
+                scene->window()->resize(windowSize);
+                scene->root()->setSize(windowSize);
                 rig.settle();
                 if (picture.act)
                     picture.act(rig, *scene);

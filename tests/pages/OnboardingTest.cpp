@@ -272,6 +272,41 @@ TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabsAndSubtitle)
     }
 }
 
+// Each step's main button shows without scrolling, in the default and the
+// smallest page area (the window's content under its menu bar).
+TEST(OnboardingView, EachStepsMainButtonShowsWithoutScrolling)
+{
+    const struct
+    {
+        const char *button;
+        bool xtest;
+        int step;
+    } cases[] = {
+        {"turnOnCamera", true, 1},
+        {"continueToPractice", true, 2},
+        {"continueToPractice", false, 2},
+    };
+    for (const QSize size : {QSize(1180, 780), QSize(940, 640)}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << c.button
+                                            << (c.xtest ? "" : " without XTEST"));
+            ShellRig rig;
+            rig.withdrawConsent();
+            rig.rig().keys->allowed = c.xtest;
+            rig.model().refreshPermissions();
+            OffscreenView window("RootView", size);
+            ASSERT_TRUE(window.scene);
+            if (c.step == 2)
+                QMetaObject::invokeMethod(window.shown("turnOnCamera"), "clicked");
+            QQuickItem *button = window.shown(c.button);
+            ASSERT_TRUE(button);
+            const QRectF area(QPointF(0, 0), QSizeF(size));
+            const QRectF shown = button->mapRectToScene(button->boundingRect());
+            EXPECT_TRUE(area.contains(shown)) << "the button lies at " << shown.top() << " to " << shown.bottom();
+        }
+    }
+}
+
 TEST(OnboardingView, KeyCardWithoutXtestOffersAllowAndSkip)
 {
     ShellRig rig;

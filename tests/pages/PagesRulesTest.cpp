@@ -85,7 +85,7 @@ TEST(SidebarStates, FooterFollowsPresentingAndCamera)
         EXPECT_EQ(SidebarStates::symbol(c.running, ink2), c.symbol);
         EXPECT_EQ(SidebarStates::startTitle(c.running), QLatin1String(c.start));
     }
-    EXPECT_EQ(SidebarStates::cameraLine(true), QString::fromUtf8("Camera on \u00B7 stays on this computer"));
+    EXPECT_EQ(SidebarStates::cameraLine(true), QString::fromUtf8("Camera on \u00B7 stays local"));
     EXPECT_EQ(SidebarStates::cameraLine(false), QString::fromUtf8("Camera off \u00B7 free \u00B7 no account"));
 }
 

@@ -3,10 +3,15 @@
 
 #include "pages/support/OffscreenView.h"
 
+#include "shell/MainWindowHost.h"
+
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -76,6 +81,113 @@ TEST(Sidebar, StartStopAndFooterFollowThePresentingState)
     root.click("startStop");
     EXPECT_FALSE(rig.model().running());
     EXPECT_TRUE(root.shown("recentsEmpty"));
+}
+
+// The window's menu bar comes on top of the pages' area: the smallest window
+// still leaves the pages 940 × 640, the default one 1180 × 780.
+TEST(MainWindow, MenuBarLeavesThePagesTheirFullArea)
+{
+    ShellRig rig;
+    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+    ASSERT_TRUE(host.open());
+    QQuickWindow *window = host.window();
+    const QSize opened = window->size();
+    const auto pagesArea = [&](QSize windowSize) {
+        window->resize(windowSize);
+        QCoreApplication::processEvents();
+        QQuickItem *root = ShellRig::findIn(window->contentItem(), QStringLiteral("rootView"));
+        return root ? root->size().toSize() : QSize();
+    };
+    EXPECT_EQ(pagesArea(opened), QSize(1180, 780));
+    EXPECT_EQ(pagesArea(window->minimumSize()), QSize(940, 640));
+    window->close();
+}
+
+// The sidebar's footer reads whole in its 252 points, and a long list of
+// recent presentations shows its scroll bar.
+TEST(Sidebar, FooterReadsWholeAndLongRecentsShowTheirScrollBar)
+{
+    ShellRig rig;
+    rig.addRecents(30);
+    OffscreenView root("RootView", {940, 640});
+    ASSERT_TRUE(root.scene);
+
+    QQuickItem *bar = root.shown("recentsScrollBar");
+    ASSERT_TRUE(bar) << "no scroll bar beside the recents";
+    EXPECT_LT(bar->property("size").toDouble(), 1.0);
+    EXPECT_GT(bar->height(), 100);
+
+    for (const bool cameraOn : {false, true}) {
+        SCOPED_TRACE(cameraOn);
+        if (cameraOn)
+            rig.present(false);
+        QQuickItem *line = root.shown("cameraLine");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->property("text").toString().isEmpty(), false);
+        EXPECT_FALSE(line->property("truncated").toBool()) << line->property("text").toString().toStdString();
+    }
+}
+
+// Every text shown under `item`.
+QStringList textsUnder(QQuickItem *item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (QQuickItem *child : item->childItems())
+        texts << textsUnder(child);
+    return texts;
+}
+
+// Where a sentence is true only on another desktop, the page says what is
+// true here.
+TEST(LinuxTexts, PagesSayWhatIsTrueHere)
+{
+    const struct
+    {
+        const char *where;
+        std::function<void(ShellRig &, OffscreenView &)> open;
+        QStringList shown;
+        QStringList absent;
+    } cases[] = {
+        {"Home", [](ShellRig &rig, OffscreenView &) { rig.show(QStringLiteral("home")); },
+         {QStringLiteral("Point. The slide moves. In LibreOffice, Google Slides, PDFs, anywhere."),
+          QStringLiteral("LibreOffice Impress \u00B7 Google Slides \u00B7 PowerPoint on the web \u00B7 Canva \u00B7 "
+                         "Pitch \u00B7 PDFs \u00B7 any app that moves on the arrow keys")},
+         {QStringLiteral("Keynote"), QStringLiteral("Preview")}},
+        {"Settings", [](ShellRig &rig, OffscreenView &) { rig.show(QStringLiteral("settings")); },
+         {QStringLiteral("Here Korvani changes slides by key press in every app.")},
+         {QStringLiteral("controlled directly")}},
+        {"setup step 2",
+         [](ShellRig &rig, OffscreenView &view) {
+             rig.withdrawConsent();
+             view.click(QStringLiteral("turnOnCamera"));
+         },
+         {QStringLiteral("Korvani presses keys through the X server (XTEST); there is nothing to allow."),
+          QStringLiteral("Here Korvani changes slides by key press in every app.")},
+         {QStringLiteral("calls this permission"), QStringLiteral("asks for that"),
+          QStringLiteral("controlled directly")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        ShellRig rig;
+        OffscreenView view("RootView", {1180, 780});
+        ASSERT_TRUE(view.scene);
+        c.open(rig, view);
+        view.scene->grab();
+        const QStringList texts = textsUnder(view.scene->root());
+        for (const QString &fragment : c.shown) {
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const QString &text) { return text.contains(fragment); }))
+                    << fragment.toStdString();
+        }
+        for (const QString &fragment : c.absent) {
+            for (const QString &text : texts)
+                EXPECT_FALSE(text.contains(fragment)) << text.toStdString();
+        }
+    }
 }
 
 TEST(GesturesView, PracticeButtonOpensTheCourseAndTheNoticeFollowsSwipes)

@@ -9,6 +9,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
+#include "shell/StatusIconEngine.h"
 #include "shell/TrayIcon.h"
 
 #include <QProcess>
@@ -83,6 +84,41 @@ TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
 
     trayer.kill();
     trayer.waitForFinished(-1);
+}
+
+// The icon's ink comes from the tray it sits in: light on a dark tray, dark
+// on a light one, whatever the desktop's appearance says.
+TEST_F(ShellDesktop, TheTrayIconTakesItsInkFromTheTraysOwnColour)
+{
+    const struct
+    {
+        const char *tint;
+        bool lightInk;
+    } trays[] = {{"0x202020", true}, {"0xeeeeee", false}};
+    for (const auto &t : trays) {
+        SCOPED_TRACE(t.tint);
+        QProcess trayer;
+        trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32"),
+                      QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
+                      QStringLiteral("0"), QStringLiteral("--tint"), QLatin1String(t.tint)});
+        if (!trayer.waitForStarted(-1))
+            GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+        waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+
+        ShellRig rig;
+        TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
+        waitFor([&] { return tray.geometry().isValid(); });
+        const auto inkIsLight = [&] { return StatusIconEngine::inkFor(tray.panelColor()).lightness() > 128; };
+        waitFor([&] { return inkIsLight() == t.lightInk; });
+        EXPECT_EQ(inkIsLight(), t.lightInk);
+
+        trayer.kill();
+        trayer.waitForFinished(-1);
+    }
 }
 
 TEST_F(ShellDesktop, WithoutATrayHostClosingTheWindowEndsTheProgram)

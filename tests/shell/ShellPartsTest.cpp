@@ -8,6 +8,7 @@
 #include "core/store/StoredDefaults.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -171,6 +172,63 @@ TEST(StatusIconEngine, DrawsAtTheSizeAskedInAnInkForThePanel)
         EXPECT_GT(light, side) << side;
         EXPECT_GT(light, dark) << side;
     }
+}
+
+// Presenting lights the laser dot in the signal colour, on a dark panel and
+// on a light one; off and paused stay in the panel's ink.
+TEST(StatusIconEngine, OnlyPresentingLightsTheDotInTheSignalColour)
+{
+    const auto signalPixels = [](RunState state, const QColor &panel) {
+        const QImage image = StatusIconEngine::icon(state, panel).pixmap(22, 22).toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool yellow = c.alpha() > 200 && c.hsvSaturation() > 150 && qAbs(c.hsvHue() - 45) < 15;
+                count += yellow ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (const QColor &panel : {QColor(0x20, 0x20, 0x20), QColor(0xEE, 0xEE, 0xEE)}) {
+        SCOPED_TRACE(panel.name().toStdString());
+        // At 22 pixels the dot is about three across.
+        EXPECT_GE(signalPixels(RunState::on, panel), 4);
+        EXPECT_EQ(signalPixels(RunState::off, panel), 0);
+        EXPECT_EQ(signalPixels(RunState::paused, panel), 0);
+    }
+}
+
+// The tray's colour is read from the edges of the icon's place on the screen,
+// which the mark leaves empty.
+TEST(StatusIconEngine, ReadsThePanelFromTheEdgesOfTheIconsPlace)
+{
+    const auto shot = [](QSize size, const QColor &panel, RunState state) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(panel);
+        QPainter painter(&image);
+        StatusIconEngine::draw(painter, image.rect(), state, panel);
+        return image;
+    };
+    const struct
+    {
+        QSize size;
+        QColor panel;
+    } cases[] = {
+        {{22, 22}, QColor(0x20, 0x20, 0x20)},
+        {{22, 22}, QColor(0xEE, 0xEE, 0xEE)},
+        {{32, 24}, QColor(0x3A, 0x5F, 0xA0)},
+        {{16, 16}, QColor(0xF6, 0xF5, 0xF1)},
+    };
+    for (const auto &c : cases) {
+        for (const RunState state : {RunState::off, RunState::on, RunState::paused}) {
+            const std::optional<QColor> read = StatusIconEngine::panelIn(shot(c.size, c.panel, state));
+            ASSERT_TRUE(read) << c.panel.name().toStdString();
+            EXPECT_EQ(read->rgb(), c.panel.rgb()) << c.panel.name().toStdString();
+        }
+    }
+    EXPECT_FALSE(StatusIconEngine::panelIn(QImage()));
+    EXPECT_FALSE(StatusIconEngine::panelIn(QImage(2, 2, QImage::Format_RGB32)));
 }
 
 TEST(DesktopAppearance, AStatedPreferenceSetsItsToneNoPreferenceKeepsTheDesktops)

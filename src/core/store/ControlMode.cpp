@@ -20,7 +20,6 @@ QString label(ControlMode mode)
 QString help(ControlMode mode)
 {
     if (mode == ControlMode::smart)
-        return QStringLiteral("Keynote and PowerPoint are controlled directly, so slides move even if the slideshow "
-                              "window lost focus. Everything else gets the arrow key.");
+        return QStringLiteral("Here Korvani changes slides by key press in every app.");
     return QStringLiteral("Always press the arrow key in the app in front, like a clicker does.");
 }

@@ -119,6 +119,10 @@ int main(int argc, char **argv)
                                 rig.show(QStringLiteral("gestures"));
                                 rig.setSwipes(true);
                             }});
+        pictures.push_back({QStringLiteral("Window-home-many-recents-camera-on") + end, root, size, [](ShellRig &rig) {
+                                rig.addRecents(30);
+                                rig.present(false);
+                            }});
         pictures.push_back({QStringLiteral("Window-onboarding") + end, root, size,
                             [](ShellRig &rig) { rig.withdrawConsent(); }});
         const char *menus[] = {"file", "presentation"};
@@ -152,7 +156,8 @@ int main(int argc, char **argv)
                 ok = false;
                 continue;
             }
-            QSize size = picture.size;
+            // A window is never smaller than it lets itself be made.
+            QSize size = picture.size.expandedTo(scene->window()->minimumSize());
             if (size.height() == 0)
                 size.setHeight(qCeil(scene->root()->implicitHeight()));
             scene->window()->resize(size);

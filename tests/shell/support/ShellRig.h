@@ -40,22 +40,24 @@ public:
         settings.swipes = on;
         model().setSettings(settings);
     }
-    // Three finished presentations, as a later launch reads them.
-    void addRecents()
+    // Finished presentations (three unless asked for more), as a later
+    // launch reads them.
+    void addRecents(int count = 3)
     {
         const QDateTime now = QDateTime::currentDateTime();
         std::vector<RecentSession> recents;
         const std::pair<const char *, int> past[] = {{"LibreOffice Impress", 42}, {"Okular", 7},
                                                      {"A presentation app with a very long name indeed", 12}};
         int hoursAgo = 2;
-        for (const auto &[app, gestures] : past) {
+        for (int n = 0; n < count; ++n) {
+            const auto &[app, gestures] = past[n % 3];
             RecentSession session;
             session.id = QUuid::createUuid();
             session.app = QLatin1String(app);
             session.startedAt = now.addSecs(-3600 * hoursAgo);
             session.gestures = gestures;
             recents.push_back(session);
-            hoursAgo *= 9;
+            hoursAgo = n < 2 ? hoursAgo * 9 : hoursAgo + 24;
         }
         Store::setRecents(recents);
         rebuild();
