@@ -226,12 +226,12 @@ PageScaffold {
                 model: Chords.keys(Chords.toggle)
                 delegate: Kbd { key: modelData }
             }
-            Text { text: "start / stop  \u00B7"; font: Fonts.body(13); color: G.ink2 }
+            Text { textFormat: Text.PlainText; text: "start / stop  \u00B7"; font: Fonts.body(13); color: G.ink2 }
             Repeater {
                 model: Chords.keys(Chords.pause)
                 delegate: Kbd { key: modelData }
             }
-            Text { text: "pause"; font: Fonts.body(13); color: G.ink2 }
+            Text { textFormat: Text.PlainText; text: "pause"; font: Fonts.body(13); color: G.ink2 }
         }
     }
 
@@ -265,6 +265,7 @@ PageScaffold {
 
     // A secondary sentence under a control; wraps.
     component Note: Text {
+        textFormat: Text.PlainText
         font: Fonts.body(12.5)
         color: G.ink2
         wrapMode: Text.Wrap
@@ -339,6 +340,7 @@ PageScaffold {
                 Accessible.checked: selected
                 onClicked: segmented.chosen(modelData.value)
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: segment.text
                     font: segment.font
                     color: segment.selected ? G.paper : G.ink
@@ -411,6 +413,7 @@ PageScaffold {
         contentItem: ColumnLayout {
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: toggle.title
                 font: Fonts.body(14, toggle.bold)
                 color: G.ink
@@ -419,6 +422,7 @@ PageScaffold {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 visible: toggle.detail.length > 0
                 text: toggle.detail
                 font: Fonts.body(12.5)
@@ -470,6 +474,7 @@ PageScaffold {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: permission.title
                     font: Fonts.body(14, true)
                     color: G.ink
@@ -477,6 +482,7 @@ PageScaffold {
                     Layout.fillWidth: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: permission.detail
                     font: Fonts.body(12.5)
                     color: G.ink2

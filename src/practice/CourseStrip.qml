@@ -75,6 +75,7 @@ RowLayout {
         }
         Text {
             id: coachText
+            textFormat: Text.PlainText
             x: 14
             y: 10
             width: parent.width - 28

@@ -132,6 +132,7 @@ Item {
         spacing: 2.6 * slide.c
 
         Text {
+            textFormat: Text.PlainText
             objectName: "title"
             text: CourseDeckRules.title(slide.n).toUpperCase()
             color: slide.ink
@@ -154,6 +155,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "hint"
                 text: slide.hint
                 color: slide.ink
@@ -177,12 +179,14 @@ Item {
         spacing: 2 * slide.c
 
         Text {
+            textFormat: Text.PlainText
             text: "YOU'RE READY"
             color: G.flagWhite
             font: Fonts.display(9.2 * slide.c)
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "finishHint"
             text: slide.hint
             color: G.flagInk
@@ -194,6 +198,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "courseTime"
             readonly property var time: slide.pm ? slide.pm.courseTime : undefined
             visible: time !== undefined && time !== null && time !== ""

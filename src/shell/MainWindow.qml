@@ -82,12 +82,14 @@ ApplicationWindow {
             spacing: 24
             leftPadding: item.leftPadding - item.padding
             Text {
+                textFormat: Text.PlainText
                 text: item.title
                 font: item.font
                 color: item.enabled ? item.palette.windowText : item.palette.mid
                 width: 170
             }
             Text {
+                textFormat: Text.PlainText
                 text: Chords.text(item.chord)
                 font: item.font
                 color: item.palette.mid
