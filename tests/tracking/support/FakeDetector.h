@@ -27,12 +27,14 @@ public:
         return hands;
     }
     void reset() override { ++resets; }
+    std::optional<HandModelProblem> modelProblem() const override { return problem; }
 
     std::deque<std::vector<DetectedHand>> results;
     std::deque<double> costsMs;
     int calls = 0;
     int lastMaxHands = 0;
     int resets = 0;
+    std::optional<HandModelProblem> problem;
 
 private:
     FakeTime *m_clock;
