@@ -2,6 +2,7 @@
 #include "design/Fonts.h"
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
+#include "platform/QtTimers.h"
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
 #include "platform/x11/DesktopEntries.h"
@@ -20,6 +21,8 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -34,10 +37,20 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
 
-    // A second launch shows the running copy's window and ends here.
-    SingleInstance instance(SingleInstance::serverName());
-    if (!instance.claim())
+    // A second launch shows the running copy's window and ends here. A copy
+    // that cannot hold the claim does not run: a second copy would work on
+    // the same records.
+    QString problem;
+    const QString socketPath = SingleInstance::socketPath(&problem);
+    SingleInstance instance(socketPath, QtTimers::shared());
+    const SingleInstance::Claim claim = socketPath.isEmpty() ? SingleInstance::Claim::failed : instance.claim();
+    if (claim == SingleInstance::Claim::shown)
         return 0;
+    if (claim == SingleInstance::Claim::failed) {
+        std::fprintf(stderr, "Korvani could not start: %s\n",
+                     qPrintable(socketPath.isEmpty() ? problem : instance.failure()));
+        return 1;
+    }
 
     // Before the first window: the renderer is chosen once per process.
     QuickBackend::choose();
