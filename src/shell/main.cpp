@@ -2,6 +2,7 @@
 #include "design/Fonts.h"
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
+#include "platform/DisplayConnection.h"
 #include "platform/QtTimers.h"
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
@@ -10,6 +11,7 @@
 #include "shell/DesktopAppearance.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
+#include "shell/ProcessEnd.h"
 #include "shell/SingleInstance.h"
 #include "shell/SystemParts.h"
 #include "shell/SystemUrlOpener.h"
@@ -75,6 +77,9 @@ int main(int argc, char *argv[])
 
     KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
+    // Logout, kill and a lost display end the program like Quit does: the
+    // running presentation is recorded first.
+    ProcessEnd ending({[&korvani] { korvani.delegate().quit(); }, displayConnectionBroken, [&model] { model.stop(); }});
     korvani.launch();
     if (!korvani.windows().window())
         return 1;

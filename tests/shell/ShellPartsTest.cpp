@@ -2,6 +2,7 @@
 #include "shell/AppIconImages.h"
 #include "shell/DesktopAppearance.h"
 #include "shell/MenuTitles.h"
+#include "shell/ProcessEnd.h"
 #include "shell/RelaunchRule.h"
 #include "shell/SingleInstance.h"
 #include "shell/StatusIconEngine.h"
@@ -310,6 +311,60 @@ TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanReach)
     EXPECT_EQ(SingleInstance::socketPath(&error), QString());
     EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
     qunsetenv("TMPDIR");
+}
+
+TEST(ProcessEnd, TerminationSignalsEndTheProgramThroughTheEventLoop)
+{
+    int ends = 0;
+    ProcessEnd ending({[&] { ++ends; }, [] { return false; }, {}});
+    int expected = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::raise(signal);
+        ++expected;
+        // The handler only writes to the pipe; the end runs in the loop.
+        EXPECT_EQ(ends, expected - 1) << signal;
+        spinUntil([&] { return ends == expected; });
+        EXPECT_EQ(ends, expected) << signal;
+    }
+}
+
+// The display going away: Qt warns, then ends the process with status 1
+// while threads still run. What was recorded on the way decides.
+TEST(ProcessEnd, ALostDisplayRecordsAndEndsWithStatusZeroBeforeAnythingIsTornDown)
+{
+    const struct
+    {
+        const char *what;
+        bool broken;
+        bool warnFirst;
+        int status;
+        char recorded;
+    } cases[] = {
+        {"Qt warns about the broken connection", true, true, 0, 'r'},
+        {"the process exits without a warning", true, false, 0, 'r'},
+        {"another failure with the display whole keeps its status", false, false, 1, 0},
+    };
+    for (const auto &c : cases) {
+        int record[2];
+        ASSERT_EQ(::pipe(record), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(record[0]);
+            ProcessEnd ending({[] {}, [&] { return c.broken; }, [&] { ::write(record[1], "r", 1); }});
+            if (c.warnFirst)
+                qWarning("The X11 connection broke");
+            std::exit(1);
+        }
+        ::close(record[1]);
+        char byte = 0;
+        ::read(record[0], &byte, 1);
+        ::close(record[0]);
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+        EXPECT_EQ(byte, c.recorded) << c.what;
+    }
 }
 
 TEST(StatusIconEngine, DrawsAtTheSizeAskedInAnInkForThePanel)
