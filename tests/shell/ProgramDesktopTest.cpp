@@ -251,7 +251,7 @@ TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetw
             socket->deleteLater();
         }
     });
-    const QString hostile = QStringLiteral("<img src=http://127.0.0.1:%1/p.png>").arg(listener.serverPort());
+    const QString hostile = QStringLiteral("<img src=\"http://127.0.0.1:%1/p.png\">").arg(listener.serverPort());
 
     OwnDisplay display;
     ASSERT_TRUE(display.ready);
