@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,9 @@ const QByteArray showRequest = "show\n";
 // A copy that is starting up or busy answers within this; longer means the
 // socket is left over from a copy that died.
 constexpr int answerMs = 1500;
+// How long a copy that holds the lock may take to start listening.
+constexpr int startingAttempts = 10;
+constexpr unsigned long startingPauseMs = 50;
 const QString socketName = QStringLiteral("korvani.socket");
 
 QString systemError(int error)
@@ -43,6 +49,8 @@ SingleInstance::~SingleInstance()
         client->disconnect(this);
         delete client;
     }
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
 QString SingleInstance::privateFolderProblem(const QString &folder)
@@ -97,53 +105,75 @@ long SingleInstance::peerUid(qintptr descriptor)
     return long(credentials.uid);
 }
 
-bool SingleInstance::failWith(const QString &reason)
+SingleInstance::Claim SingleInstance::fail(const QString &reason)
 {
     m_failure = reason;
-    return false;
+    return Claim::failed;
+}
+
+bool SingleInstance::askToShow() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_path, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(answerMs))
+        return false;
+    // Only a copy of this user's own is asked; a listener of anyone else is
+    // no copy of ours.
+    if (peerUid(socket.socketDescriptor()) != long(::getuid())) {
+        socket.abort();
+        return false;
+    }
+    socket.write(showRequest);
+    socket.waitForBytesWritten(answerMs);
+    socket.disconnectFromServer();
+    return true;
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    {
-        QLocalSocket socket;
-        socket.connectToServer(m_path, QIODevice::ReadWrite);
-        if (socket.waitForConnected(answerMs)) {
-            // Only a copy of this user's own is asked; a listener of anyone
-            // else is no copy of ours and its socket is taken over below.
-            if (peerUid(socket.socketDescriptor()) == long(::getuid())) {
-                socket.write(showRequest);
-                socket.waitForBytesWritten(answerMs);
-                socket.disconnectFromServer();
+    if (askToShow())
+        return Claim::shown;
+
+    // The running copy holds a lock beside its socket for as long as it
+    // lives; two launches at once cannot both take it.
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    m_lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0)
+        return fail(lockPath + QStringLiteral(": ") + systemError(errno));
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(m_lock);
+        m_lock = -1;
+        if (error != EWOULDBLOCK)
+            return fail(lockPath + QStringLiteral(": ") + systemError(error));
+        // Another copy is starting: it answers once it listens.
+        for (int attempt = 0; attempt < startingAttempts; ++attempt) {
+            if (askToShow())
                 return Claim::shown;
-            }
-            socket.abort();
+            QThread::msleep(startingPauseMs);
         }
+        return fail(QStringLiteral("another copy of Korvani holds %1 but does not answer").arg(lockPath));
     }
 
-    // Nobody of ours answered: whatever lies at the path is left over (a dead
-    // copy's socket, a stray file); it sits in our private folder, so it is
-    // removed. unlink never follows a link.
+    // Ours now: whatever lies at the path is left over (a dead copy's socket,
+    // a stray file) in our private folder, so it is removed. unlink never
+    // follows a link.
     const QByteArray encoded = QFile::encodeName(m_path);
     struct stat info{};
     if (::lstat(encoded.constData(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            failWith(m_path + QStringLiteral(" is a folder"));
-            return Claim::failed;
-        }
-        if (::unlink(encoded.constData()) != 0) {
-            failWith(m_path + QStringLiteral(": ") + systemError(errno));
-            return Claim::failed;
-        }
+        if (S_ISDIR(info.st_mode))
+            return fail(m_path + QStringLiteral(" is a folder"));
+        if (::unlink(encoded.constData()) != 0)
+            return fail(m_path + QStringLiteral(": ") + systemError(errno));
     }
 
     m_server = new QLocalServer(this);
     m_server->setMaxPendingConnections(maxClients);
     if (!m_server->listen(m_path)) {
-        failWith(m_path + QStringLiteral(": ") + m_server->errorString());
+        const QString reason = m_path + QStringLiteral(": ") + m_server->errorString();
         delete m_server;
         m_server = nullptr;
-        return Claim::failed;
+        return fail(reason);
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return Claim::running;

@@ -12,10 +12,11 @@ class QLocalServer;
 class QLocalSocket;
 class Timers;
 
-// One running copy per user: the first launch listens on a local socket in a
-// folder only the user can reach; a later launch finds it there, asks it to
-// show its window and ends. Only a peer of the same user counts, on either
-// side, and the listener gives no caller more than a few bytes and a second.
+// One running copy per user: the first launch takes a lock and listens on a
+// local socket beside it, in a folder only the user can reach; a later launch
+// finds it there, asks it to show its window and ends. Only a peer of the same
+// user counts, on either side, and the listener gives no caller more than a
+// few bytes and a second.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -73,11 +74,13 @@ private:
     void serve(QLocalSocket *client);
     void readRequest(QLocalSocket *client);
     void drop(QLocalSocket *client);
-    bool failWith(const QString &reason);
+    bool askToShow() const;
+    Claim fail(const QString &reason);
 
     QString m_path;
     Timers &m_timers;
     QString m_failure;
+    int m_lock = -1;   // held while this copy runs
     QLocalServer *m_server = nullptr;
     std::map<QLocalSocket *, std::unique_ptr<Timer>> m_clients;
 };

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/socket.h>
@@ -184,6 +186,27 @@ TEST(SingleInstance, WhateverIsLeftInThePrivateFolderIsTakenOver)
     }
     // The link's target is untouched.
     EXPECT_TRUE(QFileInfo(QStringLiteral("/etc/hostname")).isFile());
+}
+
+// Two launches at the same moment: the second must not take the first's
+// place while the first has its lock but does not listen yet (or hangs).
+TEST(SingleInstance, ACopyHoldingTheLockIsNeverJoinedByASecond)
+{
+    SocketFolder folder;
+    FakeTime time;
+    const int starting = ::open(QFile::encodeName(folder.path() + QStringLiteral(".lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(starting, LOCK_EX | LOCK_NB), 0);
+
+    SingleInstance second(folder.path(), time);
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::failed);
+    EXPECT_TRUE(second.failure().contains(QStringLiteral("does not answer"))) << second.failure().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.path())) << "the second copy did not listen";
+
+    // Once the holder is gone (it ended or died), the next launch runs.
+    ::close(starting);
+    SingleInstance next(folder.path(), time);
+    EXPECT_EQ(next.claim(), SingleInstance::Claim::running) << next.failure().toStdString();
 }
 
 TEST(SingleInstance, AListenerOfAnotherUserIsNoCopyOfOurs)
