@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -49,8 +50,13 @@ int main(int argc, char *argv[])
     if (claim == SingleInstance::Claim::shown)
         return 0;
     if (claim == SingleInstance::Claim::failed) {
-        std::fprintf(stderr, "Korvani could not start: %s\n",
-                     qPrintable(socketPath.isEmpty() ? problem : instance.failure()));
+        const QString message = QStringLiteral("Korvani could not start: ")
+            + (socketPath.isEmpty() ? problem : instance.failure());
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        // Started from the desktop's menu, the user sees no terminal.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvani"), message);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
 
