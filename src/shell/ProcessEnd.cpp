@@ -100,5 +100,8 @@ void ProcessEnd::endIfDisplayLost()
     if (self->m_actions.displayLost)
         self->m_actions.displayLost();
     std::fflush(nullptr);
-    ::_exit(0);
+    if (self->m_actions.exitNow)
+        self->m_actions.exitNow(0);
+    else
+        ::_exit(0);
 }

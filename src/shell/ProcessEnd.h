@@ -26,6 +26,9 @@ public:
         std::function<bool()> displayBroken;
         // Records what must not be lost; the event loop will not run again.
         std::function<void()> displayLost;
+        // Ends the process at once with this status (tests watch it
+        // instead); _exit when empty.
+        std::function<void(int)> exitNow;
     };
 
     explicit ProcessEnd(Actions actions, QObject *parent = nullptr);

@@ -11,7 +11,6 @@
 #include "shell/DesktopAppearance.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
-#include "shell/ProcessEnd.h"
 #include "shell/SingleInstance.h"
 #include "shell/SystemParts.h"
 #include "shell/SystemUrlOpener.h"
@@ -81,11 +80,9 @@ int main(int argc, char *argv[])
     AppModel model(system.appModelParts());
     AppModel::setShared(&model);
 
-    KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});
+    KorvaniApp korvani(system.qmlEngine(), model,
+                       {TrayIcon::available(), [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
-    // Logout, kill and a lost display end the program like Quit does: the
-    // running presentation is recorded first.
-    ProcessEnd ending({[&korvani] { korvani.delegate().quit(); }, displayConnectionBroken, [&model] { model.stop(); }});
     korvani.launch();
     if (!korvani.windows().window())
         return 1;
