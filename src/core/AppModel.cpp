@@ -594,6 +594,10 @@ void AppModel::start()
         setMessage(TrackerError::denied().message());
         return;
     }
+    if (const std::optional<TrackerError> &error = m_tracker->cannotTrack()) {
+        setMessage(error->message());
+        return;
+    }
     if (m_practicing) {
         setMessage(practisingRefusal);
         return;

@@ -19,6 +19,7 @@ T.Button {
     Layout.fillWidth: fill
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: G.ink

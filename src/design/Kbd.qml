@@ -14,6 +14,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: parent.key
         font: Fonts.mono(11)

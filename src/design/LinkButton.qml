@@ -16,6 +16,7 @@ T.Button {
     implicitHeight: implicitContentHeight
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: G.opacity(G.signalInk, control.down ? 0.6 : 1)

@@ -21,6 +21,7 @@ Rectangle {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 3
         width: parent.width - 3
         leftPadding: 12

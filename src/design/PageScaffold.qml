@@ -43,6 +43,7 @@ Flickable {
             Layout.bottomMargin: 10
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "lede"
             visible: page.lede.length > 0
             text: page.lede

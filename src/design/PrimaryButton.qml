@@ -27,6 +27,7 @@ T.Button {
     Layout.fillWidth: fill
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.enabled ? G.onSignal : G.ink2

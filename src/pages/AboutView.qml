@@ -61,6 +61,7 @@ Flickable {
         border.color: G.ink
         Text {
             id: tagText
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: parent.t
             color: G.ink
@@ -92,6 +93,7 @@ Flickable {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             Text {
+                textFormat: Text.PlainText
                 text: title
                 font: Fonts.body(16, true)
                 color: G.ink
@@ -99,6 +101,7 @@ Flickable {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 text: detail
                 font: Fonts.body(14)
                 color: G.ink2
@@ -155,6 +158,7 @@ Flickable {
                     anchors.margins: 18
                     spacing: 0
                     Text {
+                        textFormat: Text.PlainText
                         text: "TA"
                         font: Fonts.display(112)
                         color: G.flagWhite
@@ -166,6 +170,7 @@ Flickable {
                         LogoTile { size: 34 }
                         Item { Layout.fillWidth: true }
                         Text {
+                            textFormat: Text.PlainText
                             text: "KORVANI"
                             font: Fonts.tracked(Fonts.mono(11), 1.6)
                             color: G.flagInk
@@ -198,6 +203,7 @@ Flickable {
                     size: 64
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(heroText.width, 520)
                     text: "I'm a student who kept losing the thread of my own talks while walking back to the laptop. I build small tools that get out of the way, and Korvani is the one I use every week."
                     font: Fonts.body(17)
@@ -226,6 +232,7 @@ Flickable {
         RuledSection {
             label: "Why I built it"
             Text {
+                textFormat: Text.PlainText
                 text: "Every talk I gave had the same moment: the slide needed to change and the clicker was gone, so I walked back to the keyboard and lost the room. I wanted my hand to be enough."
                 font: Fonts.body(17)
                 color: G.ink
@@ -235,6 +242,7 @@ Flickable {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Korvani began as a browser extension for slides on the web, which went live in the Chrome Web Store in autumn 2025. This app brings the same gesture engine to every presentation app on your computer."
                 font: Fonts.body(15)
                 color: G.ink2
@@ -293,6 +301,7 @@ Flickable {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: modelData.title
                                 font: {
                                     const f = Fonts.display(26)
@@ -304,6 +313,7 @@ Flickable {
                                 Layout.fillWidth: true
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: modelData.detail
                                 font: Fonts.body(13)
                                 color: G.ink2
@@ -378,6 +388,7 @@ Flickable {
                             RowLayout {
                                 spacing: 10
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: milestone.modelData[1]
                                     font: {
                                         const f = Fonts.display(20)
@@ -392,6 +403,7 @@ Flickable {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: milestone.modelData[2]
                                 font: Fonts.body(13.5)
                                 color: G.ink2
@@ -429,6 +441,7 @@ Flickable {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: Links.address("email") + " · Mail is answered in English and German."
                 font: Fonts.body(13)
                 color: G.ink2

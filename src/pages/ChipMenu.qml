@@ -38,6 +38,7 @@ T.AbstractButton {
             Layout.preferredHeight: 13
         }
         Text {
+            textFormat: Text.PlainText
             text: chip.title
             font: Fonts.body(12.5)
             color: G.ink
@@ -58,8 +59,19 @@ T.AbstractButton {
         Instantiator {
             model: chip.items
             delegate: MenuItem {
+                id: choice
                 objectName: "choice-" + modelData.value
                 text: modelData.title
+                // Camera and screen names come from outside: plain text. The
+                // style's own label would read them as markup.
+                contentItem: Text {
+                    textFormat: Text.PlainText
+                    text: choice.text
+                    font: choice.font
+                    color: choice.highlighted ? choice.palette.highlightedText : choice.palette.text
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onTriggered: chip.chosen(modelData.value)
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)

@@ -79,7 +79,7 @@ HardCard {
                         Layout.preferredWidth: 11
                         Layout.preferredHeight: 11
                     }
-                    Text { text: pause.text; font: pause.font; color: G.ink }
+                    Text { textFormat: Text.PlainText; text: pause.text; font: pause.font; color: G.ink }
                 }
             }
             PrimaryButton {
@@ -93,7 +93,7 @@ HardCard {
                 contentItem: RowLayout {
                     spacing: 8
                     transform: Translate { x: startStop.sink; y: startStop.sink }
-                    Text { text: startStop.text; font: startStop.font; color: G.onSignal }
+                    Text { textFormat: Text.PlainText; text: startStop.text; font: startStop.font; color: G.onSignal }
                     SymbolView {
                         name: AppModel.running ? "stop.fill" : "arrow.right"
                         color: G.onSignal
@@ -118,6 +118,7 @@ HardCard {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 text: "Open your slides, then press Start."
                 font: Fonts.body(22, true)
                 color: G.ink
@@ -128,6 +129,7 @@ HardCard {
                 Layout.rightMargin: 20
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Korvani hides itself so your slideshow comes to the front. Point right for the next slide, left to go back, index finger up for a laser. Start or stop anytime with "
                       + Chords.text(Chords.toggle) + ", pause with " + Chords.text(Chords.pause) + "."
                 font: Fonts.body(14)
@@ -171,6 +173,7 @@ HardCard {
                             Layout.preferredHeight: 16
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: "To change slides in other apps, Korvani needs the Accessibility permission (it presses the arrow key for you)."
                             font: Fonts.body(13)
                             color: G.ink

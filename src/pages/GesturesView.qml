@@ -85,6 +85,7 @@ PageScaffold {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
                 Text {
+                    textFormat: Text.PlainText
                     text: title.toUpperCase()
                     font: Fonts.display(26)
                     color: G.ink
@@ -92,6 +93,7 @@ PageScaffold {
                     Layout.fillWidth: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: detail
                     font: Fonts.body(13.5)
                     color: G.ink2
@@ -113,6 +115,7 @@ PageScaffold {
             delegate: Kbd { key: modelData }
         }
         Text {
+            textFormat: Text.PlainText
             text: label
             font: Fonts.body(13)
             color: G.ink2

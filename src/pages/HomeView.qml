@@ -53,6 +53,7 @@ Flickable {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "greetingText"
             text: Greeting.text()
             font: {
@@ -66,6 +67,7 @@ Flickable {
             Layout.fillWidth: true
         }
         Text {
+            textFormat: Text.PlainText
             text: "Point. The slide moves. In LibreOffice, Google Slides, PDFs, anywhere."
             font: Fonts.body(16)
             color: G.ink2
@@ -151,6 +153,7 @@ Flickable {
                 Layout.preferredHeight: 13
             }
             Text {
+                textFormat: Text.PlainText
                 text: chip.text
                 font: Fonts.body(13)
                 color: G.ink
@@ -183,6 +186,7 @@ Flickable {
             width: parent.width - 28
             spacing: 14
             Text {
+                textFormat: Text.PlainText
                 text: "Korvani has run three of your presentations. A rating of the Chrome extension helps other presenters find it."
                 font: Fonts.body(13)
                 color: G.ink
@@ -221,6 +225,7 @@ Flickable {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: "LibreOffice Impress \u00B7 Google Slides \u00B7 PowerPoint on the web \u00B7 Canva \u00B7 Pitch \u00B7 PDFs \u00B7 any app that moves on the arrow keys"
             font: Fonts.body(13)
             color: G.ink2

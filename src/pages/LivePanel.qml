@@ -55,6 +55,7 @@ Item {
                     color: LiveReadouts.statusColor(panel.paused)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "statusText"
                     text: LiveReadouts.status(panel.paused, panel.live.enabled)
                     font: Fonts.body(18, true)
@@ -85,6 +86,7 @@ Item {
                 value: LiveReadouts.lastGesture(panel.live.lastEvent, panel.live.events)
             }
             Text {
+                textFormat: Text.PlainText
                 readonly property var advice: LiveReadouts.lightAdvice(panel.live.light)
                 objectName: "lightAdvice"
                 visible: advice !== undefined

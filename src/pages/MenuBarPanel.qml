@@ -48,6 +48,7 @@ Item {
                 border.color: G.ink
                 Text {
                     id: badgeText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: PanelReadouts.badge(AppModel.running, AppModel.paused)
                     font: Fonts.tracked(Fonts.mono(10.5), 1.4)
@@ -62,6 +63,7 @@ Item {
             spacing: 0
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 text: "Finish the one-minute setup first."
                 font: Fonts.body(13)
                 color: G.ink2
@@ -141,6 +143,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 visible: !AppModel.running
                 text: "Open your slides, then start. Korvani presses the slide keys in the app in front."
                 font: Fonts.body(12.5)
@@ -240,6 +243,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: "Video stays on this computer"
             font: Fonts.body(11)
             color: G.ink2
@@ -253,9 +257,9 @@ Item {
         property string hint
         property font font
         property color color
-        Text { text: title; font: parent.font; color: parent.color }
+        Text { textFormat: Text.PlainText; text: title; font: parent.font; color: parent.color }
         Item { Layout.fillWidth: true }
-        Text { text: hint; font: Fonts.mono(11); color: parent.color; opacity: 0.7 }
+        Text { textFormat: Text.PlainText; text: hint; font: Fonts.mono(11); color: parent.color; opacity: 0.7 }
     }
 
     // Up and down by one within 1…5; a side at its end is unavailable.
@@ -280,6 +284,7 @@ Item {
                     border.color: parent.enabled ? G.ink : G.rule
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: modelData > 0 ? "\u25B4" : "\u25BE"
                     font.pixelSize: 9
                     horizontalAlignment: Text.AlignHCenter

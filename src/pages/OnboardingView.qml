@@ -30,6 +30,7 @@ Item {
         property string railState
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             text: n
             font: Fonts.display(20)
             color: railState === "active" ? G.ink : railState === "done" ? G.signal : G.rule
@@ -137,6 +138,7 @@ Item {
                         Layout.bottomMargin: 16
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: "POINT.\nTHE SLIDE\nMOVES."
                         font: Fonts.display(heroScroll.cramped ? 80 : 96)
                         color: G.ink
@@ -145,6 +147,7 @@ Item {
                         Layout.bottomMargin: 18
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: "Your webcam becomes the clicker, in any app on your computer. Point right for the next slide, left to go back. Index finger up for a laser, a peace sign for a spotlight. Two minutes here and you know all of it."
                         font: Fonts.body(17)
                         color: G.ink2
@@ -214,6 +217,7 @@ Item {
                                         width: parent.width - x - 16
                                         spacing: 2
                                         Text {
+                                            textFormat: Text.PlainText
                                             text: modelData[0]
                                             font: Fonts.body(14, true)
                                             color: G.ink
@@ -221,6 +225,7 @@ Item {
                                             Layout.fillWidth: true
                                         }
                                         Text {
+                                            textFormat: Text.PlainText
                                             text: modelData[1]
                                             font: Fonts.body(13)
                                             color: G.ink2
@@ -294,6 +299,7 @@ Item {
                     Layout.bottomMargin: 16
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Korvani presses keys through the X server (XTEST); there is nothing to allow. Korvani uses it only to press the slide keys, only while it's on."
                     font: Fonts.body(17)
                     color: G.ink2
@@ -330,6 +336,7 @@ Item {
                             spacing: 3
                             Layout.fillWidth: true
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "keysTitle"
                                 text: AppModel.canPressKeys ? "Allowed. Korvani can change your slides." : "Not allowed yet"
                                 font: Fonts.body(17, true)
@@ -338,6 +345,7 @@ Item {
                                 Layout.fillWidth: true
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: AppModel.canPressKeys ? "You can change this anytime in Settings."
                                                             : AppModel.privacyNotice("Privacy_Accessibility")
                                 font: Fonts.body(13.5)
@@ -357,6 +365,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "Here Korvani changes slides by key press in every app."
                     font: Fonts.body(13)
                     color: G.ink2

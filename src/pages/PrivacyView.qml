@@ -14,6 +14,7 @@ PageScaffold {
 
     // A paragraph of the page: wraps, never cut.
     component Para: Text {
+        textFormat: Text.PlainText
         font: Fonts.body(15)
         color: G.ink
         // About 3 points between lines.
@@ -25,6 +26,7 @@ PageScaffold {
     RuledSection {
         label: "Summary"
         Text {
+            textFormat: Text.PlainText
             objectName: "summary"
             text: "Korvani processes your camera's video on this computer only. It does not record, store or send video, images, hand positions or any personal information anywhere. It has no accounts, analytics, advertising or tracking. The developer receives no data from the app."
             font: Fonts.body(19)

@@ -25,6 +25,7 @@ Item {
     }
     Text {
         id: reading
+        textFormat: Text.PlainText
         objectName: "readoutValue"
         anchors.right: parent.right
         y: 7

@@ -257,12 +257,12 @@ PageScaffold {
                 model: Chords.keys(Chords.toggle)
                 delegate: Kbd { key: modelData }
             }
-            Text { text: "start / stop  \u00B7"; font: Fonts.body(13); color: G.ink2 }
+            Text { textFormat: Text.PlainText; text: "start / stop  \u00B7"; font: Fonts.body(13); color: G.ink2 }
             Repeater {
                 model: Chords.keys(Chords.pause)
                 delegate: Kbd { key: modelData }
             }
-            Text { text: "pause"; font: Fonts.body(13); color: G.ink2 }
+            Text { textFormat: Text.PlainText; text: "pause"; font: Fonts.body(13); color: G.ink2 }
         }
     }
 
@@ -309,6 +309,7 @@ PageScaffold {
 
     // A secondary sentence under a control; wraps.
     component Note: Text {
+        textFormat: Text.PlainText
         font: Fonts.body(12.5)
         color: G.ink2
         wrapMode: Text.Wrap
@@ -383,6 +384,7 @@ PageScaffold {
                 Accessible.checked: selected
                 onClicked: segmented.chosen(modelData.value)
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: segment.text
                     font: segment.font
                     color: segment.selected ? G.paper : G.ink
@@ -455,6 +457,7 @@ PageScaffold {
         contentItem: ColumnLayout {
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 text: toggle.title
                 font: Fonts.body(14, toggle.bold)
                 color: G.ink
@@ -463,6 +466,7 @@ PageScaffold {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 visible: toggle.detail.length > 0
                 text: toggle.detail
                 font: Fonts.body(12.5)
@@ -514,6 +518,7 @@ PageScaffold {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     text: permission.title
                     font: Fonts.body(14, true)
                     color: G.ink
@@ -521,6 +526,7 @@ PageScaffold {
                     Layout.fillWidth: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: permission.detail
                     font: Fonts.body(12.5)
                     color: G.ink2

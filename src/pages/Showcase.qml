@@ -72,6 +72,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: "Q3 board review · Keynote"
                             font: Fonts.mono(11, false)
                             color: G.hex(0x5F5B4E)
@@ -80,6 +81,7 @@ Item {
                             Layout.fillWidth: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: "Playing"
                             font: Fonts.mono(11, false)
                             color: G.hex(0x5F5B4E)
@@ -193,6 +195,7 @@ Item {
                                 color: beat.on ? G.onSignal : G.ink2
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: modelData[1]
                                 font: Fonts.body(15, true)
                                 color: beat.on ? G.onSignal : G.ink
@@ -200,6 +203,7 @@ Item {
                                 Layout.fillWidth: true
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: modelData[2]
                                 font: Fonts.body(13)
                                 color: beat.on ? G.onSignal : G.ink2

@@ -72,11 +72,13 @@ Item {
                     spacing: 1
                     Layout.fillWidth: true
                     Text {
+                        textFormat: Text.PlainText
                         text: start.text
                         font: start.font
                         color: G.onSignal
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "startHint"
                         text: Chords.text(Chords.toggle)
                         font: Fonts.mono(11)
@@ -131,6 +133,7 @@ Item {
                 width: recents.availableWidth
                 spacing: 0
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "recentsEmpty"
                     visible: AppModel.recentList.count === 0
                     text: "Presentations you give with Korvani show up here. Only the app name, date and gesture count, kept on this computer."
@@ -205,6 +208,7 @@ Item {
                 Layout.preferredHeight: 16
             }
             Text {
+                textFormat: Text.PlainText
                 text: row.title
                 font: Fonts.body(14, row.selected)
                 color: row.selected ? G.ink : G.ink2
@@ -245,6 +249,7 @@ Item {
             spacing: 1
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 text: app
                 font: Fonts.body(13)
                 color: G.ink
@@ -253,6 +258,7 @@ Item {
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 text: SidebarStates.when(when) + " \u00B7 " + gestures + " gestures"
                 font: Fonts.mono(10.5, false)
                 color: G.ink2
@@ -284,6 +290,7 @@ Item {
             spacing: 1
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 objectName: "stateText"
                 text: SidebarStates.state(AppModel.running, AppModel.paused)
                 font: Fonts.body(13, true)
@@ -291,6 +298,7 @@ Item {
             }
             Text {
                 objectName: "cameraLine"
+                textFormat: Text.PlainText
                 text: SidebarStates.cameraLine(AppModel.cameraOn)
                 font: Fonts.body(11.5)
                 color: G.ink2

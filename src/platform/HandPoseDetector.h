@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 // One joint of a detected hand: its location in fractions of the frame, origin
@@ -24,6 +25,16 @@ struct DetectedHand
     std::array<std::optional<HandJoint>, 21> joints;
 };
 
+// A hand model the detector cannot use: its file name, and whether the file
+// is missing (else it is damaged).
+struct HandModelProblem
+{
+    std::string model;
+    bool missing = false;
+
+    bool operator==(const HandModelProblem &) const = default;
+};
+
 // The on-device hand-pose detector. Called on one thread (the tracker's) for
 // frame after frame; it may keep state between frames to track hands.
 class HandPoseDetector
@@ -41,4 +52,7 @@ public:
     // hand may have just come into view. A detector that looks for new hands
     // only now and then looks on that frame; others need not care.
     virtual void pictureMoved() { }
+    // Why this detector can find no hand at all; absent when it works. Fixed
+    // when the detector is made, so any thread may ask.
+    virtual std::optional<HandModelProblem> modelProblem() const { return std::nullopt; }
 };

@@ -84,6 +84,7 @@ Flickable {
                 Layout.bottomMargin: 6
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Hold up an open hand about an arm's length from the screen. You should see dots on your fingers."
                 font: Fonts.body(14)
                 color: G.ink2
@@ -113,6 +114,7 @@ Flickable {
                         }
                         Item { Layout.fillWidth: true }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "value"
                             text: readout.modelData.value.toUpperCase()
                             font: Fonts.display(20, false)

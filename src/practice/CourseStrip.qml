@@ -82,6 +82,7 @@ Item {
         }
         Text {
             id: coachText
+            textFormat: Text.PlainText
             x: 14
             y: 10
             width: parent.width - 28

@@ -134,6 +134,7 @@ Item {
         spacing: 2.6 * slide.c
 
         Text {
+            textFormat: Text.PlainText
             objectName: "title"
             text: CourseDeckRules.title(slide.n).toUpperCase()
             color: slide.ink
@@ -157,6 +158,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "hint"
                 text: slide.hint
                 color: slide.ink
@@ -181,6 +183,7 @@ Item {
 
         Text {
             objectName: "finishTitle"
+            textFormat: Text.PlainText
             text: "YOU'RE READY"
             // With the hint and the time under it the title stands over the
             // white band as much as the red one: the dark ink reads on both.
@@ -189,6 +192,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "finishHint"
             text: slide.hint
             color: G.flagInk
@@ -200,6 +204,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "courseTime"
             readonly property var time: slide.pm ? slide.pm.courseTime : undefined
             visible: time !== undefined && time !== null && time !== ""

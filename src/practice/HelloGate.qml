@@ -28,6 +28,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "helloTitle"
             text: "SHOW ME YOUR HAND"
             color: gate.found ? G.flagYellow : G.flagWhite
@@ -35,6 +36,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "helloSub"
             text: gate.sub
             color: G.hex(0xC9C6BC)

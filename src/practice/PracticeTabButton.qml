@@ -16,6 +16,7 @@ T.Button {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: {
             const f = Fonts.tracked(Fonts.mono(11), 1.4)

@@ -41,18 +41,21 @@ Item {
             anchors.bottomMargin: 4.5 * slide.c
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 text: "BOARD MEETING · 14 OCT"
                 font: slide.monoCaption(1.6 * slide.c)
                 color: G.hex(0x7A5A00)
                 Layout.bottomMargin: 2 * slide.c
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Q3 BOARD\nREVIEW"
                 font: Fonts.display(10.5 * slide.c)
                 color: G.flagInk
                 lineHeight: 0.9
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Lena Okafor, COO"
                 font: Fonts.body(SampleDeckRules.printSize(2 * slide.c))
                 color: G.hex(0x5F5B4E)
@@ -60,6 +63,7 @@ Item {
             }
             Item { Layout.fillHeight: true }
             Text {
+                textFormat: Text.PlainText
                 text: "Confidential. Figures unaudited, see appendix B."
                 font: Fonts.body(SampleDeckRules.printSize(1.45 * slide.c))
                 color: G.hex(0x6B5200)
@@ -80,6 +84,7 @@ Item {
             anchors.bottomMargin: 4.5 * slide.c
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 text: "REVENUE BY REGION, Q3"
                 font: slide.monoCaption(1.6 * slide.c)
                 color: G.hex(0x7A5A00)
@@ -101,6 +106,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.value
                             font: Fonts.display(SampleDeckRules.printSize(2.2 * slide.c), false)
                             color: G.flagInk
@@ -111,6 +117,7 @@ Item {
                             Layout.preferredHeight: 27 * slide.c * modelData.fraction
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.label.toUpperCase()
                             font: Fonts.mono(SampleDeckRules.printSize(1.4 * slide.c))
                             color: G.hex(0x5F5B4E)
@@ -119,6 +126,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: "+18% QoQ excl. the one-off Valdora contract"
                 font: Fonts.body(SampleDeckRules.printSize(1.45 * slide.c))
                 // The labels' grey: a lighter one fades on white at this size.
@@ -141,6 +149,7 @@ Item {
             anchors.bottomMargin: 4.5 * slide.c
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 text: "WHAT WE'RE ASKING FOR"
                 font: slide.monoCaption(1.6 * slide.c)
                 color: G.flagYellow
@@ -161,6 +170,7 @@ Item {
             }
             Item { Layout.fillHeight: true }
             Text {
+                textFormat: Text.PlainText
                 text: "Use the peace sign to spotlight one ask at a time."
                 font: Fonts.body(SampleDeckRules.printSize(1.6 * slide.c))
                 color: G.opacity(G.flagWhite, 0.5)
@@ -177,12 +187,14 @@ Item {
             anchors.centerIn: parent
             spacing: 1.5 * slide.c
             Text {
+                textFormat: Text.PlainText
                 text: "QUESTIONS?"
                 font: Fonts.display(9 * slide.c)
                 color: G.flagWhite
                 Layout.alignment: Qt.AlignHCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Point left to go back · fist for a black screen"
                 font: Fonts.body(SampleDeckRules.printSize(1.8 * slide.c))
                 color: G.flagInk

@@ -96,6 +96,7 @@ Item {
         color: G.hex(0x16150F, 0.8)
         Text {
             id: banner
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: "GESTURES OFF · THREE FINGERS AGAIN TO TURN ON"
             font.pixelSize: 11

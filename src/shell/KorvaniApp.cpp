@@ -1,8 +1,11 @@
 #include "shell/KorvaniApp.h"
 
+#include "core/AppModel.h"
+
 #include "shell/AppDelegate.h"
 #include "shell/AppIconImages.h"
 #include "shell/MainWindowHost.h"
+#include "shell/ProcessEnd.h"
 #include "shell/TrayIcon.h"
 
 #include <QGuiApplication>
@@ -25,6 +28,9 @@ KorvaniApp::KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QOb
     } else {
         m_windows->setOnClosed([delegate = m_delegate.get()] { delegate->quit(); });
     }
+    m_ending = std::make_unique<ProcessEnd>(ProcessEnd::Actions{[delegate = m_delegate.get()] { delegate->quit(); },
+                                                                options.displayBroken, [&model] { model.stop(); },
+                                                                options.exitNow});
 }
 
 KorvaniApp::~KorvaniApp() = default;

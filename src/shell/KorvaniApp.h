@@ -8,11 +8,13 @@
 class AppDelegate;
 class AppModel;
 class MainWindowHost;
+class ProcessEnd;
 class QQmlEngine;
 class TrayIcon;
 
 // The application around the one model: the window "main", the tray icon
-// with its panel, and the delegate, all on one QML engine.
+// with its panel, and the delegate, all on one QML engine. Logout, kill and a
+// lost display end it like Quit: the running presentation is recorded first.
 class KorvaniApp : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
         bool tray = false;
         // Ends the event loop.
         std::function<void()> endProgram;
+        // Whether the display connection is gone; never, when empty.
+        std::function<bool()> displayBroken;
+        // Ends the process at once after a lost display (tests watch it).
+        std::function<void(int)> exitNow;
     };
 
     KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QObject *parent = nullptr);
@@ -42,4 +48,5 @@ private:
     std::unique_ptr<MainWindowHost> m_windows;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<ProcessEnd> m_ending;
 };

@@ -128,6 +128,7 @@ ApplicationWindow {
             spacing: 24
             Text {
                 id: titleText
+                textFormat: Text.PlainText
                 text: item.title
                 font: item.font
                 color: item.highlighted ? item.palette.highlightedText
@@ -135,6 +136,7 @@ ApplicationWindow {
                 width: Math.max(implicitWidth, item.menu ? item.menu.titleColumn : 0)
             }
             Text {
+                textFormat: Text.PlainText
                 text: Chords.text(item.chord)
                 font: item.font
                 color: item.highlighted ? item.palette.highlightedText : item.palette.mid

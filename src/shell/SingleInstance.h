@@ -1,26 +1,69 @@
 #pragma once
 
+#include "platform/Timer.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <map>
+#include <memory>
 
-// One running copy per user: the first launch listens on a local socket; a
-// later launch finds it there, asks it to show its window and ends.
+class QLocalServer;
+class QLocalSocket;
+class Timers;
+
+// One running copy per user: the first launch takes a lock and listens on a
+// local socket beside it, in a folder only the user can reach; a later launch
+// finds it there, asks it to show its window and ends. Only a peer of the same
+// user counts, on either side, and the listener gives no caller more than a
+// few bytes and a second.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
-    // `name` is the socket's name; serverName() gives the one per user.
-    explicit SingleInstance(const QString &name, QObject *parent = nullptr);
+    enum class Claim {
+        // This process is the one that runs; it now listens.
+        running,
+        // Another copy answered and was asked to show its window.
+        shown,
+        // Neither: failure() says why. Running on would put a second copy
+        // on the same records.
+        failed,
+    };
+
+    // Connections served at once; more are closed at once.
+    static constexpr int maxClients = 4;
+    // The longest request read; a caller that sends more is cut off.
+    static constexpr int maxRequestBytes = 16;
+    // A caller that has not sent its line by then is cut off.
+    static constexpr int clientTimeoutMs = 1000;
+
+    // `path` is the socket's full path (socketPath() gives the one per user);
+    // `timers` time the callers and outlive this object.
+    SingleInstance(const QString &path, Timers &timers, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the one that runs (it now listens); false
-    // when another copy answered and was asked to show its window.
-    bool claim();
+    Claim claim();
+    // Why the claim failed, for the user; empty otherwise.
+    const QString &failure() const { return m_failure; }
 
-    static QString serverName();
+    // Callers being served now.
+    int openClients() const { return int(m_clients.size()); }
+
+    // The socket's path: in $XDG_RUNTIME_DIR when that is the user's own
+    // private folder, else in a private folder of Korvani's own under the
+    // temporary folder, made here if missing. Empty, with the reason in
+    // `error`, when no folder of the user's own can be had.
+    static QString socketPath(QString *error);
+
+    // Why `folder` is not private to this user (missing, a link, not a
+    // folder, someone else's, open to others); empty when it is.
+    static QString privateFolderProblem(const QString &folder);
+
+    // The user id of the process at the other end of a connected local
+    // socket, or -1 when the system does not say.
+    static long peerUid(qintptr descriptor);
 
 signals:
     // Another launch asked this copy to show its window.
@@ -28,7 +71,16 @@ signals:
 
 private:
     void acceptConnections();
+    void serve(QLocalSocket *client);
+    void readRequest(QLocalSocket *client);
+    void drop(QLocalSocket *client);
+    bool askToShow() const;
+    Claim fail(const QString &reason);
 
-    QString m_name;
+    QString m_path;
+    Timers &m_timers;
+    QString m_failure;
+    int m_lock = -1;   // held while this copy runs
     QLocalServer *m_server = nullptr;
+    std::map<QLocalSocket *, std::unique_ptr<Timer>> m_clients;
 };

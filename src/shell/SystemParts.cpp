@@ -56,7 +56,7 @@ Tracker::Parts SystemParts::trackerThreads()
 std::unique_ptr<HandPoseDetector> SystemParts::handPoseDetector()
 {
     // Full models, one thread: a missing or damaged model is named once on
-    // standard error and the detector then finds no hands.
+    // standard error, and the tracker refuses to start with its name.
     return NetworkHandPoseDetector::fromBundle();
 }
 

@@ -2,6 +2,8 @@
 #include "design/Fonts.h"
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
+#include "platform/DisplayConnection.h"
+#include "platform/QtTimers.h"
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
 #include "platform/x11/DesktopEntries.h"
@@ -17,8 +19,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
@@ -34,10 +39,25 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
 
-    // A second launch shows the running copy's window and ends here.
-    SingleInstance instance(SingleInstance::serverName());
-    if (!instance.claim())
+    // A second launch shows the running copy's window and ends here. A copy
+    // that cannot hold the claim does not run: a second copy would work on
+    // the same records.
+    QString problem;
+    const QString socketPath = SingleInstance::socketPath(&problem);
+    SingleInstance instance(socketPath, QtTimers::shared());
+    const SingleInstance::Claim claim = socketPath.isEmpty() ? SingleInstance::Claim::failed : instance.claim();
+    if (claim == SingleInstance::Claim::shown)
         return 0;
+    if (claim == SingleInstance::Claim::failed) {
+        const QString message = QStringLiteral("Korvani could not start: ")
+            + (socketPath.isEmpty() ? problem : instance.failure());
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        // Started from the desktop's menu, the user sees no terminal.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvani"), message);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return 1;
+    }
 
     // Before the first window: the renderer is chosen once per process.
     QuickBackend::choose();
@@ -60,7 +80,8 @@ int main(int argc, char *argv[])
     AppModel model(system.appModelParts());
     AppModel::setShared(&model);
 
-    KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});
+    KorvaniApp korvani(system.qmlEngine(), model,
+                       {TrayIcon::available(), [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
     korvani.launch();
     if (!korvani.windows().window())

@@ -42,6 +42,10 @@ Tracker::Tracker(Parts parts)
     m_camera = std::move(parts.camera);
     m_output = std::make_shared<FrameOutput>(m_sessionQueue);
     m_request = std::move(parts.detector);
+    if (const std::optional<HandModelProblem> problem = m_request->modelProblem()) {
+        const QString model = QString::fromStdString(problem->model);
+        m_cannotTrack = problem->missing ? TrackerError::missingModel(model) : TrackerError::damagedModel(model);
+    }
     m_clock = parts.clock;
     m_timers = parts.timers;
     m_makeEngine = std::move(parts.makeEngine);
@@ -205,6 +209,11 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
 {
     if (m_running)
         return;
+    // A camera that runs without a detector would only look like tracking.
+    if (m_cannotTrack) {
+        report(*m_cannotTrack);
+        return;
+    }
     switch (m_camera->access()) {
     case CameraAccess::authorized:
         break;

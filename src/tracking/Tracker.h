@@ -77,6 +77,10 @@ public:
     // Shows every camera frame (and at once the last one) on context's thread.
     void setPreviewSink(QObject *context, std::function<void(const QImage &)> show);
 
+    // Why no hand can be tracked at all (a hand model missing or damaged);
+    // absent when tracking works. Fixed when the tracker is made: any thread.
+    const std::optional<TrackerError> &cannotTrack() const { return m_cannotTrack; }
+
     // The tracker queue, where the callbacks run.
     const std::shared_ptr<SerialQueue> &queue() const { return m_queue; }
 
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<FrameOutput> m_output;      // session queue
     std::unique_ptr<CameraSession> m_session;   // session queue
     std::unique_ptr<HandPoseDetector> m_request;
+    std::optional<TrackerError> m_cannotTrack;
     const Clock *m_clock = nullptr;
     Timers *m_timers = nullptr;
     std::function<std::unique_ptr<GestureEngine>()> m_makeEngine;

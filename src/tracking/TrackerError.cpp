@@ -17,6 +17,12 @@ QString TrackerError::message() const
         return QStringLiteral("The camera stopped (unplugged, or another app took it). Press Start to try again.");
     case Kind::stalled:
         return QStringLiteral("The camera isn't sending video. Close other apps using it, or press Stop and Start.");
+    case Kind::damagedModel:
+        return QStringLiteral("Hand tracking could not start: the hand model %1 is damaged; reinstall Korvani.")
+            .arg(m_detail);
+    case Kind::missingModel:
+        return QStringLiteral("Hand tracking could not start: the hand model %1 is missing; reinstall Korvani.")
+            .arg(m_detail);
     }
     return {};
 }

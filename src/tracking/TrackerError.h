@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// A camera failure, with the message the user sees.
+// A camera failure, or a hand model that keeps tracking from starting, with
+// the message the user sees.
 class TrackerError
 {
 public:
-    enum class Kind { failed, denied, noCamera, inUse, lost, stalled };
+    enum class Kind { failed, denied, noCamera, inUse, lost, stalled, damagedModel, missingModel };
 
     static TrackerError failed(const QString &detail) { return TrackerError(Kind::failed, detail); }
     static TrackerError denied() { return TrackerError(Kind::denied); }
@@ -14,9 +15,13 @@ public:
     static TrackerError inUse() { return TrackerError(Kind::inUse); }
     static TrackerError lost() { return TrackerError(Kind::lost); }
     static TrackerError stalled() { return TrackerError(Kind::stalled); }
+    // `model` is the model file's name.
+    static TrackerError damagedModel(const QString &model) { return TrackerError(Kind::damagedModel, model); }
+    static TrackerError missingModel(const QString &model) { return TrackerError(Kind::missingModel, model); }
 
     Kind kind() const { return m_kind; }
-    // The system's description of a failed start; empty for the other kinds.
+    // The system's description of a failed start, or the model's name;
+    // empty for the other kinds.
     const QString &detail() const { return m_detail; }
     QString message() const;
 

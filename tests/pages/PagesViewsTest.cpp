@@ -4,6 +4,8 @@
 #include "pages/support/OffscreenView.h"
 
 #include "shell/MainWindowHost.h"
+#include "core/slides/SlideFakes.h"
+#include "core/store/Store.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -249,6 +251,79 @@ TEST(MenuBarPanel, RunningShowsReadoutsAndPause)
     panel.click("panelPause");
     EXPECT_TRUE(rig.model().paused());
     EXPECT_EQ(QQmlProperty::read(panel.shown("panelPause"), "text").toString(), "Resume gestures");
+}
+
+// Every text item at or below `item` whose text holds `needle`, with whether
+// it shows that text as it is (no markup read from it).
+void textsHolding(QQuickItem *item, const QString &needle, std::vector<std::pair<QString, bool>> &found)
+{
+    // Text.PlainText is 0.
+    if (item->inherits("QQuickText") && item->property("text").toString().contains(needle))
+        found.emplace_back(item->objectName(), item->property("textFormat").toInt() == 0);
+    for (QQuickItem *child : item->childItems())
+        textsHolding(child, needle, found);
+}
+
+TEST(Views, NamesFromOtherProgramsShowAsTheTextTheyAre)
+{
+    // A window class, camera name and the like may hold anything; read as
+    // markup it becomes a link, bold text or an image fetched from the net.
+    const QString hostile = QStringLiteral("<img src=\"http://127.0.0.1:9/p.png\"><a href=\"x\">Click</a><b>BOLD</b>");
+    ShellRig rig;
+    RecentSession earlier;
+    earlier.id = QUuid::createUuid();
+    earlier.app = hostile;
+    earlier.startedAt = QDateTime::currentDateTime().addSecs(-600);
+    earlier.gestures = 5;
+    Store::setRecents({earlier});
+    rig.relaunch();
+    rig.rig().camera->deviceList = {{QStringLiteral("/dev/video0"), hostile, true}};
+    rig.rig().camerasChanged();
+    rig.rig().present(otherApp(QStringLiteral("evil"), hostile));
+    rig.present(false);
+    ASSERT_EQ(rig.model().live().targetApp, hostile);
+    ASSERT_TRUE(rig.model().running());
+
+    const struct
+    {
+        const char *view;
+        QSize size;
+        size_t atLeast;
+    } views[] = {
+        {"RootView", {1180, 780}, 2}, // the recents row and "Presenting to"
+        {"MenuBarPanel", {330, 800}, 1},
+    };
+    for (const auto &v : views) {
+        OffscreenView view(v.view, v.size);
+        ASSERT_TRUE(view.scene);
+        std::vector<std::pair<QString, bool>> found;
+        textsHolding(view.scene->root(), hostile, found);
+        EXPECT_GE(found.size(), v.atLeast) << v.view;
+        for (const auto &[name, plain] : found)
+            EXPECT_TRUE(plain) << v.view << ": " << name.toStdString() << " reads markup";
+    }
+    rig.show("settings");
+    OffscreenView settings("RootView", {1180, 780});
+    std::vector<std::pair<QString, bool>> found;
+    textsHolding(settings.scene->root(), hostile, found);
+    for (const auto &[name, plain] : found)
+        EXPECT_TRUE(plain) << "settings: " << name.toStdString() << " reads markup";
+
+    // The design system's texts are plain unless a view asks for markup:
+    // warnings and messages that embed a name, captions and headlines.
+    for (const char *component : {"Notice", "MonoLabel", "Headline"}) {
+        QString error;
+        const auto scene = QuickScene::load(QByteArrayLiteral("import QtQuick\nimport Korvani.Design\n") + component
+                                                + QByteArrayLiteral(" { text: \"") + hostile.toUtf8().replace('"', "\\\"")
+                                                + QByteArrayLiteral(" did not come to the front\" }"),
+                                            {400, 200}, &error);
+        ASSERT_TRUE(scene) << component << error.toStdString();
+        std::vector<std::pair<QString, bool>> texts;
+        textsHolding(scene->root(), hostile, texts);
+        ASSERT_FALSE(texts.empty()) << component;
+        for (const auto &[name, plain] : texts)
+            EXPECT_TRUE(plain) << component << " reads markup";
+    }
 }
 
 } // namespace

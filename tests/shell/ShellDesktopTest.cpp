@@ -163,4 +163,43 @@ TEST_F(ShellDesktop, ClosingTheWindowKeepsTheTrayAndReopensAFreshOne)
     EXPECT_EQ(rig.model().property("page").toString(), "settings");
 }
 
+// Logout (SIGTERM, SIGHUP), Ctrl+C in a terminal (SIGINT) and the X server
+// going away all end a presentation as Stop does: it is counted and recorded.
+TEST_F(ShellDesktop, ASignalOrALostDisplayRecordsThePresentationBeforeTheEnd)
+{
+    const struct
+    {
+        const char *what;
+        int signal; // 0: the display is lost
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"lost display", 0}};
+    for (const auto &c : cases) {
+        ShellRig rig;
+        bool ended = false;
+        bool displayGone = false;
+        std::optional<int> exitStatus;
+        {
+            KorvaniApp app(rig.engine(), rig.model(),
+                           {false, [&] { ended = true; }, [&] { return displayGone; },
+                            [&](int status) { exitStatus = status; }});
+            app.launch();
+            rig.present(false);
+            rig.gestures(5);
+            if (c.signal) {
+                ::raise(c.signal);
+                waitFor([&] { return ended; });
+                EXPECT_TRUE(ended) << c.what;
+            } else {
+                displayGone = true;
+                // What Qt says just before it ends the process.
+                qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+                EXPECT_EQ(exitStatus, 0) << c.what;
+            }
+        }
+        EXPECT_FALSE(rig.model().running()) << c.what;
+        ASSERT_EQ(Store::recents().size(), 1u) << c.what;
+        EXPECT_EQ(Store::recents().front().gestures, 5) << c.what;
+        EXPECT_EQ(Store::stats().goodSessions, 1) << c.what;
+    }
+}
+
 } // namespace

@@ -2,21 +2,32 @@
 #include "shell/AppIconImages.h"
 #include "shell/DesktopAppearance.h"
 #include "shell/MenuTitles.h"
+#include "shell/ProcessEnd.h"
 #include "shell/RelaunchRule.h"
 #include "shell/SingleInstance.h"
 #include "shell/StatusIconEngine.h"
 #include "core/store/StoredDefaults.h"
+#include "support/FakeTime.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -115,40 +126,322 @@ void spinUntil(Done done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A private folder of the test's own for the socket, as socketPath() makes.
+struct SocketFolder
+{
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("korvani.socket")); }
+};
+
+// A listening socket at `path` made outside Qt; `uid` listens when given
+// (the credentials a connecting peer sees are those of the listen call).
+// Returns the listener's pid (a child), or 0 when this process listens on
+// the returned descriptor in `fd`.
+pid_t listenAt(const QString &path, std::optional<uid_t> uid, int *fd)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    *fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, encoded.constData(), sizeof(address.sun_path) - 1);
+    if (::bind(*fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+        return -1;
+    if (!uid)
+        return 0;
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(*uid) != 0 || ::setuid(*uid) != 0 || ::listen(*fd, 16) != 0)
+            ::_exit(1);
+        ::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    char byte = 0;
+    ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(*fd);
+    *fd = -1;
+    return byte == 'x' ? child : -1;
+}
+
+// A client socket connected to `path`, non-blocking; -1 when refused.
+int connectTo(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, encoded.constData(), sizeof(address.sun_path) - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
 {
-    const QString name = QStringLiteral("korvani-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    SingleInstance first(name);
-    ASSERT_TRUE(first.claim());
+    SocketFolder folder;
+    FakeTime time;
+    SingleInstance first(folder.path(), time);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::running);
     int shows = 0;
     QObject::connect(&first, &SingleInstance::showRequested, [&] { ++shows; });
 
-    SingleInstance second(name);
-    EXPECT_FALSE(second.claim());
-    spinUntil([&] { return shows == 1; });
-    EXPECT_EQ(shows, 1);
-
-    SingleInstance third(name);
-    EXPECT_FALSE(third.claim());
-    spinUntil([&] { return shows == 2; });
-    EXPECT_EQ(shows, 2);
+    for (int launch = 1; launch <= 2; ++launch) {
+        SingleInstance next(folder.path(), time);
+        EXPECT_EQ(next.claim(), SingleInstance::Claim::shown);
+        spinUntil([&] { return shows == launch; });
+        EXPECT_EQ(shows, launch);
+    }
+    spinUntil([&] { return first.openClients() == 0; });
+    EXPECT_EQ(first.openClients(), 0) << "each caller is closed after its line";
 }
 
-TEST(SingleInstance, TakesOverASocketLeftByACopyThatDied)
+TEST(SingleInstance, WhateverIsLeftInThePrivateFolderIsTakenOver)
 {
-    const QString name = QStringLiteral("korvani-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    // A socket file that nobody listens on, as a killed copy leaves it.
-    const QByteArray path = QFile::encodeName(QDir::temp().filePath(name));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-    ::close(fd);
-    ASSERT_TRUE(QFile::exists(QString::fromLocal8Bit(path)));
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"a socket that nobody listens on, as a killed copy leaves it",
+         [](const QString &path) {
+             int fd = -1;
+             listenAt(path, std::nullopt, &fd);
+             ::close(fd);
+         }},
+        {"a plain file",
+         [](const QString &path) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write("stale");
+         }},
+        {"a link to a file elsewhere", [](const QString &path) { QFile::link(QStringLiteral("/etc/hostname"), path); }},
+    };
+    for (const auto &c : cases) {
+        SocketFolder folder;
+        FakeTime time;
+        c.make(folder.path());
+        ASSERT_TRUE(QFileInfo(folder.path()).exists() || QFileInfo(folder.path()).isSymLink()) << c.what;
 
-    SingleInstance next(name);
-    EXPECT_TRUE(next.claim());
+        SingleInstance next(folder.path(), time);
+        EXPECT_EQ(next.claim(), SingleInstance::Claim::running) << c.what << ": " << next.failure().toStdString();
+        int shows = 0;
+        QObject::connect(&next, &SingleInstance::showRequested, [&] { ++shows; });
+        SingleInstance later(folder.path(), time);
+        EXPECT_EQ(later.claim(), SingleInstance::Claim::shown) << c.what;
+        spinUntil([&] { return shows == 1; });
+        EXPECT_EQ(shows, 1) << c.what;
+    }
+    // The link's target is untouched.
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/etc/hostname")).isFile());
+}
+
+// Two launches at the same moment: the second must not take the first's
+// place while the first has its lock but does not listen yet (or hangs).
+TEST(SingleInstance, ACopyHoldingTheLockIsNeverJoinedByASecond)
+{
+    SocketFolder folder;
+    FakeTime time;
+    const int starting = ::open(QFile::encodeName(folder.path() + QStringLiteral(".lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(starting, LOCK_EX | LOCK_NB), 0);
+
+    SingleInstance second(folder.path(), time);
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::failed);
+    EXPECT_TRUE(second.failure().contains(QStringLiteral("does not answer"))) << second.failure().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.path())) << "the second copy did not listen";
+
+    // Once the holder is gone (it ended or died), the next launch runs.
+    ::close(starting);
+    SingleInstance next(folder.path(), time);
+    EXPECT_EQ(next.claim(), SingleInstance::Claim::running) << next.failure().toStdString();
+}
+
+TEST(SingleInstance, AListenerOfAnotherUserIsNoCopyOfOurs)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    SocketFolder folder;
+    // The folder is open to the other user for this test only.
+    ::chmod(QFile::encodeName(folder.dir.path()).constData(), 0777);
+    int fd = -1;
+    const pid_t squatter = listenAt(folder.path(), uid_t(65534), &fd);
+    ASSERT_GT(squatter, 0);
+
+    FakeTime time;
+    SingleInstance copy(folder.path(), time);
+    EXPECT_EQ(copy.claim(), SingleInstance::Claim::running) << copy.failure().toStdString();
+    ::kill(squatter, SIGKILL);
+    ::waitpid(squatter, nullptr, 0);
+
+    // And the other way round: a caller of another user asks in vain.
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    int shows = 0;
+    QObject::connect(&copy, &SingleInstance::showRequested, [&] { ++shows; });
+    const pid_t caller = ::fork();
+    if (caller == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const int client = connectTo(folder.path());
+        ::_exit(client >= 0 && ::write(client, "show\n", 5) == 5 ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(caller, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user reached the socket";
+    SingleInstance ours(folder.path(), time);
+    EXPECT_EQ(ours.claim(), SingleInstance::Claim::shown);
+    spinUntil([&] { return shows >= 1; });
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shows, 1) << "only our own caller was heard";
+}
+
+TEST(SingleInstance, AFloodOfIdleOrEndlessCallersIsCutOffAndARealCallStillGetsThrough)
+{
+    SocketFolder folder;
+    FakeTime time;
+    SingleInstance copy(folder.path(), time);
+    ASSERT_EQ(copy.claim(), SingleInstance::Claim::running);
+    int shows = 0;
+    QObject::connect(&copy, &SingleInstance::showRequested, [&] { ++shows; });
+
+    // A stream without a newline: it is cut off after a few bytes, so its
+    // writes fail instead of piling up in the listener.
+    const int endless = connectTo(folder.path());
+    ASSERT_GE(endless, 0);
+    const QByteArray chunk(4096, 'x');
+    bool cutOff = false;
+    for (int i = 0; i < 4000 && !cutOff; ++i) {
+        if (::send(endless, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL) < 0 && errno != EAGAIN)
+            cutOff = true;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(cutOff) << "the listener kept reading a stream without a line";
+    ::close(endless);
+
+    // 2,000 callers that connect and say nothing.
+    std::vector<int> idle;
+    for (int i = 0; i < 2000; ++i) {
+        if (const int fd = connectTo(folder.path()); fd >= 0)
+            idle.push_back(fd);
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(copy.openClients(), SingleInstance::maxClients);
+
+    // A real launch queues behind them; each second lets the idle ones
+    // being served go, until its turn comes.
+    SingleInstance launch(folder.path(), time);
+    EXPECT_EQ(launch.claim(), SingleInstance::Claim::shown);
+    for (int second = 0; second < 200 && shows == 0; ++second) {
+        time.advanceMs(SingleInstance::clientTimeoutMs);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_LE(copy.openClients(), SingleInstance::maxClients);
+    }
+    EXPECT_EQ(shows, 1);
+    for (const int fd : idle)
+        ::close(fd);
+}
+
+TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanReach)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString own = temp.filePath(QStringLiteral("korvani-%1").arg(::getuid()));
+    const auto setRuntime = [&](const QByteArray &mode) {
+        ::chmod(QFile::encodeName(runtime.path()).constData(), mode.toUInt(nullptr, 8));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    };
+    QString error;
+
+    setRuntime("700");
+    EXPECT_EQ(SingleInstance::socketPath(&error), runtime.filePath(QStringLiteral("korvani.socket")));
+
+    // A runtime folder open to others is passed over for a private one of our own.
+    setRuntime("777");
+    EXPECT_EQ(SingleInstance::socketPath(&error), own + QStringLiteral("/korvani.socket"));
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
+                                              | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+              QFile::Permissions());
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstance::socketPath(&error), own + QStringLiteral("/korvani.socket"));
+
+    // Our folder's name taken by a link or a file: no socket there.
+    QDir(own).removeRecursively();
+    QFile::link(runtime.path(), own);
+    EXPECT_EQ(SingleInstance::socketPath(&error), QString());
+    EXPECT_TRUE(error.contains(QStringLiteral("symbolic link"))) << error.toStdString();
+    QFile::remove(own);
+    QFile file(own);
+    file.open(QIODevice::WriteOnly);
+    file.close();
+    EXPECT_EQ(SingleInstance::socketPath(&error), QString());
+    EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
+    qunsetenv("TMPDIR");
+}
+
+TEST(ProcessEnd, TerminationSignalsEndTheProgramThroughTheEventLoop)
+{
+    int ends = 0;
+    ProcessEnd ending({[&] { ++ends; }, [] { return false; }, {}});
+    int expected = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::raise(signal);
+        ++expected;
+        // The handler only writes to the pipe; the end runs in the loop.
+        EXPECT_EQ(ends, expected - 1) << signal;
+        spinUntil([&] { return ends == expected; });
+        EXPECT_EQ(ends, expected) << signal;
+    }
+}
+
+// The display going away: Qt warns, then ends the process with status 1
+// while threads still run. What was recorded on the way decides.
+TEST(ProcessEnd, ALostDisplayRecordsAndEndsWithStatusZeroBeforeAnythingIsTornDown)
+{
+    const struct
+    {
+        const char *what;
+        bool broken;
+        bool warnFirst;
+        int status;
+        char recorded;
+    } cases[] = {
+        {"Qt warns about the broken connection", true, true, 0, 'r'},
+        {"the process exits without a warning", true, false, 0, 'r'},
+        {"another failure with the display whole keeps its status", false, false, 1, 0},
+    };
+    for (const auto &c : cases) {
+        int record[2];
+        ASSERT_EQ(::pipe(record), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(record[0]);
+            ProcessEnd ending({[] {}, [&] { return c.broken; }, [&] { ::write(record[1], "r", 1); }});
+            if (c.warnFirst)
+                qWarning("The X11 connection broke");
+            std::exit(1);
+        }
+        ::close(record[1]);
+        char byte = 0;
+        ::read(record[0], &byte, 1);
+        ::close(record[0]);
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+        EXPECT_EQ(byte, c.recorded) << c.what;
+    }
 }
 
 TEST(StatusIconEngine, DrawsAtTheSizeAskedInAnInkForThePanel)

@@ -40,12 +40,14 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
 
             Text {
+                textFormat: Text.PlainText
                 text: row.title
                 font: Fonts.body(row.compact ? 13 : 15, true)
                 color: row.highlighted ? G.onSignal : G.ink
                 Layout.fillWidth: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "detail"
                 visible: row.detail.length > 0
                 text: row.detail

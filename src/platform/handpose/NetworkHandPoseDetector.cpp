@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,12 +28,22 @@ constexpr int maxHandsAtOnce = 4;
 // Frames larger than this on a side are refused as invalid.
 constexpr int maxFrameSide = 16384;
 
-std::unique_ptr<HandNetwork> loadNetwork(const std::string &path, const HandPoseOptions &options)
+// The network in the model at `path`; when it cannot be used, the first such
+// model is named in `problem`.
+std::unique_ptr<HandNetwork> loadNetwork(const std::string &path, const HandPoseOptions &options,
+                                         std::optional<HandModelProblem> &problem)
 {
     std::string reason;
     std::unique_ptr<HandNetwork> net = HandNetwork::load(path, options.engine, options.threads, &reason);
-    if (!net)
+    if (!net) {
         std::fprintf(stderr, "Korvani hand pose: cannot use the model \"%s\": %s\n", path.c_str(), reason.c_str());
+        if (!problem) {
+            struct stat info{};
+            const size_t slash = path.rfind('/');
+            problem = HandModelProblem{slash == std::string::npos ? path : path.substr(slash + 1),
+                                       ::stat(path.c_str(), &info) != 0};
+        }
+    }
     return net;
 }
 
@@ -170,8 +181,10 @@ private:
     int m_frameHeight = 0;
 };
 
-NetworkHandPoseDetector::NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks)
+NetworkHandPoseDetector::NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks,
+                                                 std::optional<HandModelProblem> problem)
     : m_networks(std::move(networks))
+    , m_problem(std::move(problem))
 {
 }
 
@@ -190,8 +203,11 @@ std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromFiles(cons
                                                                             const std::string &landmarkModel,
                                                                             const HandPoseOptions &options)
 {
-    return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(std::make_unique<HandPoseNetworks>(
-        loadNetwork(palmModel, options), loadNetwork(landmarkModel, options))));
+    std::optional<HandModelProblem> problem;
+    std::unique_ptr<HandNetwork> palm = loadNetwork(palmModel, options, problem);
+    std::unique_ptr<HandNetwork> landmark = loadNetwork(landmarkModel, options, problem);
+    return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(
+        std::make_unique<HandPoseNetworks>(std::move(palm), std::move(landmark)), std::move(problem)));
 }
 
 bool NetworkHandPoseDetector::isReady() const

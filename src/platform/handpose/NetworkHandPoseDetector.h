@@ -16,7 +16,8 @@ class HandPoseNetworks;
 // then only on frames whose picture moved or every few frames (PalmSchedule).
 //
 // A detector whose models are missing or invalid says so once on standard
-// error when it is made, then reports no hands.
+// error when it is made and names the model in modelProblem(), then reports
+// no hands.
 class NetworkHandPoseDetector : public HandPoseDetector
 {
 public:
@@ -34,9 +35,11 @@ public:
     std::vector<DetectedHand> detect(const FrameView &frame, int maxHands) override;
     void reset() override;
     void pictureMoved() override;
+    std::optional<HandModelProblem> modelProblem() const override { return m_problem; }
 
 private:
-    explicit NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks);
+    NetworkHandPoseDetector(std::unique_ptr<HandPoseNetworks> networks, std::optional<HandModelProblem> problem);
 
     std::unique_ptr<HandPoseNetworks> m_networks;
+    std::optional<HandModelProblem> m_problem;
 };

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
+#include "platform/DisplayConnection.h"
+
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -76,4 +78,10 @@ std::optional<quint32> X11Connection::value32(xcb_window_t window, xcb_atom_t pr
     if (values.empty())
         return std::nullopt;
     return values.front();
+}
+
+bool displayConnectionBroken()
+{
+    const X11Connection x = X11Connection::qt();
+    return x && xcb_connection_has_error(x.connection) != 0;
 }

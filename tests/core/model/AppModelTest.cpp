@@ -204,6 +204,39 @@ TEST(AppModelSessions, refusalsLeaveOnlyAMessage)
     }
 }
 
+TEST(AppModelSessions, aHandModelThatCannotBeUsedRefusesStartAndNothingClaimsToBeOn)
+{
+    const struct
+    {
+        bool missing;
+        const char *message;
+    } cases[] = {
+        {false, "Hand tracking could not start: the hand model hand_landmark_full.tflite is damaged; reinstall Korvani."},
+        {true, "Hand tracking could not start: the hand model hand_landmark_full.tflite is missing; reinstall Korvani."},
+    };
+    for (const auto &c : cases) {
+        ModelRig::Options options;
+        options.modelProblem = HandModelProblem{"hand_landmark_full.tflite", c.missing};
+        ModelRig rig(options);
+        int runStates = 0;
+        QObject::connect(rig.model.get(), &AppModel::runStateChanged, [&] { ++runStates; });
+        rig.model->start();
+        rig.pump();
+        EXPECT_FALSE(rig.model->running()) << c.message;
+        EXPECT_EQ(runStates, 0) << "the state never read on";
+        EXPECT_FALSE(rig.model->cameraOn()) << c.message;
+        EXPECT_EQ(rig.model->overlay().panel(), nullptr) << "no \"Korvani on\" label";
+        EXPECT_EQ(rig.model->message(), QString::fromUtf8(c.message));
+
+        // The Practice Zone, which needs hands too, hears the same.
+        ModelRig practice(options);
+        practice.model->beginPractice();
+        practice.pump();
+        EXPECT_FALSE(practice.model->cameraOn());
+        EXPECT_EQ(practice.model->message(), QString::fromUtf8(c.message));
+    }
+}
+
 TEST(AppModelSessions, startPresentsOnTheTargetAndStartsTheCamera)
 {
     ModelRig rig;

@@ -80,6 +80,8 @@ public:
         // empty).
         std::function<std::unique_ptr<GestureEngine>()> makeEngine;
         std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
+        // A hand model the detector cannot use.
+        std::optional<HandModelProblem> modelProblem;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -168,7 +170,9 @@ private:
         trackerParts.queue = queue;
         trackerParts.sessionQueue = sessionQueue;
         trackerParts.camera = camera;
-        trackerParts.detector = std::make_unique<FakeDetector>(&trackerTime);
+        auto detector = std::make_unique<FakeDetector>(&trackerTime);
+        detector->problem = options.modelProblem;
+        trackerParts.detector = std::move(detector);
         trackerParts.clock = &trackerTime;
         trackerParts.timers = &trackerTime;
         if (options.makeEngine) {

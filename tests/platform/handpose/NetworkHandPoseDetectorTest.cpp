@@ -68,6 +68,8 @@ TEST(NetworkHandPoseDetector, missingOrDamagedModelsAreNamedOnceAndGiveNoHands)
         auto d = NetworkHandPoseDetector::fromFiles(path, ModelFiles::path("hand_landmark_lite"));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(d->isReady()) << path;
+        const std::string file = path.substr(path.rfind('/') + 1);
+        EXPECT_EQ(d->modelProblem(), (HandModelProblem{file, file == "absent.tflite"})) << path;
         EXPECT_NE(said.find(path), std::string::npos) << said;
         EXPECT_EQ(said.find(path), said.rfind(path)) << "named once: " << said;
 

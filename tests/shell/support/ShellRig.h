@@ -80,6 +80,21 @@ public:
             model().togglePause();
         settle();
     }
+    // Presenting, the tracker reports `count` gestures.
+    void gestures(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            EngineOutput out;
+            out.status = QStringLiteral("point");
+            out.shape = QStringLiteral("point");
+            out.enabled = true;
+            out.events = {EngineEvent{QStringLiteral("SWIPE_RIGHT"), std::nullopt, std::nullopt}};
+            TrackerFrame frame;
+            frame.present = out;
+            frame.time = 5000 + i * 100;
+            model().handleFrame(frame);
+        }
+    }
     // The item of that object name at or below `item` in the visual tree,
     // where loaders and repeaters hang the views they make.
     static QQuickItem *findIn(QQuickItem *item, const QString &name)

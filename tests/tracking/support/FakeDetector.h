@@ -30,6 +30,7 @@ public:
     }
     void reset() override { ++resets; }
     void pictureMoved() override { m_moved = true; }
+    std::optional<HandModelProblem> modelProblem() const override { return problem; }
 
     std::deque<std::vector<DetectedHand>> results;
     std::deque<double> costsMs;
@@ -38,6 +39,7 @@ public:
     int resets = 0;
     // For each call, whether the picture was said to have moved before it.
     std::vector<bool> movedBefore;
+    std::optional<HandModelProblem> problem;
 
 private:
     FakeTime *m_clock;

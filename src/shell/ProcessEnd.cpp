@@ -1,0 +1,107 @@
+#include "shell/ProcessEnd.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The self-pipe: the handler writes a byte, the event loop reads it.
+int pipeEnds[2] = {-1, -1};
+ProcessEnd *armed = nullptr;
+bool atExitRegistered = false;
+QtMessageHandler previousHandler = nullptr;
+
+extern "C" void onEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds an end that has not been handled yet.
+    [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
+    errno = saved;
+}
+
+// Qt warns just before it ends the process for a lost display, while the
+// program is still whole; every warning checks the connection.
+void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (previousHandler)
+        previousHandler(type, context, text);
+    ProcessEnd::endIfDisplayLost();
+}
+
+} // namespace
+
+ProcessEnd::ProcessEnd(Actions actions, QObject *parent)
+    : QObject(parent)
+    , m_actions(std::move(actions))
+{
+    Q_ASSERT(!armed);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0) {
+        m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &ProcessEnd::signalled);
+        struct sigaction action{};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : endSignals)
+            ::sigaction(signal, &action, nullptr);
+    }
+    armed = this;
+    previousHandler = qInstallMessageHandler(onMessage);
+    if (!atExitRegistered)
+        atExitRegistered = std::atexit(&ProcessEnd::endIfDisplayLost) == 0;
+}
+
+ProcessEnd::~ProcessEnd()
+{
+    armed = nullptr;
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : endSignals)
+        ::sigaction(signal, &action, nullptr);
+    delete m_notifier;
+    for (int &end : pipeEnds) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+}
+
+void ProcessEnd::signalled()
+{
+    char bytes[64];
+    while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+    }
+    if (m_actions.end)
+        m_actions.end();
+}
+
+void ProcessEnd::endIfDisplayLost()
+{
+    ProcessEnd *self = armed;
+    if (!self || QThread::currentThread() != self->thread() || !self->m_actions.displayBroken
+        || !self->m_actions.displayBroken())
+        return;
+    armed = nullptr;
+    if (self->m_actions.displayLost)
+        self->m_actions.displayLost();
+    std::fflush(nullptr);
+    if (self->m_actions.exitNow)
+        self->m_actions.exitNow(0);
+    else
+        ::_exit(0);
+}

@@ -1,0 +1,311 @@
+// The built program as the desktop runs it, each case on an X display of its
+// own (Xvfb with openbox) and with folders of its own: how it ends, and what
+// it does with names that another program chose.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/prctl.h>
+
+namespace {
+
+const QString clip = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/Megamind.avi");
+
+// Polls `done` while the event loop runs, up to `tries` times 100 ms.
+bool waitFor(const std::function<bool()> &done, int tries = 150)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(80);
+    }
+    return done();
+}
+
+std::string missingTool()
+{
+    for (const char *tool : {"Xvfb", "openbox", "xdotool", "xmessage"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return tool;
+    }
+    return {};
+}
+
+// An X server with a window manager, ended with the test.
+class OwnDisplay
+{
+public:
+    OwnDisplay()
+    {
+        int number = 500 + int(QCoreApplication::applicationPid() % 300);
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        name = QStringLiteral(":%1").arg(number);
+        startChild(m_server, QStringLiteral("Xvfb"), {name, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                      QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                                      QStringLiteral("tcp")});
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (!waitFor([&] { return QFileInfo::exists(socket); }))
+            return;
+        startChild(m_windowManager, QStringLiteral("openbox"), {});
+        ready = waitFor([&] { return wmReady(); });
+    }
+    ~OwnDisplay()
+    {
+        for (QProcess *p : {&m_windowManager, &m_server}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    // The X server goes away, as when the session ends or it crashes.
+    void kill()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    struct Result
+    {
+        int exitCode = -1;
+        QString output;
+    };
+    // xdotool with these arguments on this display.
+    Result run(const QStringList &arguments) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral("xdotool"), arguments);
+        p.waitForFinished();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()};
+    }
+    bool hasWindow(const QString &title) const
+    {
+        return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^%1$").arg(title)})
+                   .exitCode
+            == 0;
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), name);
+        return env;
+    }
+    void startChild(QProcess &process, const QString &program, const QStringList &arguments) const
+    {
+        process.setProcessEnvironment(environment());
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+    }
+
+    QString name;
+    bool ready = false;
+
+private:
+    bool wmReady() const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        p.waitForFinished();
+        return p.readAllStandardOutput().contains("window id");
+    }
+
+    QProcess m_server;
+    QProcess m_windowManager;
+};
+
+// Korvani with a home, runtime and temporary folder of its own, consented as
+// a demo machine, watching the recorded clip instead of a camera.
+class Program
+{
+public:
+    explicit Program(const OwnDisplay &display) : m_display(display)
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("config/Korvani"));
+        QDir(m_root.path()).mkpath(QStringLiteral("run"));
+        QDir(m_root.path()).mkpath(QStringLiteral("tmp"));
+        QFile::setPermissions(m_root.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile conf(record(QStringLiteral("Korvani.conf")));
+        conf.open(QIODevice::WriteOnly);
+        conf.write("[General]\nKorvaniDemoConsent=true\n");
+    }
+    ~Program()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    QString record(const QString &name) const { return m_root.filePath(QStringLiteral("config/Korvani/") + name); }
+
+    bool start()
+    {
+        QProcessEnvironment env = m_display.environment();
+        env.insert(QStringLiteral("HOME"), m_root.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("TMPDIR"), m_root.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("KORVANI_CAMERA_CLIP"), clip);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start(QStringLiteral(KORVANI_PROGRAM), {});
+        return waitFor([&] { return m_display.hasWindow(QStringLiteral("Korvani")) || !running(); }) && running();
+    }
+    // The global chord Start/Stop, as the presenter presses it.
+    bool toggle(bool presenting)
+    {
+        m_display.run({QStringLiteral("key"), QStringLiteral("alt+shift+g")});
+        return waitFor([&] { return m_display.hasWindow(QStringLiteral("Korvani overlay")) == presenting; });
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
+    // Its exit status, or -1 when it did not exit normally (a crash, an
+    // abort); the output is kept for the failure message.
+    int ended()
+    {
+        waitFor([&] { return !running(); });
+        output += QString::fromLocal8Bit(m_process.readAll());
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    QString output;
+
+private:
+    const OwnDisplay &m_display;
+    QTemporaryDir m_root;
+    QProcess m_process;
+};
+
+class ProgramDesktop : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string tool = missingTool(); !tool.empty())
+            GTEST_SKIP() << tool << " is missing: desktop test skipped";
+        if (!QFileInfo::exists(clip))
+            GTEST_SKIP() << "opencv-doc's clip is missing: desktop test skipped";
+    }
+};
+
+TEST_F(ProgramDesktop, ASignalOrALostDisplayEndsAPresentationCleanlyWithStatusZero)
+{
+    const struct
+    {
+        const char *what;
+        int signal; // 0: the X server goes away
+    } cases[] = {
+        {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT},      {"SIGHUP", SIGHUP},
+        {"lost display", 0},  {"lost display again", 0}, {"lost display a third time", 0},
+    };
+    for (const auto &c : cases) {
+        OwnDisplay display;
+        ASSERT_TRUE(display.ready) << c.what;
+        Program korvani(display);
+        ASSERT_TRUE(korvani.start()) << c.what;
+        ASSERT_TRUE(korvani.toggle(true)) << c.what << ": it did not start presenting";
+        // Let the clip camera's threads run.
+        waitFor([] { return false; }, 10);
+        if (c.signal)
+            korvani.signal(c.signal);
+        else
+            display.kill();
+        EXPECT_EQ(korvani.ended(), 0) << c.what << "\n" << korvani.output.toStdString();
+        EXPECT_FALSE(korvani.output.contains(QStringLiteral("terminate"))) << c.what << korvani.output.toStdString();
+    }
+}
+
+TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetwork)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    int requests = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = listener.nextPendingConnection()) {
+            ++requests;
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    const QString hostile = QStringLiteral("<img src=\"http://127.0.0.1:%1/p.png\">").arg(listener.serverPort());
+
+    OwnDisplay display;
+    ASSERT_TRUE(display.ready);
+    Program korvani(display);
+    // A session recorded by an earlier launch, under that name.
+    {
+        QFile recents(korvani.record(QStringLiteral("recents.json")));
+        ASSERT_TRUE(recents.open(QIODevice::WriteOnly));
+        QJsonObject earlier{{QStringLiteral("id"), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e")},
+                            {QStringLiteral("app"), hostile},
+                            {QStringLiteral("startedAt"), 819000000.0},
+                            {QStringLiteral("duration"), 60.0},
+                            {QStringLiteral("gestures"), 5}};
+        recents.write(QJsonDocument(QJsonArray{earlier}).toJson());
+    }
+
+    // A window of another program whose class is that text, in front.
+    QProcess other;
+    display.startChild(other, QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("other"),
+                                                          QStringLiteral("slides")});
+    ASSERT_TRUE(waitFor([&] { return display.hasWindow(QStringLiteral("other")); }));
+    const QString window =
+        display.run({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^other$")}).output.section(u'\n', 0, 0);
+    ASSERT_EQ(display.run({QStringLiteral("set_window"), QStringLiteral("--class"), hostile, window}).exitCode, 0);
+
+    ASSERT_TRUE(korvani.start());
+    display.run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(korvani.toggle(true));
+    // The window shows the presentation's readouts a moment; a fetch would
+    // reach the listener meanwhile.
+    display.run({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Korvani$"),
+                 QStringLiteral("windowactivate")});
+    waitFor([&] { return requests > 0; }, 20);
+    ASSERT_TRUE(korvani.toggle(false));
+    korvani.signal(SIGTERM);
+    EXPECT_EQ(korvani.ended(), 0) << korvani.output.toStdString();
+
+    // The next launch reads the name back from the records.
+    ASSERT_TRUE(korvani.start());
+    waitFor([&] { return requests > 0; }, 20);
+    korvani.signal(SIGTERM);
+    korvani.ended();
+
+    EXPECT_EQ(requests, 0) << "Korvani fetched the image a window class named";
+    QFile recents(korvani.record(QStringLiteral("recents.json")));
+    ASSERT_TRUE(recents.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    const QJsonDocument stored = QJsonDocument::fromJson(recents.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    ASSERT_TRUE(stored.isArray());
+    ASSERT_FALSE(stored.array().isEmpty());
+    EXPECT_EQ(stored.array().first().toObject().value(QStringLiteral("app")).toString(), hostile);
+    other.kill();
+    other.waitForFinished();
+}
+
+} // namespace
