@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/handpose/XnnpackNetwork.h"
+#include "platform/handpose/CpuNetwork.h"
 
 // Which models the hand-pose detector uses and how it runs them.
 struct HandPoseOptions
@@ -8,7 +8,7 @@ struct HandPoseOptions
     enum class ModelSize { full, lite };
 
     ModelSize size = ModelSize::full;
-    HandNetwork::Engine engine = &XnnpackNetwork::build;
+    HandNetwork::Engine engine = &CpuNetwork::build;
     // Threads each network runs on. One keeps a tracking frame well inside
     // the 33 ms of a 30 frames/s camera; XNNPACK's pool workers spin between
     // jobs, so a second thread costs about three times the CPU on a two-core
