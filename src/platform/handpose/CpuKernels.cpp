@@ -140,6 +140,14 @@ AVX2_FMA void tileAvx2(int k, const float *a, size_t lda, const float *w, const 
         }
     }
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    if (cols == panel && !slopes) { // the common case, straight to the output
+#pragma GCC unroll 6
+        for (int r = 0; r < rows; ++r) {
+            _mm256_storeu_ps(c + size_t(r) * ldc, _mm256_min_ps(_mm256_max_ps(lo[r], min), max));
+            _mm256_storeu_ps(c + size_t(r) * ldc + 8, _mm256_min_ps(_mm256_max_ps(hi[r], min), max));
+        }
+        return;
+    }
     float slopeCopy[panel] = {};
     if (slopes && cols < panel) {
         std::memcpy(slopeCopy, slopes, size_t(cols) * sizeof(float));
@@ -207,6 +215,7 @@ AVX2_FMA void depthwisePixelAvx2(const Window &w, const float *in, const float *
     int c = firstChannel;
     for (; c + 32 <= ch; c += 32) {
         __m256 s[4];
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
             s[j] = _mm256_loadu_ps(bias + c + 8 * j);
         for (int ky = ky0; ky < ky1; ++ky) {
@@ -215,10 +224,12 @@ AVX2_FMA void depthwisePixelAvx2(const Window &w, const float *in, const float *
             for (int kx = kx0; kx < kx1; ++kx) {
                 const float *xp = x + size_t(x0 + kx * w.dilationW) * ch;
                 const float *fp = f + size_t(kx) * ch;
+#pragma GCC unroll 4
                 for (int j = 0; j < 4; ++j)
                     s[j] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + 8 * j), _mm256_loadu_ps(fp + 8 * j), s[j]);
             }
         }
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
             _mm256_storeu_ps(o + c + 8 * j, finish8(s[j], min, max, e.slopes ? e.slopes + c + 8 * j : nullptr));
     }
@@ -257,6 +268,7 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
     for (; c + 16 <= ch; c += 16) {
         __m256 s[4][2];
         const __m256 b0 = _mm256_loadu_ps(bias + c), b1 = _mm256_loadu_ps(bias + c + 8);
+#pragma GCC unroll 4
         for (int p = 0; p < 4; ++p) {
             s[p][0] = b0;
             s[p][1] = b1;
@@ -274,6 +286,7 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
                 }
             }
         }
+#pragma GCC unroll 4
         for (int p = 0; p < 4; ++p) {
             _mm256_storeu_ps(o + p * outStep + c, finish8(s[p][0], min, max, e.slopes ? e.slopes + c : nullptr));
             _mm256_storeu_ps(o + p * outStep + c + 8,
@@ -421,17 +434,33 @@ void sum(Isa isa, size_t positions, int channels, const float *a, const float *b
 
 void gatherWindows(const Window &w, const float *in, int first, int count, float *rows)
 {
-    const size_t span = size_t(w.channels) * sizeof(float);
+    // Copies n floats; a few are copied inline, as a call would cost more.
+    const auto copy = [](const float *from, size_t n, float *to) {
+        if (n < 16)
+            for (size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        else
+            std::memcpy(to, from, n * sizeof(float));
+    };
+    const size_t channels = size_t(w.channels);
     for (int position = first; position < first + count; ++position) {
         const int oy = position / w.outW, ox = position % w.outW;
+        const int ix0 = ox * w.strideW - w.padLeft;
+        const bool wholeRow = w.dilationW == 1 && ix0 >= 0 && ix0 + w.kernelW <= w.width;
         for (int ky = 0; ky < w.kernelH; ++ky) {
             const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
-            for (int kx = 0; kx < w.kernelW; ++kx, rows += w.channels) {
-                const int ix = ox * w.strideW - w.padLeft + kx * w.dilationW;
+            const float *line = in + size_t(iy) * size_t(w.width) * channels;
+            if (iy >= 0 && iy < w.height && wholeRow) { // the window's row lies in one piece
+                copy(line + size_t(ix0) * channels, size_t(w.kernelW) * channels, rows);
+                rows += size_t(w.kernelW) * channels;
+                continue;
+            }
+            for (int kx = 0; kx < w.kernelW; ++kx, rows += channels) {
+                const int ix = ix0 + kx * w.dilationW;
                 if (iy < 0 || iy >= w.height || ix < 0 || ix >= w.width)
-                    std::memset(rows, 0, span);
+                    std::fill_n(rows, channels, 0.0f);
                 else
-                    std::memcpy(rows, in + (size_t(iy) * w.width + ix) * w.channels, span);
+                    copy(line + size_t(ix) * channels, channels, rows);
             }
         }
     }
