@@ -63,11 +63,11 @@ void productPortable(int m, const float *a, size_t lda, const PackedMatrix &b, c
 }
 
 void depthwisePortable(const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-                       const Epilogue &e, float *out)
+                       const Epilogue &e, int firstRow, int rowCount, float *out)
 {
     const int outChannels = w.channels * multiplier;
     std::vector<float> acc(size_t(outChannels), 0.0f);
-    for (int oy = 0; oy < w.outH; ++oy) {
+    for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         taps(oy * w.strideH - w.padTop, w.dilationH, w.kernelH, w.height, ky0, ky1);
         for (int ox = 0; ox < w.outW; ++ox) {
@@ -92,7 +92,7 @@ void depthwisePortable(const Window &w, int multiplier, const float *in, const f
                     }
                 }
             }
-            float *o = out + (size_t(oy) * w.outW + ox) * outChannels;
+            float *o = out + (size_t(oy - firstRow) * w.outW + ox) * outChannels;
             for (int ch = 0; ch < outChannels; ++ch)
                 o[ch] = finish(acc[size_t(ch)], e, ch);
         }
@@ -256,7 +256,8 @@ AVX2_FMA void depthwisePixelAvx2(const Window &w, const float *in, const float *
 
 // Four neighbouring output positions whose windows lie wholly inside the
 // input's columns, taps rows [ky0, ky1): each tap's weights are loaded once
-// for all four, and 16 channels at a time keep eight sums going.
+// for all four, and 16 channels at a time keep eight sums going (then 8 at a
+// time, four sums).
 AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *weights, const float *bias,
                                 const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
 {
@@ -293,6 +294,27 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
                              finish8(s[p][1], min, max, e.slopes ? e.slopes + c + 8 : nullptr));
         }
     }
+    for (; c + 8 <= ch; c += 8) {
+        __m256 s[4];
+        const __m256 b0 = _mm256_loadu_ps(bias + c);
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p)
+            s[p] = b0;
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0)) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            for (int kx = 0; kx < w.kernelW; ++kx) {
+                const float *xp = x + size_t(kx * w.dilationW) * ch;
+                const __m256 f0 = _mm256_loadu_ps(f + size_t(kx) * ch);
+#pragma GCC unroll 4
+                for (int p = 0; p < 4; ++p)
+                    s[p] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + p * step), f0, s[p]);
+            }
+        }
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p)
+            _mm256_storeu_ps(o + p * outStep + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+    }
     // The last channels, position by position.
     if (c < ch)
         for (int p = 0; p < 4; ++p)
@@ -301,7 +323,7 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
 }
 
 AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
-                            const Epilogue &e, float *out)
+                            const Epilogue &e, int firstRow, int rowCount, float *out)
 {
     // The output columns whose windows lie wholly inside the input.
     int inner0 = 0;
@@ -310,11 +332,11 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
     int inner1 = inner0;
     while (inner1 < w.outW && inner1 * w.strideW - w.padLeft + (w.kernelW - 1) * w.dilationW < w.width)
         ++inner1;
-    for (int oy = 0; oy < w.outH; ++oy) {
+    for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         const int y0 = oy * w.strideH - w.padTop;
         taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
-        float *row = out + size_t(oy) * w.outW * w.channels;
+        float *row = out + size_t(oy - firstRow) * w.outW * w.channels;
         for (int ox = 0; ox < w.outW;) {
             const int x0 = ox * w.strideW - w.padLeft;
             if (ox >= inner0 && ox + 4 <= inner1) {
@@ -403,16 +425,16 @@ Padded padded(int size, int kernel, int stride, int dilation, bool same)
 }
 
 void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-               const Epilogue &epilogue, float *out)
+               const Epilogue &epilogue, int firstRow, int rowCount, float *out)
 {
 #if KORVANI_HAS_AVX2_KERNELS
     if (isa == Isa::avx2 && multiplier == 1) {
         const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
-        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, out);
+        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out);
     }
 #endif
     (void)isa;
-    depthwisePortable(w, multiplier, in, weights, bias, epilogue, out);
+    depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out);
 }
 
 void sum(Isa isa, size_t positions, int channels, const float *a, const float *b, const Epilogue &epilogue,

@@ -68,9 +68,10 @@ Padded padded(int size, int kernel, int stride, int dilation, bool same);
 
 // Depthwise convolution with `multiplier` outputs per input channel:
 // weights kernelH × kernelW × (channels × multiplier), bias one per output
-// channel (or none).
+// channel (or none). Computes the output rows [firstRow, firstRow + rowCount)
+// into `out`, which holds just those rows.
 void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-               const Epilogue &epilogue, float *out);
+               const Epilogue &epilogue, int firstRow, int rowCount, float *out);
 
 // The rows a convolution's matrix product reads: for `count` output
 // positions from `first` on (in row-major order), the window's values

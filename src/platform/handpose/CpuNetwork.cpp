@@ -92,11 +92,19 @@ public:
             // result is done by that operator as it writes.
             int out = op.outputs[0];
             const float *slopes = nullptr;
-            if (op.code == TfliteOp::conv2d || op.code == TfliteOp::depthwiseConv2d || op.code == TfliteOp::add) {
-                if (const int j = onlyPreluReading(out); j >= 0) {
+            if (op.code == TfliteOp::conv2d || op.code == TfliteOp::depthwiseConv2d || op.code == TfliteOp::add)
+                slopes = fusedPrelu(out, done);
+            // A depthwise convolution whose only reader is a 1×1 convolution
+            // hands it its result a few rows at a time, while they are in the
+            // cache, instead of writing the whole (widest) tensor out.
+            if (op.code == TfliteOp::depthwiseConv2d) {
+                if (const int j = onlyPointwiseReading(out); j >= 0) {
                     done[size_t(j)] = true;
-                    slopes = channelSlopes(m_model.operators[size_t(j)]);
-                    out = m_model.operators[size_t(j)].outputs[0];
+                    const TfliteOperator &pointwise = m_model.operators[size_t(j)];
+                    int pointwiseOut = pointwise.outputs[0];
+                    const float *pointwiseSlopes = fusedPrelu(pointwiseOut, done);
+                    addDepthwiseThenPointwise(op, slopes, pointwise, pointwiseOut, pointwiseSlopes);
+                    continue;
                 }
             }
             add(op, out, slopes);
@@ -136,6 +144,37 @@ private:
         if (!values)
             throw CpuRefused{"tensor " + std::to_string(t) + " is not an int32 constant"};
         return *values;
+    }
+
+    // The slopes of a PReLU that is the only reader of tensor t, which then
+    // stands for the PReLU's result; marks the PReLU done.
+    const float *fusedPrelu(int &t, std::vector<bool> &done)
+    {
+        const int j = onlyPreluReading(t);
+        if (j < 0)
+            return nullptr;
+        done[size_t(j)] = true;
+        t = m_model.operators[size_t(j)].outputs[0];
+        return channelSlopes(m_model.operators[size_t(j)]);
+    }
+
+    // The 1×1 convolution with stride 1 that is the only reader of an image
+    // tensor t, or -1.
+    int onlyPointwiseReading(int t) const
+    {
+        if (m_readers[size_t(t)] != 1 || m_lastRead[size_t(t)] >= int(m_model.operators.size()))
+            return -1;
+        const int j = m_lastRead[size_t(t)];
+        const TfliteOperator &next = m_model.operators[size_t(j)];
+        if (next.code != TfliteOp::conv2d || next.inputs.size() < 2 || next.inputs[0] != t || next.inputs[1] < 0
+            || next.outputs.size() != 1 || next.options.strideH != 1 || next.options.strideW != 1)
+            return -1;
+        const std::vector<int> &w = shape(next.inputs[1]);
+        const std::vector<int> &x = shape(t);
+        if (w.size() != 4 || w[1] != 1 || w[2] != 1 || x.size() != 4 || w[3] != x[3]
+            || shape(next.outputs[0]) != std::vector<int>{x[0], x[1], x[2], w[0]})
+            return -1;
+        return j;
     }
 
     int onlyPreluReading(int t) const
@@ -234,6 +273,74 @@ private:
             throw CpuRefused{"an image operator on other than one NHWC image"};
     }
 
+    // A convolution's filters (O, H, W, I) as the matrix its product uses.
+    PackedMatrix convolutionMatrix(const TfliteOperator &op) const
+    {
+        const std::vector<int> &w = shape(input(op, 1));
+        if (w.size() != 4)
+            throw CpuRefused{"a convolution whose weights are not 4-D"};
+        const std::vector<float> filters = constant(input(op, 1), countOf(w));
+        const std::optional<std::vector<float>> bias =
+            op.inputs.size() > 2 && op.inputs[2] >= 0 ? std::optional(constant(op.inputs[2], size_t(w[0])))
+                                                      : std::nullopt;
+        return pack(filters.data(), w[0], w[1] * w[2] * w[3], bias ? bias->data() : nullptr);
+    }
+
+    struct DepthwiseSetup
+    {
+        Window window;
+        int multiplier = 1;
+        std::vector<float> filters;
+        std::vector<float> bias;
+    };
+
+    DepthwiseSetup depthwiseSetup(const TfliteOperator &op) const
+    {
+        const int x = input(op, 0);
+        const std::vector<int> &w = shape(input(op, 1)); // 1, H, W, C × multiplier
+        image(shape(x));
+        DepthwiseSetup d;
+        d.window = window(shape(x), w.at(1), w.at(2), op.options);
+        d.multiplier = op.options.depthMultiplier;
+        const int channels = d.window.channels * d.multiplier;
+        if (d.multiplier < 1 || w.at(3) != channels)
+            throw CpuRefused{"a depthwise convolution whose weights do not fit its input"};
+        d.filters = constant(input(op, 1), countOf(w));
+        d.bias = op.inputs.size() > 2 && op.inputs[2] >= 0 ? constant(op.inputs[2], size_t(channels))
+                                                           : std::vector<float>(size_t(channels), 0.0f);
+        return d;
+    }
+
+    void addDepthwiseThenPointwise(const TfliteOperator &op, const float *slopes, const TfliteOperator &pointwise,
+                                   int out, const float *pointwiseSlopes)
+    {
+        const Isa isa = m_isa;
+        DepthwiseSetup d = depthwiseSetup(op);
+        Epilogue e = clampFor(op.options.activation);
+        e.slopes = slopes;
+        PackedMatrix b = convolutionMatrix(pointwise);
+        Epilogue pe = clampFor(pointwise.options.activation);
+        pe.slopes = pointwiseSlopes;
+        const Window win = d.window;
+        const int channels = win.channels * d.multiplier;
+        if (b.k != channels)
+            throw CpuRefused{"a 1×1 convolution whose weights do not fit its input"};
+        // Rows of the depthwise result per band: about 48 KB.
+        const int band = std::clamp(int(12288 / (size_t(win.outW) * size_t(channels))), 1, win.outH);
+        const size_t from = source(input(op, 0));
+        const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
+        const size_t to = place(out, m_op);
+        step([=, b = std::move(b), d = std::move(d)](float *m) {
+            for (int first = 0; first < win.outH; first += band) {
+                const int count = std::min(band, win.outH - first);
+                depthwise(isa, win, d.multiplier, m + from, d.filters.data(), d.bias.data(), e, first, count,
+                          m + rows);
+                matrixProduct(isa, count * win.outW, m + rows, size_t(channels), b, pe,
+                              m + to + size_t(first) * size_t(win.outW) * size_t(b.n), size_t(b.n));
+            }
+        });
+    }
+
     void add(const TfliteOperator &op, int out, const float *slopes)
     {
         const TfliteOptions &o = op.options;
@@ -247,11 +354,7 @@ private:
             image(shape(x));
             const Window win = window(shape(x), w.at(1), w.at(2), o);
             const int k = w[1] * w[2] * w[3];
-            const std::vector<float> filters = constant(input(op, 1), countOf(w));
-            const std::optional<std::vector<float>> bias =
-                op.inputs.size() > 2 && op.inputs[2] >= 0 ? std::optional(constant(op.inputs[2], size_t(w[0])))
-                                                          : std::nullopt;
-            PackedMatrix b = pack(filters.data(), w[0], k, bias ? bias->data() : nullptr);
+            PackedMatrix b = convolutionMatrix(op);
             Epilogue e = clampFor(o.activation);
             e.slopes = slopes;
             const size_t from = source(x);
@@ -279,24 +382,14 @@ private:
             return;
         }
         case TfliteOp::depthwiseConv2d: {
-            const int x = input(op, 0);
-            const std::vector<int> &w = shape(input(op, 1)); // 1, H, W, C × multiplier
-            image(shape(x));
-            const Window win = window(shape(x), w.at(1), w.at(2), o);
-            const int multiplier = o.depthMultiplier;
-            const int channels = win.channels * multiplier;
-            if (multiplier < 1 || w.at(3) != channels)
-                throw CpuRefused{"a depthwise convolution whose weights do not fit its input"};
-            std::vector<float> filters = constant(input(op, 1), countOf(w));
-            std::vector<float> bias = op.inputs.size() > 2 && op.inputs[2] >= 0
-                                        ? constant(op.inputs[2], size_t(channels))
-                                        : std::vector<float>(size_t(channels), 0.0f);
+            DepthwiseSetup d = depthwiseSetup(op);
             Epilogue e = clampFor(o.activation);
             e.slopes = slopes;
-            const size_t from = source(x);
+            const size_t from = source(input(op, 0));
             const size_t to = place(out, m_op);
-            step([=, filters = std::move(filters), bias = std::move(bias)](float *m) {
-                depthwise(isa, win, multiplier, m + from, filters.data(), bias.data(), e, m + to);
+            step([=, d = std::move(d)](float *m) {
+                depthwise(isa, d.window, d.multiplier, m + from, d.filters.data(), d.bias.data(), e, 0, d.window.outH,
+                          m + to);
             });
             return;
         }
