@@ -94,6 +94,26 @@ public:
             const float *slopes = nullptr;
             if (op.code == TfliteOp::conv2d || op.code == TfliteOp::depthwiseConv2d || op.code == TfliteOp::add)
                 slopes = fusedPrelu(out, done);
+            // A 1×1 convolution feeding only a depthwise one that feeds only
+            // another 1×1 (an inverted residual block) is computed band by
+            // band too, each band just before the depthwise one reads it.
+            if (op.code == TfliteOp::conv2d && isPointwise(op)) {
+                if (const int j = onlyDepthwiseReading(out); j >= 0) {
+                    int depthwiseOut = m_model.operators[size_t(j)].outputs[0];
+                    const int prelu = onlyPreluReading(depthwiseOut);
+                    const int k =
+                        onlyPointwiseReading(prelu >= 0 ? m_model.operators[size_t(prelu)].outputs[0] : depthwiseOut);
+                    if (k >= 0) {
+                        done[size_t(j)] = done[size_t(k)] = true;
+                        const float *depthwiseSlopes = fusedPrelu(depthwiseOut, done);
+                        int pointwiseOut = m_model.operators[size_t(k)].outputs[0];
+                        const float *pointwiseSlopes = fusedPrelu(pointwiseOut, done);
+                        addBlock(op, out, slopes, m_model.operators[size_t(j)], depthwiseSlopes,
+                                 m_model.operators[size_t(k)], pointwiseOut, pointwiseSlopes);
+                        continue;
+                    }
+                }
+            }
             // A depthwise convolution whose only reader is a 1×1 convolution
             // hands it its result a few rows at a time, while they are in the
             // cache, instead of writing the whole (widest) tensor out.
@@ -158,6 +178,28 @@ private:
         return channelSlopes(m_model.operators[size_t(j)]);
     }
 
+    bool isPointwise(const TfliteOperator &op) const
+    {
+        if (op.inputs.size() < 2 || op.inputs[0] < 0 || op.inputs[1] < 0 || op.outputs.size() != 1)
+            return false;
+        const std::vector<int> &w = shape(op.inputs[1]), &x = shape(op.inputs[0]);
+        return op.options.strideH == 1 && op.options.strideW == 1 && w.size() == 4 && w[1] == 1 && w[2] == 1
+            && x.size() == 4 && w[3] == x[3] && shape(op.outputs[0]) == std::vector<int>{x[0], x[1], x[2], w[0]};
+    }
+
+    // The depthwise convolution that is the only reader of tensor t, or -1.
+    int onlyDepthwiseReading(int t) const
+    {
+        if (m_readers[size_t(t)] != 1 || m_lastRead[size_t(t)] >= int(m_model.operators.size()))
+            return -1;
+        const int j = m_lastRead[size_t(t)];
+        const TfliteOperator &next = m_model.operators[size_t(j)];
+        if (next.code != TfliteOp::depthwiseConv2d || next.inputs.empty() || next.inputs[0] != t
+            || next.outputs.size() != 1)
+            return -1;
+        return j;
+    }
+
     // The 1×1 convolution with stride 1 that is the only reader of an image
     // tensor t, or -1.
     int onlyPointwiseReading(int t) const
@@ -166,13 +208,7 @@ private:
             return -1;
         const int j = m_lastRead[size_t(t)];
         const TfliteOperator &next = m_model.operators[size_t(j)];
-        if (next.code != TfliteOp::conv2d || next.inputs.size() < 2 || next.inputs[0] != t || next.inputs[1] < 0
-            || next.outputs.size() != 1 || next.options.strideH != 1 || next.options.strideW != 1)
-            return -1;
-        const std::vector<int> &w = shape(next.inputs[1]);
-        const std::vector<int> &x = shape(t);
-        if (w.size() != 4 || w[1] != 1 || w[2] != 1 || x.size() != 4 || w[3] != x[3]
-            || shape(next.outputs[0]) != std::vector<int>{x[0], x[1], x[2], w[0]})
+        if (next.code != TfliteOp::conv2d || next.inputs.empty() || next.inputs[0] != t || !isPointwise(next))
             return -1;
         return j;
     }
@@ -286,6 +322,16 @@ private:
         return pack(filters.data(), w[0], w[1] * w[2] * w[3], bias ? bias->data() : nullptr);
     }
 
+    // Rows per band of a depthwise result: about 96 KB, so that it stays in
+    // the second-level cache, but at least 48 positions, so that the
+    // matrix products on it still run mostly on whole tiles.
+    static int bandRows(int width, int channels, int height)
+    {
+        const int byMemory = int(24576 / (size_t(width) * size_t(channels)));
+        const int byPositions = (48 + width - 1) / width;
+        return std::clamp(std::max(byMemory, byPositions), 1, height);
+    }
+
     struct DepthwiseSetup
     {
         Window window;
@@ -325,8 +371,7 @@ private:
         const int channels = win.channels * d.multiplier;
         if (b.k != channels)
             throw CpuRefused{"a 1×1 convolution whose weights do not fit its input"};
-        // Rows of the depthwise result per band: about 48 KB.
-        const int band = std::clamp(int(12288 / (size_t(win.outW) * size_t(channels))), 1, win.outH);
+        const int band = bandRows(win.outW, channels, win.outH);
         const size_t from = source(input(op, 0));
         const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
         const size_t to = place(out, m_op);
@@ -334,6 +379,54 @@ private:
             for (int first = 0; first < win.outH; first += band) {
                 const int count = std::min(band, win.outH - first);
                 depthwise(isa, win, d.multiplier, m + from, d.filters.data(), d.bias.data(), e, first, count,
+                          m + rows);
+                matrixProduct(isa, count * win.outW, m + rows, size_t(channels), b, pe,
+                              m + to + size_t(first) * size_t(win.outW) * size_t(b.n), size_t(b.n));
+            }
+        });
+    }
+
+    // 1×1 convolution (expand), depthwise, 1×1 convolution (project), band
+    // by band: each band of the expanded tensor is made just before the
+    // depthwise convolution reads it, and the depthwise result goes to the
+    // projection while it is in the cache.
+    void addBlock(const TfliteOperator &expand, int expandOut, const float *expandSlopes,
+                  const TfliteOperator &op, const float *slopes, const TfliteOperator &pointwise, int out,
+                  const float *pointwiseSlopes)
+    {
+        const Isa isa = m_isa;
+        PackedMatrix a = convolutionMatrix(expand);
+        Epilogue ae = clampFor(expand.options.activation);
+        ae.slopes = expandSlopes;
+        DepthwiseSetup d = depthwiseSetup(op);
+        Epilogue e = clampFor(op.options.activation);
+        e.slopes = slopes;
+        PackedMatrix b = convolutionMatrix(pointwise);
+        Epilogue pe = clampFor(pointwise.options.activation);
+        pe.slopes = pointwiseSlopes;
+        const Window win = d.window;
+        const int channels = win.channels * d.multiplier;
+        const int inChannels = shape(input(expand, 0))[3];
+        if (b.k != channels || a.n != win.channels || a.k != inChannels)
+            throw CpuRefused{"an inverted residual block whose weights do not fit"};
+        const int band = bandRows(win.outW, channels, win.outH);
+        const size_t from = source(input(expand, 0));
+        const size_t expanded = place(expandOut, m_op);
+        const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
+        const size_t to = place(out, m_op);
+        const size_t width = size_t(win.width);
+        step([=, a = std::move(a), b = std::move(b), d = std::move(d)](float *m) {
+            int made = 0; // rows of the expanded tensor made so far
+            for (int first = 0; first < win.outH; first += band) {
+                const int count = std::min(band, win.outH - first);
+                const int needed = std::min(win.height, (first + count - 1) * win.strideH - win.padTop
+                                                            + (win.kernelH - 1) * win.dilationH + 1);
+                if (needed > made) {
+                    matrixProduct(isa, int(size_t(needed - made) * width), m + from + size_t(made) * width * size_t(a.k),
+                                  size_t(a.k), a, ae, m + expanded + size_t(made) * width * size_t(a.n), size_t(a.n));
+                    made = needed;
+                }
+                depthwise(isa, win, d.multiplier, m + expanded, d.filters.data(), d.bias.data(), e, first, count,
                           m + rows);
                 matrixProduct(isa, count * win.outW, m + rows, size_t(channels), b, pe,
                               m + to + size_t(first) * size_t(win.outW) * size_t(b.n), size_t(b.n));
