@@ -254,17 +254,24 @@ AVX2_FMA void depthwisePixelAvx2(const Window &w, const float *in, const float *
     }
 }
 
-// Four neighbouring output positions whose windows lie wholly inside the
-// input's columns, taps rows [ky0, ky1): each tap's weights are loaded once
-// for all four, and 16 channels at a time keep eight sums going (then 8 at a
-// time, four sums).
+// Up to four neighbouring output positions (`n`) of a row, taps rows
+// [ky0, ky1) and, for position p, taps columns [kx0[p], kx1[p]): each tap's
+// weights are loaded once for all of them, and 16 channels at a time keep
+// eight sums going (then 8 at a time, four sums). `edge` is false where all
+// four windows lie wholly inside the input's columns, and the checks drop out.
+template <bool edge>
 AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *weights, const float *bias,
-                                const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+                                const Epilogue &e, int y0, int x0, int ky0, int ky1, int n, const int *kx0,
+                                const int *kx1, float *o)
 {
     const int ch = w.channels;
     const size_t step = size_t(w.strideW) * ch; // from one position's window to the next
     const size_t outStep = size_t(ch);
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    const int kxFirst = edge ? std::min({kx0[0], kx0[n - 1]}) : 0;
+    const int kxLast = edge ? std::max({kx1[0], kx1[n - 1]}) : w.kernelW;
+    // Whether position p reads tap column kx.
+    const auto reads = [&](int p, int kx) { return !edge || (p < n && kx >= kx0[p] && kx < kx1[p]); };
     int c = 0;
     for (; c + 16 <= ch; c += 16) {
         __m256 s[4][2];
@@ -275,20 +282,24 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
             s[p][1] = b1;
         }
         for (int ky = ky0; ky < ky1; ++ky) {
-            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0)) * ch + c;
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
             const float *f = weights + size_t(ky * w.kernelW) * ch + c;
-            for (int kx = 0; kx < w.kernelW; ++kx) {
-                const float *xp = x + size_t(kx * w.dilationW) * ch;
+            for (int kx = kxFirst; kx < kxLast; ++kx) {
+                const std::ptrdiff_t xp = std::ptrdiff_t(x0 + kx * w.dilationW) * ch;
                 const __m256 f0 = _mm256_loadu_ps(f + size_t(kx) * ch), f1 = _mm256_loadu_ps(f + size_t(kx) * ch + 8);
 #pragma GCC unroll 4
                 for (int p = 0; p < 4; ++p) {
-                    s[p][0] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + p * step), f0, s[p][0]);
-                    s[p][1] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + p * step + 8), f1, s[p][1]);
+                    if (!reads(p, kx))
+                        continue;
+                    s[p][0] = _mm256_fmadd_ps(_mm256_loadu_ps(x + (xp + std::ptrdiff_t(p * step))), f0, s[p][0]);
+                    s[p][1] = _mm256_fmadd_ps(_mm256_loadu_ps(x + (xp + std::ptrdiff_t(p * step) + 8)), f1, s[p][1]);
                 }
             }
         }
 #pragma GCC unroll 4
         for (int p = 0; p < 4; ++p) {
+            if (edge && p >= n)
+                continue;
             _mm256_storeu_ps(o + p * outStep + c, finish8(s[p][0], min, max, e.slopes ? e.slopes + c : nullptr));
             _mm256_storeu_ps(o + p * outStep + c + 8,
                              finish8(s[p][1], min, max, e.slopes ? e.slopes + c + 8 : nullptr));
@@ -301,53 +312,52 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
         for (int p = 0; p < 4; ++p)
             s[p] = b0;
         for (int ky = ky0; ky < ky1; ++ky) {
-            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0)) * ch + c;
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
             const float *f = weights + size_t(ky * w.kernelW) * ch + c;
-            for (int kx = 0; kx < w.kernelW; ++kx) {
-                const float *xp = x + size_t(kx * w.dilationW) * ch;
+            for (int kx = kxFirst; kx < kxLast; ++kx) {
+                const std::ptrdiff_t xp = std::ptrdiff_t(x0 + kx * w.dilationW) * ch;
                 const __m256 f0 = _mm256_loadu_ps(f + size_t(kx) * ch);
 #pragma GCC unroll 4
                 for (int p = 0; p < 4; ++p)
-                    s[p] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + p * step), f0, s[p]);
+                    if (reads(p, kx))
+                        s[p] = _mm256_fmadd_ps(_mm256_loadu_ps(x + (xp + std::ptrdiff_t(p * step))), f0, s[p]);
             }
         }
 #pragma GCC unroll 4
         for (int p = 0; p < 4; ++p)
-            _mm256_storeu_ps(o + p * outStep + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+            if (!edge || p < n)
+                _mm256_storeu_ps(o + p * outStep + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
     }
     // The last channels, position by position.
     if (c < ch)
-        for (int p = 0; p < 4; ++p)
-            depthwisePixelAvx2(w, in, weights, bias, e, c, y0, x0 + p * w.strideW, ky0, ky1, 0, w.kernelW,
-                               o + p * outStep);
+        for (int p = 0; p < (edge ? n : 4); ++p)
+            depthwisePixelAvx2(w, in, weights, bias, e, c, y0, x0 + p * w.strideW, ky0, ky1, edge ? kx0[p] : 0,
+                               edge ? kx1[p] : w.kernelW, o + p * outStep);
 }
 
 AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out)
 {
-    // The output columns whose windows lie wholly inside the input.
-    int inner0 = 0;
-    while (inner0 < w.outW && inner0 * w.strideW - w.padLeft < 0)
-        ++inner0;
-    int inner1 = inner0;
-    while (inner1 < w.outW && inner1 * w.strideW - w.padLeft + (w.kernelW - 1) * w.dilationW < w.width)
-        ++inner1;
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         const int y0 = oy * w.strideH - w.padTop;
         taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
         float *row = out + size_t(oy - firstRow) * w.outW * w.channels;
-        for (int ox = 0; ox < w.outW;) {
+        for (int ox = 0; ox < w.outW; ox += 4) {
+            const int n = std::min(4, w.outW - ox);
             const int x0 = ox * w.strideW - w.padLeft;
-            if (ox >= inner0 && ox + 4 <= inner1) {
-                depthwiseFourAvx2(w, in, weights, bias, e, y0, x0, ky0, ky1, row + size_t(ox) * w.channels);
-                ox += 4;
-                continue;
+            int kx0[4] = {0, 0, 0, 0}, kx1[4] = {0, 0, 0, 0};
+            bool inside = n == 4;
+            for (int p = 0; p < n; ++p) {
+                taps(x0 + p * w.strideW, w.dilationW, w.kernelW, w.width, kx0[p], kx1[p]);
+                inside = inside && kx0[p] == 0 && kx1[p] == w.kernelW;
             }
-            int kx0, kx1;
-            taps(x0, w.dilationW, w.kernelW, w.width, kx0, kx1);
-            depthwisePixelAvx2(w, in, weights, bias, e, 0, y0, x0, ky0, ky1, kx0, kx1, row + size_t(ox) * w.channels);
-            ++ox;
+            if (inside)
+                depthwiseFourAvx2<false>(w, in, weights, bias, e, y0, x0, ky0, ky1, 4, kx0, kx1,
+                                         row + size_t(ox) * w.channels);
+            else
+                depthwiseFourAvx2<true>(w, in, weights, bias, e, y0, x0, ky0, ky1, n, kx0, kx1,
+                                        row + size_t(ox) * w.channels);
         }
     }
 }
