@@ -170,11 +170,74 @@ AVX2_FMA void tileAvx2(int k, const float *a, size_t lda, const float *w, const 
     }
 }
 
+// `rows` (1…12) rows of a times a last panel with at most 8 columns: one
+// accumulator a row, so no lanes are spent on columns that do not exist.
+template <int rows>
+AVX2_FMA void halfTileAvx2(int k, const float *a, size_t lda, const float *w, const float *bias, const Epilogue &e,
+                           const float *slopes, float *c, size_t ldc, int cols)
+{
+    __m256 acc[rows];
+    const __m256 bias0 = _mm256_loadu_ps(bias);
+#pragma GCC unroll 12
+    for (int r = 0; r < rows; ++r)
+        acc[r] = bias0;
+    const float *row[rows];
+#pragma GCC unroll 12
+    for (int r = 0; r < rows; ++r)
+        row[r] = a + size_t(r) * lda;
+    for (int kk = 0; kk < k; ++kk, w += panel) {
+        const __m256 w0 = _mm256_loadu_ps(w);
+#pragma GCC unroll 12
+        for (int r = 0; r < rows; ++r)
+            acc[r] = _mm256_fmadd_ps(_mm256_broadcast_ss(row[r] + kk), w0, acc[r]);
+    }
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    float slopeCopy[8] = {};
+    if (slopes) {
+        std::memcpy(slopeCopy, slopes, size_t(cols) * sizeof(float));
+        slopes = slopeCopy;
+    }
+    for (int r = 0; r < rows; ++r) {
+        float part[8];
+        _mm256_storeu_ps(part, finish8(acc[r], min, max, slopes));
+        std::memcpy(c + size_t(r) * ldc, part, size_t(cols) * sizeof(float));
+    }
+}
+
+AVX2_FMA void halfPanelAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, int p, const Epilogue &e,
+                            float *c, size_t ldc)
+{
+    const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
+    const float *bias = b.bias.data() + size_t(p) * panel;
+    const float *slopes = e.slopes ? e.slopes + size_t(p) * panel : nullptr;
+    const int cols = b.n - p * panel;
+    for (int i = 0; i < m;) {
+        const int rows = m - i >= 12 ? 12 : m - i >= 6 ? 6 : m - i;
+        const float *rowsA = a + size_t(i) * lda;
+        float *out = c + size_t(i) * ldc + size_t(p) * panel;
+        switch (rows) {
+        case 12: halfTileAvx2<12>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 6: halfTileAvx2<6>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 5: halfTileAvx2<5>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 4: halfTileAvx2<4>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 3: halfTileAvx2<3>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 2: halfTileAvx2<2>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        default: halfTileAvx2<1>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        }
+        i += rows;
+    }
+}
+
 AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
                           size_t ldc)
 {
     constexpr int rowsPerTile = 6;
-    const int panels = (b.n + panel - 1) / panel;
+    int panels = (b.n + panel - 1) / panel;
+    // A last panel of 8 columns or fewer has a kernel of its own.
+    if (b.n % panel != 0 && b.n % panel <= 8) {
+        --panels;
+        halfPanelAvx2(m, a, lda, b, panels, e, c, ldc);
+    }
     // Panels are taken in groups that stay in the second-level cache while
     // every row of a passes by.
     const int groupPanels = std::max(1, int((128 * 1024 / sizeof(float)) / (size_t(std::max(b.k, 1)) * panel)));
