@@ -193,13 +193,19 @@ AVX2_FMA void halfTileAvx2(int k, const float *a, size_t lda, const float *w, co
     }
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
     float slopeCopy[8] = {};
-    if (slopes) {
+    if (slopes && cols < 8) {
         std::memcpy(slopeCopy, slopes, size_t(cols) * sizeof(float));
         slopes = slopeCopy;
     }
+#pragma GCC unroll 12
     for (int r = 0; r < rows; ++r) {
+        const __m256 v = finish8(acc[r], min, max, slopes);
+        if (cols == 8) {
+            _mm256_storeu_ps(c + size_t(r) * ldc, v);
+            continue;
+        }
         float part[8];
-        _mm256_storeu_ps(part, finish8(acc[r], min, max, slopes));
+        _mm256_storeu_ps(part, v);
         std::memcpy(c + size_t(r) * ldc, part, size_t(cols) * sizeof(float));
     }
 }
