@@ -387,9 +387,9 @@ private:
     }
 
     // 1×1 convolution (expand), depthwise, 1×1 convolution (project), band
-    // by band: each band of the expanded tensor is made just before the
-    // depthwise convolution reads it, and the depthwise result goes to the
-    // projection while it is in the cache.
+    // by band: the rows of the expanded tensor a band reads are made just
+    // before the depthwise convolution reads them, and its result goes to
+    // the projection while it is in the cache.
     void addBlock(const TfliteOperator &expand, int expandOut, const float *expandSlopes,
                   const TfliteOperator &op, const float *slopes, const TfliteOperator &pointwise, int out,
                   const float *pointwiseSlopes)
@@ -410,24 +410,45 @@ private:
         if (b.k != channels || a.n != win.channels || a.k != inChannels)
             throw CpuRefused{"an inverted residual block whose weights do not fit"};
         const int band = bandRows(win.outW, channels, win.outH);
+        // The expanded tensor is never whole: a buffer holds the rows the
+        // current band reads, and rows the next band reads again move to its
+        // front instead of being made twice.
+        const int span = std::min(win.height, (band - 1) * win.strideH + (win.kernelH - 1) * win.dilationH + 1);
+        const size_t rowFloats = size_t(win.width) * size_t(a.n);
         const size_t from = source(input(expand, 0));
-        const size_t expanded = place(expandOut, m_op);
+        const size_t expanded = reserve(size_t(span) * rowFloats);
         const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
         const size_t to = place(out, m_op);
-        const size_t width = size_t(win.width);
+        (void)expandOut;
         step([=, a = std::move(a), b = std::move(b), d = std::move(d)](float *m) {
-            int made = 0; // rows of the expanded tensor made so far
+            float *buffer = m + expanded;
+            int lo = 0, hi = 0; // the rows of the expanded tensor in the buffer
             for (int first = 0; first < win.outH; first += band) {
                 const int count = std::min(band, win.outH - first);
-                const int needed = std::min(win.height, (first + count - 1) * win.strideH - win.padTop
-                                                            + (win.kernelH - 1) * win.dilationH + 1);
-                if (needed > made) {
-                    matrixProduct(isa, int(size_t(needed - made) * width), m + from + size_t(made) * width * size_t(a.k),
-                                  size_t(a.k), a, ae, m + expanded + size_t(made) * width * size_t(a.n), size_t(a.n));
-                    made = needed;
+                const int top = first * win.strideH - win.padTop;
+                const int wantLo = std::clamp(top, 0, win.height);
+                const int wantHi = std::clamp((first + count - 1) * win.strideH - win.padTop
+                                                  + (win.kernelH - 1) * win.dilationH + 1,
+                                              wantLo, win.height);
+                if (wantLo < hi) {
+                    std::memmove(buffer, buffer + size_t(wantLo - lo) * rowFloats,
+                                 size_t(hi - wantLo) * rowFloats * sizeof(float));
+                    lo = wantLo;
+                } else {
+                    lo = hi = wantLo;
                 }
-                depthwise(isa, win, d.multiplier, m + expanded, d.filters.data(), d.bias.data(), e, first, count,
-                          m + rows);
+                if (wantHi > hi) {
+                    matrixProduct(isa, int(size_t(wantHi - hi) * size_t(win.width)),
+                                  m + from + size_t(hi) * size_t(win.width) * size_t(a.k), size_t(a.k), a, ae,
+                                  buffer + size_t(hi - lo) * rowFloats, size_t(a.n));
+                    hi = wantHi;
+                }
+                // The band as a depthwise convolution of the buffer's rows.
+                Window part = win;
+                part.height = hi - lo;
+                part.padTop = lo - top;
+                part.outH = count;
+                depthwise(isa, part, d.multiplier, buffer, d.filters.data(), d.bias.data(), e, 0, count, m + rows);
                 matrixProduct(isa, count * win.outW, m + rows, size_t(channels), b, pe,
                               m + to + size_t(first) * size_t(win.outW) * size_t(b.n), size_t(b.n));
             }
