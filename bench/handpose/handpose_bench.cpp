@@ -1,8 +1,8 @@
 // Speed of the hand-pose detector on one 640×480 frame with a hand: the
 // median over 200 frames of a tracking frame (the hand followed from the
 // previous frame: landmarks only) and of a detection frame (palm network, then
-// landmarks), for each engine (our own kernels, XNNPACK, OpenCV DNN), the full and lite models, 1 and 2 threads;
-// then the process's peak resident memory. Run `handpose_bench default` for the
+// landmarks), for each engine (our own kernels, XNNPACK, OpenCV DNN), the full
+// and lite models, 1 and 2 threads; then the process's peak resident memory. Run `handpose_bench default` for the
 // peak of a process that only runs the product's own configuration.
 #include "PictureSet.h"
 #include "platform/handpose/NetworkHandPoseDetector.h"
