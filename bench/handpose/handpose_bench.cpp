@@ -1,12 +1,13 @@
 // Speed of the hand-pose detector on one 640×480 frame with a hand: the
 // median over 200 frames of a tracking frame (the hand followed from the
 // previous frame: landmarks only) and of a detection frame (palm network, then
-// landmarks), for both engines, the full and lite models, 1 and 2 threads;
-// then the process's peak resident memory. Run `handpose_bench default` for the
+// landmarks), for each engine (our own kernels, XNNPACK, OpenCV DNN), the full
+// and lite models, 1 and 2 threads; then the process's peak resident memory. Run `handpose_bench default` for the
 // peak of a process that only runs the product's own configuration.
 #include "PictureSet.h"
 #include "platform/handpose/NetworkHandPoseDetector.h"
 #include "platform/handpose/OpenCvNetwork.h"
+#include "platform/handpose/XnnpackNetwork.h"
 
 #include <QCoreApplication>
 
@@ -71,7 +72,7 @@ int main(int argc, char **argv)
 
     std::printf("%u cores\n\n", std::thread::hardware_concurrency());
     std::printf("| engine | models | threads | tracking frame | detection frame |\n|---|---|---|---|---|\n");
-    for (const auto engine : {&XnnpackNetwork::build, &OpenCvNetwork::build}) {
+    for (const auto engine : {&CpuNetwork::build, &XnnpackNetwork::build, &OpenCvNetwork::build}) {
         for (const auto size : {HandPoseOptions::ModelSize::full, HandPoseOptions::ModelSize::lite}) {
             for (int threads : {1, 2}) {
                 auto detector = NetworkHandPoseDetector::fromBundle({size, engine, threads});
@@ -87,7 +88,9 @@ int main(int argc, char **argv)
                     detector->detect(frame, 1);
                 });
                 std::printf("| %s | %s | %d | %.1f ms | %.1f ms |\n",
-                            engine == &XnnpackNetwork::build ? "XNNPACK" : "OpenCV DNN",
+                            engine == &CpuNetwork::build       ? "own kernels"
+                            : engine == &XnnpackNetwork::build ? "XNNPACK"
+                                                               : "OpenCV DNN",
                             size == HandPoseOptions::ModelSize::full ? "full" : "lite", threads, tracking, detection);
             }
         }

@@ -8,9 +8,10 @@
 #include <vector>
 
 // One of the hand networks, ready to run: a TensorFlow Lite graph rebuilt on
-// a well-kept inference library. The product runs XNNPACK (TensorFlow Lite's
-// own CPU kernels); OpenCV's DNN module builds the same graph as a second
-// engine for tests and benchmarks, in a library of its own.
+// an inference engine. The product runs our own kernels (CpuNetwork);
+// XNNPACK (TensorFlow Lite's own CPU kernels) and OpenCV's DNN module, in a
+// library of its own, build the same graph as second engines for tests and
+// benchmarks.
 class HandNetwork
 {
 public:

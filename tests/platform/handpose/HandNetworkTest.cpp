@@ -1,6 +1,8 @@
 #include "ModelFiles.h"
 #include "PictureSet.h"
+#include "fuzz/SmallModels.h"
 
+#include "platform/handpose/CpuNetwork.h"
 #include "platform/handpose/HandCrop.h"
 #include "platform/handpose/HandNetwork.h"
 #include "platform/handpose/OpenCvNetwork.h"
@@ -9,13 +11,36 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
-// The two engines build the graph independently (XNNPACK in the model's NHWC
-// order, OpenCV in NCHW with reordered weights, padding and reshapes); on a
-// real picture they must compute the same outputs.
-TEST(HandNetwork, bothEnginesComputeTheSameOutputsOnAPhoto)
+// Each engine's outputs equal `expected` within float rounding.
+void expectSameOutputs(const std::string &name, const std::vector<std::vector<float>> &expected,
+                       const std::vector<std::pair<std::string, HandNetwork *>> &engines, const std::vector<float> &input)
+{
+    for (const auto &[engine, net] : engines) {
+        const auto b = net->run(input);
+        ASSERT_EQ(expected.size(), b.size()) << name << " on " << engine;
+        for (size_t o = 0; o < expected.size(); ++o) {
+            ASSERT_EQ(expected[o].size(), b[o].size()) << name << " output " << o << " on " << engine;
+            double largest = 0, scale = 1e-6;
+            for (size_t i = 0; i < b[o].size(); ++i) {
+                largest = std::max(largest, double(std::abs(expected[o][i] - b[o][i])));
+                scale = std::max(scale, double(std::abs(expected[o][i])));
+            }
+            EXPECT_LE(largest, 1e-4 * scale + 1e-5)
+                << name << " output " << o << " on " << engine << " (values up to " << scale << ")";
+        }
+    }
+}
+
+// The engines build the graph independently (XNNPACK and our own kernels in
+// the model's NHWC order, OpenCV in NCHW with reordered weights, padding and
+// reshapes); on a real picture they must all compute the same outputs. Our
+// own kernels run twice: the processor's best set and the portable one that a
+// processor without AVX2 runs.
+TEST(HandNetwork, everyEngineComputesTheSameOutputsOnAPhoto)
 {
     const cv::Mat bgra = PictureSet::load("handSrc.jpg");
     ASSERT_FALSE(bgra.empty());
@@ -26,24 +51,40 @@ TEST(HandNetwork, bothEnginesComputeTheSameOutputsOnAPhoto)
         auto xnnpack = HandNetwork::load(ModelFiles::path(name), &XnnpackNetwork::build, 2, &error);
         auto opencv = HandNetwork::load(ModelFiles::path(name), &OpenCvNetwork::build, 2, &error);
         ASSERT_TRUE(xnnpack && opencv) << name << ": " << error;
+        auto own = HandNetwork::load(ModelFiles::path(name), &CpuNetwork::build, 1, &error);
+        ASSERT_TRUE(own) << name << ": " << error;
+        auto portable = HandNetwork::load(ModelFiles::path(name), &CpuNetwork::buildPortable, 1, &error);
+        ASSERT_TRUE(portable) << name << ": " << error;
         // The hand, turned a little, as the landmark network would see it; the
         // whole letterboxed frame for the palm network.
         const HandRegion region = name.starts_with("hand") ? HandRegion{0.45, 0.5, 0.9, 1.2, 0.2}
                                                            : HandRegion{0.5, 0.5, 1.0, 4.0 / 3, 0};
         const std::vector<float> input =
             HandCrop::image(frame, region, xnnpack->inputWidth(), xnnpack->inputHeight(), HandCrop::Border::black);
-        const auto a = xnnpack->run(input);
-        const auto b = opencv->run(input);
-        ASSERT_EQ(a.size(), b.size()) << name;
-        for (size_t o = 0; o < a.size(); ++o) {
-            ASSERT_EQ(a[o].size(), b[o].size()) << name << " output " << o;
-            double largest = 0, scale = 1e-6;
-            for (size_t i = 0; i < a[o].size(); ++i) {
-                largest = std::max(largest, double(std::abs(a[o][i] - b[o][i])));
-                scale = std::max(scale, double(std::abs(a[o][i])));
-            }
-            EXPECT_LE(largest, 1e-4 * scale + 1e-5) << name << " output " << o << " (values up to " << scale << ")";
-        }
+        expectSameOutputs(name, xnnpack->run(input),
+                          {{"OpenCV", opencv.get()}, {"own kernels", own.get()}, {"portable kernels", portable.get()}},
+                          input);
+    }
+}
+
+// Small graphs of every operator kind, in shapes the hand models do not have
+// (odd sizes, channel counts that fill no vector): our own kernels against
+// XNNPACK on a random input.
+TEST(HandNetwork, ownKernelsMatchXnnpackOnEveryOperatorKind)
+{
+    for (const TfliteModel &model : {SmallModels::palmLike(), SmallModels::landmarkLike()}) {
+        std::string error;
+        auto xnnpack = HandNetwork::build(model, &XnnpackNetwork::build, 1, &error);
+        auto own = HandNetwork::build(model, &CpuNetwork::build, 1, &error);
+        auto portable = HandNetwork::build(model, &CpuNetwork::buildPortable, 1, &error);
+        ASSERT_TRUE(xnnpack && own && portable) << error;
+        std::vector<float> input(size_t(xnnpack->inputHeight()) * xnnpack->inputWidth() * 3);
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        for (float &v : input)
+            v = unit(random);
+        expectSameOutputs("a small model", xnnpack->run(input),
+                          {{"own kernels", own.get()}, {"portable kernels", portable.get()}}, input);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/handpose/FlatBuffer.h"
 #include "platform/handpose/HandNetwork.h"
 #include "platform/handpose/TfliteGraphCheck.h"
+#include "platform/handpose/CpuNetwork.h"
 #include "platform/handpose/XnnpackNetwork.h"
 
 #include <gtest/gtest.h>
@@ -156,9 +157,11 @@ TEST(TfliteGraphCheck, damagedCopiesOfTheRealModelsAreRefusedBeforeTheyAreBuilt)
             const std::optional<TfliteModel> damaged = TfliteModel::parse(bytes, &error);
             ASSERT_TRUE(damaged) << name << ", " << c.what << ": the reader refused it already (" << error << ")";
             error.clear();
-            EXPECT_FALSE(HandNetwork::build(*damaged, &XnnpackNetwork::build, 1, &error)) << name << ", " << c.what;
-            EXPECT_NE(error.find(c.reason), std::string::npos)
-                << name << ", " << c.what << ": refused as \"" << error << "\"";
+            for (const auto engine : {&XnnpackNetwork::build, &CpuNetwork::build}) {
+                EXPECT_FALSE(HandNetwork::build(*damaged, engine, 1, &error)) << name << ", " << c.what;
+                EXPECT_NE(error.find(c.reason), std::string::npos)
+                    << name << ", " << c.what << ": refused as \"" << error << "\"";
+            }
         }
     }
 }
@@ -171,7 +174,8 @@ TEST(TfliteGraphCheck, smallModelsOfEveryOperatorKindAreAccepted)
         const std::optional<TfliteModel> read = TfliteModel::parse(TfliteWriter::write(model), &error);
         ASSERT_TRUE(read) << error;
         EXPECT_EQ(TfliteGraphCheck::problem(*read), std::nullopt);
-        EXPECT_TRUE(HandNetwork::build(*read, &XnnpackNetwork::build, 1, &error)) << error;
+        for (const auto engine : {&XnnpackNetwork::build, &CpuNetwork::build, &CpuNetwork::buildPortable})
+            EXPECT_TRUE(HandNetwork::build(*read, engine, 1, &error)) << error;
     }
 }
 

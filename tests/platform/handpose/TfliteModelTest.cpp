@@ -3,6 +3,7 @@
 #include "platform/handpose/TfliteModel.h"
 #include "platform/handpose/HandNetwork.h"
 #include "platform/handpose/OpenCvNetwork.h"
+#include "platform/handpose/CpuNetwork.h"
 #include "platform/handpose/XnnpackNetwork.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(TfliteModel, readsTheGraphsOfTheBundledModels)
         ASSERT_EQ(model->outputs.size(), c.outputs.size()) << c.model;
         for (size_t i = 0; i < c.outputs.size(); ++i)
             EXPECT_EQ(model->tensors[size_t(model->outputs[i])].shape, c.outputs[i]) << c.model << " output " << i;
-        for (const auto engine : {&XnnpackNetwork::build, &OpenCvNetwork::build})
+        for (const auto engine : {&XnnpackNetwork::build, &CpuNetwork::build, &OpenCvNetwork::build})
             EXPECT_TRUE(HandNetwork::build(*model, engine, 1, &error)) << c.model << ": " << error;
     }
 }
@@ -83,7 +84,7 @@ void readAndBuild(const std::vector<uint8_t> &bytes)
 {
     std::string error;
     if (const auto model = TfliteModel::parse(bytes, &error))
-        for (const auto engine : {&XnnpackNetwork::build, &OpenCvNetwork::build})
+        for (const auto engine : {&XnnpackNetwork::build, &CpuNetwork::build, &OpenCvNetwork::build})
             HandNetwork::build(*model, engine, 1, &error);
 }
 

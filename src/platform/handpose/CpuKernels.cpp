@@ -1,0 +1,595 @@
+#include "platform/handpose/CpuKernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KORVANI_HAS_AVX2_KERNELS 1
+#include <immintrin.h>
+#define AVX2_FMA __attribute__((target("avx2,fma")))
+#else
+#define KORVANI_HAS_AVX2_KERNELS 0
+#endif
+
+namespace CpuKernels {
+
+namespace {
+
+constexpr int panel = PackedMatrix::panel;
+
+inline float finish(float v, const Epilogue &e, int channel)
+{
+    v = std::min(std::max(v, e.lo), e.hi);
+    if (e.slopes && v < 0)
+        v *= e.slopes[channel];
+    return v;
+}
+
+// The range [first, last) of kernel taps whose input index
+// `origin + tap × dilation` lies in [0, size).
+inline void taps(int origin, int dilation, int kernel, int size, int &first, int &last)
+{
+    first = 0;
+    while (first < kernel && origin + first * dilation < 0)
+        ++first;
+    last = kernel;
+    while (last > first && origin + (last - 1) * dilation >= size)
+        --last;
+}
+
+// ---- portable ------------------------------------------------------------
+
+void productPortable(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
+                     size_t ldc)
+{
+    const int panels = (b.n + panel - 1) / panel;
+    for (int i = 0; i < m; ++i) {
+        const float *row = a + size_t(i) * lda;
+        for (int p = 0; p < panels; ++p) {
+            float acc[panel];
+            std::memcpy(acc, b.bias.data() + size_t(p) * panel, sizeof acc);
+            const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
+            for (int kk = 0; kk < b.k; ++kk, w += panel) {
+                const float v = row[kk];
+                for (int j = 0; j < panel; ++j)
+                    acc[j] += v * w[j];
+            }
+            const int cols = std::min(panel, b.n - p * panel);
+            float *out = c + size_t(i) * ldc + size_t(p) * panel;
+            for (int j = 0; j < cols; ++j)
+                out[j] = finish(acc[j], e, p * panel + j);
+        }
+    }
+}
+
+void depthwisePortable(const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
+                       const Epilogue &e, int firstRow, int rowCount, float *out)
+{
+    const int outChannels = w.channels * multiplier;
+    std::vector<float> acc(size_t(outChannels), 0.0f);
+    for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
+        int ky0, ky1;
+        taps(oy * w.strideH - w.padTop, w.dilationH, w.kernelH, w.height, ky0, ky1);
+        for (int ox = 0; ox < w.outW; ++ox) {
+            int kx0, kx1;
+            taps(ox * w.strideW - w.padLeft, w.dilationW, w.kernelW, w.width, kx0, kx1);
+            if (bias)
+                std::copy(bias, bias + outChannels, acc.begin());
+            else
+                std::fill(acc.begin(), acc.end(), 0.0f);
+            for (int ky = ky0; ky < ky1; ++ky) {
+                const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
+                for (int kx = kx0; kx < kx1; ++kx) {
+                    const int ix = ox * w.strideW - w.padLeft + kx * w.dilationW;
+                    const float *x = in + (size_t(iy) * w.width + ix) * w.channels;
+                    const float *f = weights + size_t(ky * w.kernelW + kx) * outChannels;
+                    if (multiplier == 1) {
+                        for (int ch = 0; ch < outChannels; ++ch)
+                            acc[size_t(ch)] += x[ch] * f[ch];
+                    } else {
+                        for (int ch = 0; ch < outChannels; ++ch)
+                            acc[size_t(ch)] += x[ch / multiplier] * f[ch];
+                    }
+                }
+            }
+            float *o = out + (size_t(oy - firstRow) * w.outW + ox) * outChannels;
+            for (int ch = 0; ch < outChannels; ++ch)
+                o[ch] = finish(acc[size_t(ch)], e, ch);
+        }
+    }
+}
+
+// ---- AVX2 and FMA ----------------------------------------------------------
+
+#if KORVANI_HAS_AVX2_KERNELS
+
+AVX2_FMA inline __m256 finish8(__m256 v, __m256 lo, __m256 hi, const float *slopes)
+{
+    v = _mm256_min_ps(_mm256_max_ps(v, lo), hi);
+    if (slopes) {
+        const __m256 scaled = _mm256_mul_ps(v, _mm256_loadu_ps(slopes));
+        v = _mm256_blendv_ps(v, scaled, _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
+    }
+    return v;
+}
+
+// `rows` (1…6) rows of a times one panel of 16 columns: 12 accumulators, two
+// panel vectors and one broadcast, all in the 16 vector registers.
+template <int rows>
+AVX2_FMA void tileAvx2(int k, const float *a, size_t lda, const float *w, const float *bias, const Epilogue &e,
+                       const float *slopes, float *c, size_t ldc, int cols)
+{
+    __m256 lo[rows], hi[rows];
+    const __m256 bias0 = _mm256_loadu_ps(bias), bias1 = _mm256_loadu_ps(bias + 8);
+#pragma GCC unroll 6
+    for (int r = 0; r < rows; ++r) {
+        lo[r] = bias0;
+        hi[r] = bias1;
+    }
+    const float *row[rows];
+#pragma GCC unroll 6
+    for (int r = 0; r < rows; ++r)
+        row[r] = a + size_t(r) * lda;
+    for (int kk = 0; kk < k; ++kk, w += panel) {
+        const __m256 w0 = _mm256_loadu_ps(w), w1 = _mm256_loadu_ps(w + 8);
+#pragma GCC unroll 6
+        for (int r = 0; r < rows; ++r) {
+            const __m256 v = _mm256_broadcast_ss(row[r] + kk);
+            lo[r] = _mm256_fmadd_ps(v, w0, lo[r]);
+            hi[r] = _mm256_fmadd_ps(v, w1, hi[r]);
+        }
+    }
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    if (cols == panel && !slopes) { // the common case, straight to the output
+#pragma GCC unroll 6
+        for (int r = 0; r < rows; ++r) {
+            _mm256_storeu_ps(c + size_t(r) * ldc, _mm256_min_ps(_mm256_max_ps(lo[r], min), max));
+            _mm256_storeu_ps(c + size_t(r) * ldc + 8, _mm256_min_ps(_mm256_max_ps(hi[r], min), max));
+        }
+        return;
+    }
+    float slopeCopy[panel] = {};
+    if (slopes && cols < panel) {
+        std::memcpy(slopeCopy, slopes, size_t(cols) * sizeof(float));
+        slopes = slopeCopy;
+    }
+#pragma GCC unroll 6
+    for (int r = 0; r < rows; ++r) {
+        const __m256 v0 = finish8(lo[r], min, max, slopes);
+        const __m256 v1 = finish8(hi[r], min, max, slopes ? slopes + 8 : nullptr);
+        float *out = c + size_t(r) * ldc;
+        if (cols == panel) {
+            _mm256_storeu_ps(out, v0);
+            _mm256_storeu_ps(out + 8, v1);
+        } else {
+            float part[panel];
+            _mm256_storeu_ps(part, v0);
+            _mm256_storeu_ps(part + 8, v1);
+            std::memcpy(out, part, size_t(cols) * sizeof(float));
+        }
+    }
+}
+
+// `rows` (1…12) rows of a times a last panel with at most 8 columns: one
+// accumulator a row, so no lanes are spent on columns that do not exist.
+template <int rows>
+AVX2_FMA void halfTileAvx2(int k, const float *a, size_t lda, const float *w, const float *bias, const Epilogue &e,
+                           const float *slopes, float *c, size_t ldc, int cols)
+{
+    __m256 acc[rows];
+    const __m256 bias0 = _mm256_loadu_ps(bias);
+#pragma GCC unroll 12
+    for (int r = 0; r < rows; ++r)
+        acc[r] = bias0;
+    const float *row[rows];
+#pragma GCC unroll 12
+    for (int r = 0; r < rows; ++r)
+        row[r] = a + size_t(r) * lda;
+    for (int kk = 0; kk < k; ++kk, w += panel) {
+        const __m256 w0 = _mm256_loadu_ps(w);
+#pragma GCC unroll 12
+        for (int r = 0; r < rows; ++r)
+            acc[r] = _mm256_fmadd_ps(_mm256_broadcast_ss(row[r] + kk), w0, acc[r]);
+    }
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    float slopeCopy[8] = {};
+    if (slopes && cols < 8) {
+        std::memcpy(slopeCopy, slopes, size_t(cols) * sizeof(float));
+        slopes = slopeCopy;
+    }
+#pragma GCC unroll 12
+    for (int r = 0; r < rows; ++r) {
+        const __m256 v = finish8(acc[r], min, max, slopes);
+        if (cols == 8) {
+            _mm256_storeu_ps(c + size_t(r) * ldc, v);
+            continue;
+        }
+        float part[8];
+        _mm256_storeu_ps(part, v);
+        std::memcpy(c + size_t(r) * ldc, part, size_t(cols) * sizeof(float));
+    }
+}
+
+AVX2_FMA void halfPanelAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, int p, const Epilogue &e,
+                            float *c, size_t ldc)
+{
+    const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
+    const float *bias = b.bias.data() + size_t(p) * panel;
+    const float *slopes = e.slopes ? e.slopes + size_t(p) * panel : nullptr;
+    const int cols = b.n - p * panel;
+    for (int i = 0; i < m;) {
+        const int rows = m - i >= 12 ? 12 : m - i >= 6 ? 6 : m - i;
+        const float *rowsA = a + size_t(i) * lda;
+        float *out = c + size_t(i) * ldc + size_t(p) * panel;
+        switch (rows) {
+        case 12: halfTileAvx2<12>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 6: halfTileAvx2<6>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 5: halfTileAvx2<5>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 4: halfTileAvx2<4>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 3: halfTileAvx2<3>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 2: halfTileAvx2<2>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        default: halfTileAvx2<1>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        }
+        i += rows;
+    }
+}
+
+AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
+                          size_t ldc)
+{
+    constexpr int rowsPerTile = 6;
+    int panels = (b.n + panel - 1) / panel;
+    // A last panel of 8 columns or fewer has a kernel of its own.
+    if (b.n % panel != 0 && b.n % panel <= 8) {
+        --panels;
+        halfPanelAvx2(m, a, lda, b, panels, e, c, ldc);
+    }
+    // Panels are taken in groups that stay in the second-level cache while
+    // every row of a passes by.
+    const int groupPanels = std::max(1, int((128 * 1024 / sizeof(float)) / (size_t(std::max(b.k, 1)) * panel)));
+    for (int p0 = 0; p0 < panels; p0 += groupPanels) {
+        const int p1 = std::min(panels, p0 + groupPanels);
+        for (int i = 0; i < m; i += rowsPerTile) {
+            const int rows = std::min(rowsPerTile, m - i);
+            const float *rowsA = a + size_t(i) * lda;
+            for (int p = p0; p < p1; ++p) {
+                const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
+                const float *bias = b.bias.data() + size_t(p) * panel;
+                const float *slopes = e.slopes ? e.slopes + size_t(p) * panel : nullptr;
+                float *out = c + size_t(i) * ldc + size_t(p) * panel;
+                const int cols = std::min(panel, b.n - p * panel);
+                switch (rows) {
+                case 6: tileAvx2<6>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 5: tileAvx2<5>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 4: tileAvx2<4>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 3: tileAvx2<3>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 2: tileAvx2<2>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                default: tileAvx2<1>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                }
+            }
+        }
+    }
+}
+
+// One output position of a depthwise convolution with one output per input
+// channel, from `firstChannel` on, over the taps [ky0, ky1) × [kx0, kx1): blocks of 32 channels keep
+// four independent sums going, so the multiply-adds do not wait on each
+// other; then blocks of 8, then single channels.
+AVX2_FMA void depthwisePixelAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                                 const Epilogue &e, int firstChannel, int y0, int x0, int ky0, int ky1, int kx0,
+                                 int kx1, float *o)
+{
+    const int ch = w.channels;
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    int c = firstChannel;
+    for (; c + 32 <= ch; c += 32) {
+        __m256 s[4];
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            s[j] = _mm256_loadu_ps(bias + c + 8 * j);
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            for (int kx = kx0; kx < kx1; ++kx) {
+                const float *xp = x + size_t(x0 + kx * w.dilationW) * ch;
+                const float *fp = f + size_t(kx) * ch;
+#pragma GCC unroll 4
+                for (int j = 0; j < 4; ++j)
+                    s[j] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + 8 * j), _mm256_loadu_ps(fp + 8 * j), s[j]);
+            }
+        }
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            _mm256_storeu_ps(o + c + 8 * j, finish8(s[j], min, max, e.slopes ? e.slopes + c + 8 * j : nullptr));
+    }
+    for (; c + 8 <= ch; c += 8) {
+        __m256 s = _mm256_loadu_ps(bias + c);
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            for (int kx = kx0; kx < kx1; ++kx)
+                s = _mm256_fmadd_ps(_mm256_loadu_ps(x + size_t(x0 + kx * w.dilationW) * ch),
+                                    _mm256_loadu_ps(f + size_t(kx) * ch), s);
+        }
+        _mm256_storeu_ps(o + c, finish8(s, min, max, e.slopes ? e.slopes + c : nullptr));
+    }
+    for (; c < ch; ++c) {
+        float s = bias[c];
+        for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx)
+                s += in[(size_t(y0 + ky * w.dilationH) * w.width + size_t(x0 + kx * w.dilationW)) * ch + size_t(c)]
+                   * weights[size_t(ky * w.kernelW + kx) * ch + size_t(c)];
+        o[c] = finish(s, e, c);
+    }
+}
+
+// Up to four neighbouring output positions (`n`) of a row, taps rows
+// [ky0, ky1) and, for position p, taps columns [kx0[p], kx1[p]): each tap's
+// weights are loaded once for all of them, and 16 channels at a time keep
+// eight sums going (then 8 at a time, four sums). `edge` is false where all
+// four windows lie wholly inside the input's columns, and the checks drop out.
+template <bool edge>
+AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                                const Epilogue &e, int y0, int x0, int ky0, int ky1, int n, const int *kx0,
+                                const int *kx1, float *o)
+{
+    const int ch = w.channels;
+    const size_t step = size_t(w.strideW) * ch; // from one position's window to the next
+    const size_t outStep = size_t(ch);
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    const int kxFirst = edge ? std::min({kx0[0], kx0[n - 1]}) : 0;
+    const int kxLast = edge ? std::max({kx1[0], kx1[n - 1]}) : w.kernelW;
+    // Whether position p reads tap column kx.
+    const auto reads = [&](int p, int kx) { return !edge || (p < n && kx >= kx0[p] && kx < kx1[p]); };
+    int c = 0;
+    for (; c + 16 <= ch; c += 16) {
+        __m256 s[4][2];
+        const __m256 b0 = _mm256_loadu_ps(bias + c), b1 = _mm256_loadu_ps(bias + c + 8);
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p) {
+            s[p][0] = b0;
+            s[p][1] = b1;
+        }
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            for (int kx = kxFirst; kx < kxLast; ++kx) {
+                const std::ptrdiff_t xp = std::ptrdiff_t(x0 + kx * w.dilationW) * ch;
+                const __m256 f0 = _mm256_loadu_ps(f + size_t(kx) * ch), f1 = _mm256_loadu_ps(f + size_t(kx) * ch + 8);
+#pragma GCC unroll 4
+                for (int p = 0; p < 4; ++p) {
+                    if (!reads(p, kx))
+                        continue;
+                    s[p][0] = _mm256_fmadd_ps(_mm256_loadu_ps(x + (xp + std::ptrdiff_t(p * step))), f0, s[p][0]);
+                    s[p][1] = _mm256_fmadd_ps(_mm256_loadu_ps(x + (xp + std::ptrdiff_t(p * step) + 8)), f1, s[p][1]);
+                }
+            }
+        }
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p) {
+            if (edge && p >= n)
+                continue;
+            _mm256_storeu_ps(o + p * outStep + c, finish8(s[p][0], min, max, e.slopes ? e.slopes + c : nullptr));
+            _mm256_storeu_ps(o + p * outStep + c + 8,
+                             finish8(s[p][1], min, max, e.slopes ? e.slopes + c + 8 : nullptr));
+        }
+    }
+    for (; c + 8 <= ch; c += 8) {
+        __m256 s[4];
+        const __m256 b0 = _mm256_loadu_ps(bias + c);
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p)
+            s[p] = b0;
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            for (int kx = kxFirst; kx < kxLast; ++kx) {
+                const std::ptrdiff_t xp = std::ptrdiff_t(x0 + kx * w.dilationW) * ch;
+                const __m256 f0 = _mm256_loadu_ps(f + size_t(kx) * ch);
+#pragma GCC unroll 4
+                for (int p = 0; p < 4; ++p)
+                    if (reads(p, kx))
+                        s[p] = _mm256_fmadd_ps(_mm256_loadu_ps(x + (xp + std::ptrdiff_t(p * step))), f0, s[p]);
+            }
+        }
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p)
+            if (!edge || p < n)
+                _mm256_storeu_ps(o + p * outStep + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+    }
+    // The last channels, position by position.
+    if (c < ch)
+        for (int p = 0; p < (edge ? n : 4); ++p)
+            depthwisePixelAvx2(w, in, weights, bias, e, c, y0, x0 + p * w.strideW, ky0, ky1, edge ? kx0[p] : 0,
+                               edge ? kx1[p] : w.kernelW, o + p * outStep);
+}
+
+AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                            const Epilogue &e, int firstRow, int rowCount, float *out)
+{
+    for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
+        int ky0, ky1;
+        const int y0 = oy * w.strideH - w.padTop;
+        taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
+        float *row = out + size_t(oy - firstRow) * w.outW * w.channels;
+        for (int ox = 0; ox < w.outW; ox += 4) {
+            const int n = std::min(4, w.outW - ox);
+            const int x0 = ox * w.strideW - w.padLeft;
+            int kx0[4] = {0, 0, 0, 0}, kx1[4] = {0, 0, 0, 0};
+            bool inside = n == 4;
+            for (int p = 0; p < n; ++p) {
+                taps(x0 + p * w.strideW, w.dilationW, w.kernelW, w.width, kx0[p], kx1[p]);
+                inside = inside && kx0[p] == 0 && kx1[p] == w.kernelW;
+            }
+            if (inside)
+                depthwiseFourAvx2<false>(w, in, weights, bias, e, y0, x0, ky0, ky1, 4, kx0, kx1,
+                                         row + size_t(ox) * w.channels);
+            else
+                depthwiseFourAvx2<true>(w, in, weights, bias, e, y0, x0, ky0, ky1, n, kx0, kx1,
+                                        row + size_t(ox) * w.channels);
+        }
+    }
+}
+
+AVX2_FMA void sumAvx2(size_t positions, int channels, const float *a, const float *b, const Epilogue &e, float *out)
+{
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    for (size_t i = 0; i < positions; ++i) {
+        int c = 0;
+        for (; c + 8 <= channels; c += 8) {
+            __m256 v = _mm256_loadu_ps(a + c);
+            if (b)
+                v = _mm256_add_ps(v, _mm256_loadu_ps(b + c));
+            _mm256_storeu_ps(out + c, finish8(v, min, max, e.slopes ? e.slopes + c : nullptr));
+        }
+        for (; c < channels; ++c)
+            out[c] = finish(a[c] + (b ? b[c] : 0.0f), e, c);
+        a += channels;
+        b = b ? b + channels : nullptr;
+        out += channels;
+    }
+}
+
+#endif
+
+} // namespace
+
+Isa bestIsa()
+{
+#if KORVANI_HAS_AVX2_KERNELS
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return avx2 ? Isa::avx2 : Isa::portable;
+#else
+    return Isa::portable;
+#endif
+}
+
+PackedMatrix pack(const float *filters, int n, int k, const float *bias)
+{
+    PackedMatrix b;
+    b.n = n;
+    b.k = k;
+    const int panels = (n + panel - 1) / panel;
+    b.values.assign(size_t(panels) * size_t(k) * panel, 0.0f);
+    b.bias.assign(size_t(panels) * panel, 0.0f);
+    for (int j = 0; j < n; ++j) {
+        const int p = j / panel, lane = j % panel;
+        for (int kk = 0; kk < k; ++kk)
+            b.values[(size_t(p) * size_t(k) + size_t(kk)) * panel + size_t(lane)] = filters[size_t(j) * size_t(k) + kk];
+        if (bias)
+            b.bias[size_t(j)] = bias[j];
+    }
+    return b;
+}
+
+void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
+                   float *c, size_t ldc)
+{
+#if KORVANI_HAS_AVX2_KERNELS
+    if (isa == Isa::avx2)
+        return productAvx2(m, a, lda, b, epilogue, c, ldc);
+#endif
+    (void)isa;
+    productPortable(m, a, lda, b, epilogue, c, ldc);
+}
+
+Padded padded(int size, int kernel, int stride, int dilation, bool same)
+{
+    const int reach = (kernel - 1) * dilation + 1;
+    if (!same)
+        return {0, (size - reach) / stride + 1};
+    const int out = (size + stride - 1) / stride;
+    const int total = std::max(0, (out - 1) * stride + reach - size);
+    return {total / 2, out};
+}
+
+void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
+               const Epilogue &epilogue, int firstRow, int rowCount, float *out)
+{
+#if KORVANI_HAS_AVX2_KERNELS
+    if (isa == Isa::avx2 && multiplier == 1) {
+        const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
+        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out);
+    }
+#endif
+    (void)isa;
+    depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out);
+}
+
+void sum(Isa isa, size_t positions, int channels, const float *a, const float *b, const Epilogue &epilogue,
+         float *out)
+{
+#if KORVANI_HAS_AVX2_KERNELS
+    if (isa == Isa::avx2)
+        return sumAvx2(positions, channels, a, b, epilogue, out);
+#endif
+    (void)isa;
+    for (size_t i = 0; i < positions; ++i) {
+        for (int c = 0; c < channels; ++c)
+            out[c] = finish(a[c] + (b ? b[c] : 0.0f), epilogue, c);
+        a += channels;
+        b = b ? b + channels : nullptr;
+        out += channels;
+    }
+}
+
+void gatherWindows(const Window &w, const float *in, int first, int count, float *rows)
+{
+    // Copies n floats; a few are copied inline, as a call would cost more.
+    const auto copy = [](const float *from, size_t n, float *to) {
+        if (n < 16)
+            for (size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        else
+            std::memcpy(to, from, n * sizeof(float));
+    };
+    const size_t channels = size_t(w.channels);
+    for (int position = first; position < first + count; ++position) {
+        const int oy = position / w.outW, ox = position % w.outW;
+        const int ix0 = ox * w.strideW - w.padLeft;
+        const bool wholeRow = w.dilationW == 1 && ix0 >= 0 && ix0 + w.kernelW <= w.width;
+        for (int ky = 0; ky < w.kernelH; ++ky) {
+            const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
+            const float *line = in + size_t(iy) * size_t(w.width) * channels;
+            if (iy >= 0 && iy < w.height && wholeRow) { // the window's row lies in one piece
+                copy(line + size_t(ix0) * channels, size_t(w.kernelW) * channels, rows);
+                rows += size_t(w.kernelW) * channels;
+                continue;
+            }
+            for (int kx = 0; kx < w.kernelW; ++kx, rows += channels) {
+                const int ix = ix0 + kx * w.dilationW;
+                if (iy < 0 || iy >= w.height || ix < 0 || ix >= w.width)
+                    std::fill_n(rows, channels, 0.0f);
+                else
+                    copy(line + size_t(ix) * channels, channels, rows);
+            }
+        }
+    }
+}
+
+void maxPool(const Window &w, const float *in, const Epilogue &epilogue, float *out)
+{
+    std::vector<float> best(size_t(w.channels));
+    for (int oy = 0; oy < w.outH; ++oy) {
+        int ky0, ky1;
+        taps(oy * w.strideH - w.padTop, w.dilationH, w.kernelH, w.height, ky0, ky1);
+        for (int ox = 0; ox < w.outW; ++ox) {
+            int kx0, kx1;
+            taps(ox * w.strideW - w.padLeft, w.dilationW, w.kernelW, w.width, kx0, kx1);
+            std::fill(best.begin(), best.end(), -__builtin_huge_valf());
+            for (int ky = ky0; ky < ky1; ++ky)
+                for (int kx = kx0; kx < kx1; ++kx) {
+                    const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
+                    const int ix = ox * w.strideW - w.padLeft + kx * w.dilationW;
+                    const float *x = in + (size_t(iy) * w.width + ix) * w.channels;
+                    for (int c = 0; c < w.channels; ++c)
+                        best[size_t(c)] = std::max(best[size_t(c)], x[c]);
+                }
+            float *o = out + (size_t(oy) * w.outW + ox) * w.channels;
+            for (int c = 0; c < w.channels; ++c)
+                o[c] = finish(best[size_t(c)], epilogue, c);
+        }
+    }
+}
+
+} // namespace CpuKernels

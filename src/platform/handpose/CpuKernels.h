@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// The few compute kernels the hand networks spend their time in: a matrix
+// product (every convolution and fully connected layer becomes one) and a
+// depthwise convolution, on NHWC float tensors. Each comes twice: for
+// processors with AVX2 and FMA (most laptops since 2013), written so that the
+// accumulators stay in registers, and in portable C++ for any x86-64 or other
+// processor. The caller picks one set once (`Isa`).
+namespace CpuKernels {
+
+enum class Isa { portable, avx2 };
+
+// The best set this processor runs.
+Isa bestIsa();
+
+// What follows the sum of a kernel: clamped to [lo, hi], then negative
+// values scaled by their channel's slope when there are slopes (a fused
+// PReLU).
+struct Epilogue
+{
+    float lo = -__builtin_huge_valf();
+    float hi = __builtin_huge_valf();
+    const float *slopes = nullptr; // one per output channel, or none
+};
+
+// The right-hand side of a matrix product (n columns of k values each, as a
+// convolution stores its filters: row-major n × k), packed once into panels of
+// 16 columns laid out k-major, zero-padded, with the bias likewise.
+struct PackedMatrix
+{
+    static constexpr int panel = 16;
+    int k = 0;
+    int n = 0;
+    std::vector<float> values; // panels × k × 16
+    std::vector<float> bias; // panels × 16
+};
+PackedMatrix pack(const float *filters, int n, int k, const float *bias);
+
+// c[i][j] = Σ a[i][·] · filter j + bias[j], then the epilogue, for m rows:
+// a's rows lie `lda` floats apart, c's `ldc`.
+void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
+                   float *c, size_t ldc);
+
+// One window geometry: an input of height × width × channels, a kernel of
+// kernelH × kernelW, strides, dilations and the padding before each axis,
+// making an output of outH × outW.
+struct Window
+{
+    int height = 0, width = 0, channels = 0;
+    int kernelH = 1, kernelW = 1;
+    int strideH = 1, strideW = 1;
+    int dilationH = 1, dilationW = 1;
+    int padTop = 0, padLeft = 0;
+    int outH = 0, outW = 0;
+};
+
+// The padding before an axis and the output size for TensorFlow's "SAME"
+// (the odd extra row or column goes after) or "VALID" padding.
+struct Padded
+{
+    int before = 0;
+    int out = 0;
+};
+Padded padded(int size, int kernel, int stride, int dilation, bool same);
+
+// Depthwise convolution with `multiplier` outputs per input channel:
+// weights kernelH × kernelW × (channels × multiplier), bias one per output
+// channel (or none). Computes the output rows [firstRow, firstRow + rowCount)
+// into `out`, which holds just those rows.
+void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
+               const Epilogue &epilogue, int firstRow, int rowCount, float *out);
+
+// The rows a convolution's matrix product reads: for `count` output
+// positions from `first` on (in row-major order), the window's values
+// (kernelH × kernelW × channels, zero where the window lies over the
+// padding). `rows` holds count × that many floats.
+void gatherWindows(const Window &w, const float *in, int first, int count, float *rows);
+
+// out = a + b, then the epilogue, for `positions` × `channels` values (b may
+// be null: the epilogue alone, e.g. a PReLU).
+void sum(Isa isa, size_t positions, int channels, const float *a, const float *b, const Epilogue &epilogue,
+         float *out);
+
+// Max pooling over the window; positions over the padding are left out.
+void maxPool(const Window &w, const float *in, const Epilogue &epilogue, float *out);
+
+} // namespace CpuKernels

@@ -1,0 +1,126 @@
+#include "platform/handpose/CpuKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace CpuKernels;
+
+std::vector<float> randomValues(size_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<float> v(n);
+    for (float &x : v)
+        x = unit(random);
+    return v;
+}
+
+// The kernel sets this processor runs: the portable one always.
+std::vector<Isa> isas()
+{
+    std::vector<Isa> all = {Isa::portable};
+    if (bestIsa() == Isa::avx2)
+        all.push_back(Isa::avx2);
+    return all;
+}
+
+// Row and column counts around the kernels' tile sizes (6 and 12 rows, panels
+// of 16 and 8 columns), depths from 1, with and without a clamp and slopes;
+// the output's padding columns must stay untouched.
+TEST(CpuKernels, matrixProductMatchesThePlainSumForEveryTileShape)
+{
+    const float untouched = 1234.5f;
+    for (const Isa isa : isas())
+        for (const int m : {1, 5, 6, 7, 12, 13, 25})
+            for (const int n : {1, 7, 8, 15, 16, 17, 24, 40})
+                for (const int k : {1, 3, 27})
+                    for (const bool fused : {false, true}) {
+                        const std::vector<float> a = randomValues(size_t(m) * (k + 2), 1);
+                        const std::vector<float> w = randomValues(size_t(n) * k, 2);
+                        const std::vector<float> bias = randomValues(size_t(n), 3);
+                        std::vector<float> slopes = randomValues(size_t(n + 16), 4);
+                        Epilogue e;
+                        if (fused)
+                            e = {-0.5f, 0.75f, slopes.data()};
+                        const PackedMatrix b = pack(w.data(), n, k, bias.data());
+                        const size_t lda = size_t(k) + 2, ldc = size_t(n) + 3;
+                        std::vector<float> c(size_t(m) * ldc, untouched);
+                        matrixProduct(isa, m, a.data(), lda, b, e, c.data(), ldc);
+                        for (int i = 0; i < m; ++i) {
+                            for (int j = 0; j < n; ++j) {
+                                float sum = bias[size_t(j)];
+                                for (int kk = 0; kk < k; ++kk)
+                                    sum += a[size_t(i) * lda + size_t(kk)] * w[size_t(j) * size_t(k) + size_t(kk)];
+                                sum = std::min(std::max(sum, e.lo), e.hi);
+                                if (fused && sum < 0)
+                                    sum *= slopes[size_t(j)];
+                                ASSERT_NEAR(c[size_t(i) * ldc + size_t(j)], sum, 1e-5)
+                                    << "isa " << int(isa) << " m " << m << " n " << n << " k " << k << " at " << i
+                                    << "," << j;
+                            }
+                            for (size_t j = size_t(n); j < ldc; ++j)
+                                ASSERT_EQ(c[size_t(i) * ldc + j], untouched) << "m " << m << " n " << n;
+                        }
+                    }
+}
+
+// Windows at the borders, strides 1 and 2, SAME padding with the odd extra
+// row after, channel counts that fill no vector, and bands of rows.
+TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
+{
+    struct Case
+    {
+        int height, width, channels, kernel, stride, multiplier;
+    };
+    const Case cases[] = {{7, 7, 24, 5, 1, 1}, {9, 6, 40, 3, 2, 1},  {5, 11, 3, 3, 1, 1},
+                          {8, 8, 17, 5, 2, 1}, {6, 5, 4, 3, 1, 2},   {1, 9, 8, 3, 1, 1}};
+    for (const Isa isa : isas())
+        for (const Case &t : cases) {
+            Window w;
+            w.height = t.height;
+            w.width = t.width;
+            w.channels = t.channels;
+            w.kernelH = w.kernelW = t.kernel;
+            w.strideH = w.strideW = t.stride;
+            const Padded rows = padded(t.height, t.kernel, t.stride, 1, true);
+            const Padded cols = padded(t.width, t.kernel, t.stride, 1, true);
+            w.padTop = rows.before;
+            w.padLeft = cols.before;
+            w.outH = rows.out;
+            w.outW = cols.out;
+            const int out = t.channels * t.multiplier;
+            const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
+            const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * out, 6);
+            const std::vector<float> bias = randomValues(size_t(out), 7);
+            const Epilogue e{-0.5f, 0.75f, nullptr};
+            // The first band of two rows, then the rest.
+            std::vector<float> result(size_t(w.outH) * w.outW * out);
+            const int band = std::min(2, w.outH);
+            depthwise(isa, w, t.multiplier, in.data(), f.data(), bias.data(), e, 0, band, result.data());
+            depthwise(isa, w, t.multiplier, in.data(), f.data(), bias.data(), e, band, w.outH - band,
+                      result.data() + size_t(band) * w.outW * out);
+            for (int oy = 0; oy < w.outH; ++oy)
+                for (int ox = 0; ox < w.outW; ++ox)
+                    for (int c = 0; c < out; ++c) {
+                        float sum = bias[size_t(c)];
+                        for (int ky = 0; ky < t.kernel; ++ky)
+                            for (int kx = 0; kx < t.kernel; ++kx) {
+                                const int iy = oy * t.stride - w.padTop + ky, ix = ox * t.stride - w.padLeft + kx;
+                                if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
+                                    sum += in[(size_t(iy) * t.width + size_t(ix)) * t.channels
+                                              + size_t(c / t.multiplier)]
+                                         * f[size_t(ky * t.kernel + kx) * out + size_t(c)];
+                            }
+                        sum = std::min(std::max(sum, e.lo), e.hi);
+                        ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * out + size_t(c)], sum, 1e-5)
+                            << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
+                            << " kernel " << t.kernel << " stride " << t.stride << " at " << oy << "," << ox << "," << c;
+                    }
+        }
+}
+
+} // namespace
