@@ -650,6 +650,9 @@ void AppModel::togglePause()
 
 void AppModel::beginPractice()
 {
+    // The camera opens only with the user's consent, whoever asks for it.
+    if (!hasConsent())
+        return;
     if (m_running)
         stop();
     setPracticing(true);
@@ -769,6 +772,8 @@ void AppModel::giveConsent()
 void AppModel::withdrawConsent()
 {
     stop();
+    if (m_practicing)
+        endPractice();
     Store::setConsent(std::nullopt);
     setConsent(std::nullopt);
     setInOnboarding(true);

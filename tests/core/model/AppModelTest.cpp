@@ -352,6 +352,35 @@ TEST(AppModelSessions, enteringThePracticeZoneStopsAndRecordsFirst)
     EXPECT_FALSE(rig.model->cameraOn());
 }
 
+TEST(AppModelSessions, withoutConsentNoOneOpensTheCamera)
+{
+    // Presenting, practising and the camera check (a practice tab) all ask
+    // the model; none gets the camera before consent.
+    const std::pair<const char *, std::function<void(AppModel &)>> askers[] = {
+        {"presenting", [](AppModel &model) { model.start(); }},
+        {"practising", [](AppModel &model) { model.beginPractice(); }},
+    };
+    for (const auto &[who, ask] : askers) {
+        ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+        ask(*rig.model);
+        rig.pump();
+        EXPECT_TRUE(rig.camera->opened.isEmpty()) << who;
+        EXPECT_TRUE(!rig.camera->session || rig.camera->session->log.isEmpty()) << who;
+        EXPECT_FALSE(rig.model->practicing()) << who;
+        EXPECT_FALSE(rig.model->cameraOn()) << who;
+    }
+
+    // Consent withdrawn while practising: the camera goes off with it.
+    ModelRig rig;
+    rig.model->beginPractice();
+    rig.pump();
+    ASSERT_TRUE(rig.model->cameraOn());
+    rig.model->withdrawConsent();
+    rig.pump();
+    EXPECT_FALSE(rig.model->practicing());
+    EXPECT_FALSE(rig.model->cameraOn());
+}
+
 TEST(AppModelSessions, switchingTheCameraStoresItAndRestartsARunningCamera)
 {
     ModelRig rig;
