@@ -108,6 +108,17 @@ protected:
         settle([&] { return compositing(); });
     }
 
+    // Stops the compositor the test started; false when another one runs.
+    bool stopCompositor()
+    {
+        if (compositor) {
+            compositor->kill();
+            compositor->waitForFinished();
+            compositor.reset();
+        }
+        return settle([&] { return !compositing(); });
+    }
+
     QColor screenPixel(QPoint at) const
     {
         XImage *image = XGetImage(display, DefaultRootWindow(display), at.x(), at.y(), 1, 1, AllPlanes, ZPixmap);
@@ -212,12 +223,7 @@ TEST_F(OverlayDesktopTest, TheWindowBelowShowsThroughWhereNothingIsDrawn)
 
 TEST_F(OverlayDesktopTest, WithoutACompositorTheOverlayIsCutToWhatItDraws)
 {
-    if (compositor) {
-        compositor->kill();
-        compositor->waitForFinished();
-        compositor.reset();
-    }
-    if (!settle([&] { return !compositing(); }))
+    if (!stopCompositor())
         GTEST_SKIP() << "a compositing manager of the desktop runs";
     // What a window showed while composited is not on the screen by itself
     // once the compositor has gone.
@@ -260,12 +266,7 @@ TEST_F(OverlayDesktopTest, WithoutACompositorTheOverlayIsCutToWhatItDraws)
 
 TEST_F(OverlayDesktopTest, WithoutACompositorAFlashedNavigationChipShows)
 {
-    if (compositor) {
-        compositor->kill();
-        compositor->waitForFinished();
-        compositor.reset();
-    }
-    if (!settle([&] { return !compositing(); }))
+    if (!stopCompositor())
         GTEST_SKIP() << "a compositing manager of the desktop runs";
     // A window where the chip comes: bottom centre of the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
