@@ -162,8 +162,12 @@ AppModel::AppModel(Parts parts, QObject *parent)
     if (m_timers) {
         m_permTimer = m_timers->repeating([this] { refreshPermissions(); });
         m_permTimer->start(permissionIntervalMs);
-        // Not cancelled by a stop: the hide comes even if presenting ended.
-        m_hideTimer = m_timers->oneShot([this] { m_app->hide(); });
+        // A start that failed or was stopped meanwhile leaves the window as it
+        // is, with its message in sight.
+        m_hideTimer = m_timers->oneShot([this] {
+            if (m_running)
+                m_app->hide();
+        });
     }
 }
 

@@ -24,6 +24,9 @@ QColor panelGuess()
                                                                   : QColor(0xEE, 0xEE, 0xEE);
 }
 
+// The icons alive; one in practice.
+int liveIcons = 0;
+
 } // namespace
 
 TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent)
@@ -41,16 +44,23 @@ TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObjec
             togglePanel();
     });
     m_icon.show();
+    ++liveIcons;
 }
 
 TrayIcon::~TrayIcon()
 {
+    --liveIcons;
     delete m_panel.data();
 }
 
 bool TrayIcon::available()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool TrayIcon::shown()
+{
+    return liveIcons > 0 && available();
 }
 
 void TrayIcon::refreshIcon()

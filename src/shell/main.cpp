@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     });
 
     SystemParts system;
-    AppModel model(system.appModelParts());
+    AppModel model(system.appModelParts(&TrayIcon::shown));
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model, {TrayIcon::available(), [] { QCoreApplication::quit(); }});

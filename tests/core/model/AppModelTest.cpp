@@ -230,16 +230,29 @@ TEST(AppModelSessions, startingWithoutKeyPostingWarnsAndStillPresents)
     EXPECT_TRUE(rig.model->warning()->contains(QStringLiteral("press keys")));
 }
 
-TEST(AppModelSessions, hideOnStartHidesTheWindowsLaterEvenAfterAStop)
+TEST(AppModelSessions, hideOnStartPutsTheWindowsAwayLaterOnlyWhilePresenting)
 {
     ModelRig rig;
     rig.model->start();
-    rig.model->stop();
     rig.time.advanceMs(349);
     EXPECT_EQ(rig.app->hides, 0);
     rig.time.advanceMs(1);
     EXPECT_EQ(rig.app->hides, 1);
+    rig.model->stop();
 
+    // Stopped in the meantime, by the user or by a camera that failed: the
+    // window stays with its message.
+    rig.model->start();
+    rig.model->stop();
+    rig.time.advanceMs(1000);
+    EXPECT_EQ(rig.app->hides, 1);
+    rig.model->start();
+    rig.model->handleError(TrackerError::failed(QStringLiteral("no frames")));
+    rig.time.advanceMs(1000);
+    EXPECT_EQ(rig.app->hides, 1);
+    EXPECT_TRUE(rig.model->message());
+
+    // Not in front: nothing to put away.
     rig.app->active = false;
     rig.model->start();
     rig.time.advanceMs(1000);

@@ -75,11 +75,13 @@ public:
         bool storedConsent = true;
         // The tracker's engine.js; none without one.
         QString engineScript;
-        // The tracker's gesture engine (made from engineScript when empty)
-        // and the login item (a FakeLoginItem, reachable as `login`, when
-        // empty).
+        // The tracker's gesture engine (made from engineScript when empty),
+        // the login item (a FakeLoginItem, reachable as `login`, when empty)
+        // and this application's windows (a FakeAppControl, reachable as
+        // `app`, when empty).
         std::function<std::unique_ptr<GestureEngine>()> makeEngine;
         std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
+        std::function<std::unique_ptr<AppControl>()> makeAppControl;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -212,9 +214,14 @@ private:
             login = loginOwned.get();
             parts.loginItem = std::move(loginOwned);
         }
-        auto appOwned = std::make_unique<FakeAppControl>();
-        app = appOwned.get();
-        parts.app = std::move(appOwned);
+        if (options.makeAppControl) {
+            app = nullptr;
+            parts.app = options.makeAppControl();
+        } else {
+            auto appOwned = std::make_unique<FakeAppControl>();
+            app = appOwned.get();
+            parts.app = std::move(appOwned);
+        }
         parts.timers = &time;
         parts.clock = &time;
         parts.now = [this] { return wallClock; };
