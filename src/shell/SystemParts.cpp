@@ -35,7 +35,7 @@ std::shared_ptr<CameraBackend> SystemParts::camera()
     if (!m_camera) {
         const QString clip = qEnvironmentVariable("KORVANI_CAMERA_CLIP");
         if (!clip.isEmpty())
-            m_camera = ClipCameraBackend::fromVideo(clip, 30.0);
+            m_camera = ClipCameraBackend::fromVideo(clip);
         else
             m_camera = std::make_shared<QtCameraBackend>();
     }

@@ -33,7 +33,8 @@ public:
     Timers &timers() const;
 
     // The system's cameras, made once; a recorded clip instead when
-    // KORVANI_CAMERA_CLIP names one (development runs only).
+    // KORVANI_CAMERA_CLIP names one, played at its own rate (development runs
+    // only).
     std::shared_ptr<CameraBackend> camera();
     // The tracker's two named threads ("app.korvani.tracker" at the highest
     // priority, "app.korvani.session"), the clock, the timers and the
