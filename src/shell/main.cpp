@@ -5,6 +5,7 @@
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
 #include "platform/x11/DesktopEntries.h"
+#include "platform/x11/X11Session.h"
 #include "shell/AppDelegate.h"
 #include "shell/DesktopAppearance.h"
 #include "shell/KorvaniApp.h"
@@ -20,6 +21,8 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(Korvani_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -29,6 +32,10 @@ Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<QString> missing = x11SessionMissing()) {
+        std::fprintf(stderr, "korvani: %s\n", qPrintable(*missing));
+        return 1;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvani"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
