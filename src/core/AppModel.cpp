@@ -169,8 +169,12 @@ AppModel::AppModel(Parts parts, QObject *parent)
     if (m_timers) {
         m_permTimer = m_timers->repeating([this] { refreshPermissions(); });
         m_permTimer->start(permissionIntervalMs);
-        // Not cancelled by a stop: the hide comes even if presenting ended.
-        m_hideTimer = m_timers->oneShot([this] { m_app->hide(); });
+        // A start that failed or was stopped meanwhile leaves the window as it
+        // is, with its message in sight.
+        m_hideTimer = m_timers->oneShot([this] {
+            if (m_running)
+                m_app->hide();
+        });
     }
 }
 
@@ -680,6 +684,9 @@ void AppModel::togglePause()
 
 void AppModel::beginPractice()
 {
+    // The camera opens only with the user's consent, whoever asks for it.
+    if (!hasConsent())
+        return;
     if (m_running)
         stop();
     setPracticing(true);
@@ -810,6 +817,8 @@ void AppModel::giveConsent()
 void AppModel::withdrawConsent()
 {
     stop();
+    if (m_practicing)
+        endPractice();
     noteWrite(Store::setConsent(std::nullopt), QStringLiteral("consent"), QStringLiteral("consent"),
               consentNotRemoved);
     // Withdrawn for this run in any case.

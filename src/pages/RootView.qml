@@ -73,10 +73,14 @@ Item {
             clip: true
 
             GrainBackground { anchors.fill: parent }
+            // Nothing behind the first-run flow is made: a page there would
+            // run unseen (the Practice Zone would open the camera before
+            // consent).
             Loader {
                 id: pageView
                 objectName: "pageView"
                 anchors.fill: parent
+                active: !root.onboarding
                 source: PageViews.source(AppModel.page)
             }
             SymbolButton {

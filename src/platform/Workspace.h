@@ -46,6 +46,10 @@ public:
     virtual std::optional<RunningApp> frontApp() const = 0;
     // True when none of the application's windows is left.
     virtual bool isTerminated(const RunningApp &app) const = 0;
+    // The application as the desktop describes it now, seen through the same
+    // window: its name may be known only once its other windows are there.
+    // Unchanged when that window is gone.
+    virtual RunningApp described(const RunningApp &app) const { return app; }
     // Brings the application forward and gives it the focus: its full-screen
     // window when it has one (a running slideshow), else the window it was
     // seen through.

@@ -17,13 +17,31 @@ PracticePage {
         id: model
     }
 
-    Component.onCompleted: model.attach(AppModel, AppModel.practiceTab)
+    // Practising, and with it the camera, runs only while the page is on
+    // screen: a page that is made but hidden stays detached.
+    property bool made: false
+    property bool attached: false
+    readonly property bool onScreen: made && visible
+    onOnScreenChanged: {
+        if (onScreen === attached)
+            return
+        attached = onScreen
+        if (attached)
+            model.attach(AppModel, AppModel.practiceTab)
+        else
+            model.detach()
+    }
+    Component.onCompleted: made = true
     Component.onDestruction: model.detach()
 
     // The model switches only when the tab really changes: choosing the tab
-    // already shown starts nothing over.
+    // already shown starts nothing over. A hidden page follows the tab when it
+    // is shown again.
     readonly property string followedTab: AppModel.practiceTab
-    onFollowedTabChanged: model.switchTab(followedTab)
+    onFollowedTabChanged: {
+        if (attached)
+            model.switchTab(followedTab)
+    }
 
     onStartPresenting: PracticeActions.startPresenting(model, AppModel)
 }

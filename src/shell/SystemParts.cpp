@@ -35,7 +35,7 @@ std::shared_ptr<CameraBackend> SystemParts::camera()
     if (!m_camera) {
         const QString clip = qEnvironmentVariable("KORVANI_CAMERA_CLIP");
         if (!clip.isEmpty())
-            m_camera = ClipCameraBackend::fromVideo(clip, 30.0);
+            m_camera = ClipCameraBackend::fromVideo(clip);
         else
             m_camera = std::make_shared<QtCameraBackend>();
     }
@@ -84,7 +84,7 @@ std::unique_ptr<WindowList> SystemParts::windowList() const
     return std::make_unique<X11WindowList>();
 }
 
-AppModel::Parts SystemParts::appModelParts()
+AppModel::Parts SystemParts::appModelParts(std::function<bool()> trayShown)
 {
     AppModel::Parts parts;
     parts.tracker = std::make_unique<Tracker>(trackerParts());
@@ -94,7 +94,7 @@ AppModel::Parts SystemParts::appModelParts()
     parts.camera = camera();
     parts.windows = windowList();
     parts.loginItem = makeSystemLoginItem();
-    parts.app = makeSystemAppControl();
+    parts.app = makeSystemAppControl(std::move(trayShown));
     parts.hotKeys = std::make_unique<HotKeys>(hotKeyGrabber());
     parts.timers = &timers();
     parts.clock = &clock();

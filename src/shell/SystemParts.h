@@ -9,6 +9,7 @@
 #include "platform/camera/CameraBackend.h"
 #include "tracking/Tracker.h"
 
+#include <functional>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -32,7 +33,8 @@ public:
     Timers &timers() const;
 
     // The system's cameras, made once; a recorded clip instead when
-    // KORVANI_CAMERA_CLIP names one (development runs only).
+    // KORVANI_CAMERA_CLIP names one, played at its own rate (development runs
+    // only).
     std::shared_ptr<CameraBackend> camera();
     // The tracker's two named threads ("app.korvani.tracker" at the highest
     // priority, "app.korvani.session"), the clock, the timers and the
@@ -53,8 +55,9 @@ public:
     // parts above, the slide controller, the overlay on the process's QML
     // engine, the hot keys, the login item, this application's windows, the
     // camera and screen watches, and the defaults "KorvaniDemoConsent" and
-    // "KorvaniPage".
-    AppModel::Parts appModelParts();
+    // "KorvaniPage". `trayShown` tells whether a tray icon can bring the
+    // windows back; without one a start minimises them instead of hiding.
+    AppModel::Parts appModelParts(std::function<bool()> trayShown = {});
 
     // The process's QML engine, shared by the main window and the overlay;
     // made on first use, with the modules at the resource root importable.

@@ -25,6 +25,9 @@ QColor panelGuess()
                                                                   : QColor(0xEE, 0xEE, 0xEE);
 }
 
+// The icons alive; one in practice.
+int liveIcons = 0;
+
 } // namespace
 
 TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent)
@@ -47,10 +50,12 @@ TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObjec
             togglePanel();
     });
     m_icon.show();
+    ++liveIcons;
 }
 
 TrayIcon::~TrayIcon()
 {
+    --liveIcons;
     delete m_panel.data();
 }
 
@@ -62,6 +67,11 @@ bool TrayIcon::available()
 QColor TrayIcon::panelColor() const
 {
     return m_panelRead.value_or(panelGuess());
+}
+
+bool TrayIcon::shown()
+{
+    return liveIcons > 0 && available();
 }
 
 void TrayIcon::refreshIcon()

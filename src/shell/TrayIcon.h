@@ -27,6 +27,8 @@ public:
 
     // Whether a tray host is there to show the icon.
     static bool available();
+    // Whether an icon of ours is in a tray now, to bring the windows back.
+    static bool shown();
 
     // Shows or hides the panel, as a click on the icon does.
     void togglePanel();

@@ -7,6 +7,7 @@
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
 #include "platform/x11/DesktopEntries.h"
+#include "platform/x11/X11Session.h"
 #include "shell/AppDelegate.h"
 #include "shell/DesktopAppearance.h"
 #include "shell/KorvaniApp.h"
@@ -34,6 +35,10 @@ Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<QString> missing = x11SessionMissing()) {
+        std::fprintf(stderr, "korvani: %s\n", qPrintable(*missing));
+        return 1;
+    }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvani"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
@@ -77,7 +82,7 @@ int main(int argc, char *argv[])
     });
 
     SystemParts system;
-    AppModel model(system.appModelParts());
+    AppModel model(system.appModelParts(&TrayIcon::shown));
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model,

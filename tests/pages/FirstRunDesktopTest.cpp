@@ -88,4 +88,67 @@ TEST_F(FirstRunDesktop, FromEmptyRecordsThroughTheFlowToHomeAndNotAgain)
     EXPECT_EQ(Store::consent()->at, given);
 }
 
+// Before consent nothing behind the first-run flow may run: a stored start
+// page and the menu's chord for the Practice Zone leave the camera shut.
+TEST_F(FirstRunDesktop, BeforeConsentThePracticeZoneBehindTheFlowOpensNoCamera)
+{
+    ModelRig::Options options;
+    options.storedConsent = false;
+    options.startPage = QStringLiteral("practice");
+    ShellRig rig(options);
+    KorvaniApp app(rig.engine(), rig.model(), {false, [] {}});
+    app.launch();
+    QQuickWindow *window = app.windows().window();
+    ASSERT_TRUE(window);
+    waitForItem(window, "turnOnCamera");
+    waitFor([&] { return window->isActive(); });
+
+    for (const auto &[keys, page] : {std::pair{"ctrl+2", "gestures"}, std::pair{"ctrl+1", "practice"}}) {
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}), 0);
+        waitFor([&] { return rig.model().property("page").toString() == QLatin1String(page); });
+    }
+    waitForFrame(window);
+    rig.settle();
+    EXPECT_TRUE(rig.rig().camera->opened.isEmpty());
+    const FakeSession *session = rig.rig().camera->session;
+    EXPECT_TRUE(!session || session->log.isEmpty());
+    EXPECT_FALSE(rig.model().practicing());
+    EXPECT_FALSE(rig.model().cameraOn());
+}
+
+// On the practice step the chord for the Practice Zone makes no second,
+// hidden practice: the step's own hello gate keeps getting the frames.
+TEST_F(FirstRunDesktop, OnThePracticeStepThePracticeChordLeavesTheStepItsFrames)
+{
+    ModelRig::Options options;
+    options.storedConsent = false;
+    ShellRig rig(options);
+    PosePlayer player(rig.rig().time);
+    ASSERT_TRUE(player.ready());
+    KorvaniApp app(rig.engine(), rig.model(), {false, [] {}});
+    app.launch();
+    QQuickWindow *window = app.windows().window();
+    ASSERT_TRUE(window);
+
+    click(waitForItem(window, "turnOnCamera"));
+    waitFor([&] { return rig.model().hasConsent(); });
+    click(waitForItem(window, "continueToPractice"));
+    QQuickItem *practice = waitForItem(window, "onboardingPractice");
+    auto *pm = qvariant_cast<PracticeModel *>(practice->property("pm"));
+    ASSERT_TRUE(pm);
+    waitFor([&] { return window->isActive(); });
+
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+1")}), 0);
+    waitFor([&] { return rig.model().property("page").toString() == "practice"; });
+    waitForFrame(window);
+    rig.settle();
+    EXPECT_TRUE(rig.model().practicing());
+
+    player.play("hello", [&](const TrackerFrame &frame) {
+        rig.model().handleFrame(frame);
+        rig.settle();
+    });
+    EXPECT_TRUE(pm->greeted());
+}
+
 } // namespace

@@ -66,6 +66,35 @@ TEST(RootView, SwitchesPagesAtOnceAndHidesTheSidebarByItsChord)
     EXPECT_TRUE(QTest::qWaitFor(sidebarGone));
 }
 
+TEST(PracticeView, PractisesOnlyWhileOnScreen)
+{
+    ShellRig rig;
+    QString error;
+    auto scene = QuickScene::load(R"(
+import QtQuick
+import Korvani.Practice
+Item {
+    width: 1180; height: 780
+    visible: false
+    PracticeView { anchors.fill: parent }
+})",
+                                  {1180, 780}, &error);
+    ASSERT_TRUE(scene) << error.toStdString();
+    rig.settle();
+    EXPECT_FALSE(rig.model().practicing());
+    EXPECT_TRUE(rig.rig().camera->opened.isEmpty());
+
+    scene->root()->setVisible(true);
+    rig.settle();
+    EXPECT_TRUE(rig.model().practicing());
+    EXPECT_TRUE(bool(rig.model().practiceSink));
+
+    scene->root()->setVisible(false);
+    rig.settle();
+    EXPECT_FALSE(rig.model().practicing());
+    EXPECT_FALSE(bool(rig.model().practiceSink));
+}
+
 TEST(Sidebar, StartStopAndFooterFollowThePresentingState)
 {
     ShellRig rig;

@@ -6,6 +6,7 @@
 #include "shell/support/ShellRig.h"
 #include "shell/support/WindowDriving.h"
 
+#include "platform/AppControl.h"
 #include "shell/AppDelegate.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
@@ -18,6 +19,7 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -30,19 +32,93 @@ class ShellDesktop : public DesktopTest
 {
 };
 
-TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
+// A tray host along the top edge; it ends with the test, also when the test
+// is killed. False when trayer is not installed.
+bool startTrayHost(QProcess &trayer)
 {
-    // A tray host along the top edge; it ends with the test, also when the
-    // test is killed.
-    QProcess trayer;
     trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                                             QStringLiteral("right"), QStringLiteral("--widthtype"),
                                             QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
                                             QStringLiteral("--height"), QStringLiteral("32")});
     if (!trayer.waitForStarted(-1))
-        GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+        return false;
     waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+    return true;
+}
+
+// The model puts the windows away on a start as the program does (the
+// desktop's windows, the tray icon if there is one), on the rig's clock.
+ModelRig::Options realWindows()
+{
+    ModelRig::Options options;
+    options.makeAppControl = [] { return makeSystemAppControl(&TrayIcon::shown); };
+    return options;
+}
+
+QString output(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The window's state as the window manager keeps it ("Normal", "Iconic";
+// empty once withdrawn), and whether its window list holds it.
+QString wmState(QWindow *window)
+{
+    const QString text = output(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                                          QStringLiteral("WM_STATE")});
+    const qsizetype at = text.indexOf(QStringLiteral("window state: "));
+    return at < 0 ? QString() : text.mid(at + 14).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+bool listedByWindowManager(QWindow *window)
+{
+    const QString text = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+    const QString id = QStringLiteral("0x") + QString::number(window->winId(), 16);
+    const QStringList ids = text.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return std::any_of(ids.begin(), ids.end(), [&](const QString &listed) { return listed.trimmed() == id; });
+}
+
+// Korvani on the rig, its window open on Home.
+struct Launched
+{
+    KorvaniApp app;
+    QQuickWindow *window = nullptr;
+
+    Launched(ShellRig &rig, bool tray) : app(rig.engine(), rig.model(), {tray, [] {}})
+    {
+        app.launch();
+        window = app.windows().window();
+        if (window)
+            waitForItem(window, QStringLiteral("nav-home"));
+    }
+};
+
+// Presses Start in the window and lets the hide-on-start delay pass. The
+// launch brings the window forward a moment later; that comes first.
+void startAndWaitOutTheHide(ShellRig &rig, QQuickWindow *window)
+{
+    bool launchDone = false;
+    QTimer::singleShot(AppDelegate::showDelayMs, [&] { launchDone = true; });
+    waitFor([&] { return launchDone && window->isActive(); });
+    // xdotool's synced move waits long for a pointer that is already there,
+    // as it is after the previous test's click.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+    click(waitForItem(window, QStringLiteral("startStop")));
+    waitFor([&] { return rig.model().running(); });
+    rig.settle();
+    rig.rig().time.advanceMs(AppModel::hideOnStartMs);
+    rig.settle();
+}
+
+TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
+{
+    QProcess trayer;
+    if (!startTrayHost(trayer))
+        GTEST_SKIP() << "trayer is not installed: no tray host to test with";
 
     ShellRig rig;
     bool ended = false;
@@ -139,6 +215,61 @@ TEST_F(ShellDesktop, WithoutATrayHostClosingTheWindowEndsTheProgram)
     // Its content was torn down with it.
     waitFor([&] { return watched.isNull(); });
     EXPECT_FALSE(app.windows().window());
+}
+
+TEST_F(ShellDesktop, WithoutATrayHostStartMinimisesTheWindowWhereItCanBeFound)
+{
+    ShellRig rig(realWindows());
+    Launched korvani(rig, false);
+    QQuickWindow *window = korvani.window;
+    ASSERT_TRUE(window);
+
+    startAndWaitOutTheHide(rig, window);
+    waitFor([&] { return wmState(window) != QLatin1String("Normal"); });
+    EXPECT_EQ(wmState(window), QLatin1String("Iconic"));
+    EXPECT_TRUE(listedByWindowManager(window));
+
+    // Brought back as a second launch or "Settings…" would.
+    korvani.app.delegate().showMain();
+    waitFor([&] { return wmState(window) == QLatin1String("Normal") && window->isExposed(); });
+    rig.model().stop();
+}
+
+TEST_F(ShellDesktop, AFailedStartKeepsTheWindowWithItsMessage)
+{
+    ShellRig rig(realWindows());
+    rig.rig().camera->openErrors[QStringLiteral("/dev/video0")] =
+        CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("the device went away")};
+    Launched korvani(rig, false);
+    QQuickWindow *window = korvani.window;
+    ASSERT_TRUE(window);
+
+    startAndWaitOutTheHide(rig, window);
+    EXPECT_FALSE(rig.model().running());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->windowStates().testFlag(Qt::WindowMinimized));
+    QQuickItem *message = waitForItem(window, QStringLiteral("idleMessage"));
+    EXPECT_TRUE(message->property("text").toString().contains(QStringLiteral("the device went away")));
+    EXPECT_EQ(wmState(window), QLatin1String("Normal"));
+}
+
+TEST_F(ShellDesktop, WithATrayHostStartHidesTheWindow)
+{
+    QProcess trayer;
+    if (!startTrayHost(trayer))
+        GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+    ShellRig rig(realWindows());
+    Launched korvani(rig, true);
+    QQuickWindow *window = korvani.window;
+    ASSERT_TRUE(window);
+    waitFor([&] { return korvani.app.tray()->geometry().isValid(); });
+
+    startAndWaitOutTheHide(rig, window);
+    EXPECT_FALSE(window->isVisible());
+    waitFor([&] { return !listedByWindowManager(window); });
+    rig.model().stop();
+    trayer.kill();
+    trayer.waitForFinished(-1);
 }
 
 TEST_F(ShellDesktop, ClosingTheWindowKeepsTheTrayAndReopensAFreshOne)

@@ -37,6 +37,28 @@ void OverlayWindow::setSeeThrough(bool seeThrough)
         reshape();
 }
 
+namespace {
+
+// The heads-up items shown under `item`, found in the visual tree: items a
+// Repeater makes have no QObject parent, so findChildren misses them.
+void addHudItems(QQuickItem *item, std::vector<QRect> &hud)
+{
+    static const QStringList names{QStringLiteral("labelChip"), QStringLiteral("statusDot"),
+                                   QStringLiteral("navChip")};
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (names.contains(child->objectName())) {
+            if (child->opacity() > 0)
+                hud.push_back(child->mapRectToScene(QRectF(0, 0, child->width(), child->height())).toAlignedRect());
+            continue;
+        }
+        addHudItems(child, hud);
+    }
+}
+
+} // namespace
+
 void OverlayWindow::reshape()
 {
     OverlayMaskInput input;
@@ -47,14 +69,8 @@ void OverlayWindow::reshape()
     if (m_state.physics.spotPos)
         input.spot = *m_state.physics.spotPos;
     input.spotRadius = PointerCanvas::spotRadius(QSizeF(size()));
-    if (QQuickItem *root = rootObject()) {
-        for (const char *name : {"labelChip", "statusDot", "navChip"}) {
-            for (QQuickItem *item : root->findChildren<QQuickItem *>(QString::fromLatin1(name))) {
-                if (item->isVisible() && item->opacity() > 0)
-                    input.hud.push_back(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect());
-            }
-        }
-    }
+    if (QQuickItem *root = rootObject())
+        addHudItems(root, input.hud);
     const QRegion shape = overlayMask(input);
     if (shape != m_shape) {
         m_shape = shape;

@@ -72,8 +72,10 @@ std::optional<RunningApp> SlideController::target() const
 {
     if (std::optional<RunningApp> front = m_services.workspace->frontApp(); front && !isThisApp(*front))
         return front;
+    // Described again: a name read when the application first came forward
+    // may have been only its window's class.
     if (m_lastExternalApp && !m_services.workspace->isTerminated(*m_lastExternalApp))
-        return m_lastExternalApp;
+        return m_services.workspace->described(*m_lastExternalApp);
     return std::nullopt;
 }
 

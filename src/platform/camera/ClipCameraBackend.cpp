@@ -13,7 +13,7 @@ namespace {
 class ClipSession final : public CameraSession
 {
 public:
-    ClipSession(Timers &timers, QStringList paths, bool isVideo, double fps)
+    ClipSession(Timers &timers, QStringList paths, bool isVideo, std::optional<double> fps)
         : m_timers(timers), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
     {
     }
@@ -27,7 +27,9 @@ public:
             return;
         }
         started(std::nullopt);
-        const int intervalMs = m_fps > 0 ? int(std::lround(1000.0 / m_fps)) : 0;
+        const double own = m_reader->framesPerSecond();
+        const double fps = m_fps.value_or(own > 0 ? own : ClipCameraBackend::defaultFps);
+        const int intervalMs = fps > 0 ? int(std::lround(1000.0 / fps)) : 0;
         m_timer = m_timers.repeating([this, output] { output->offer(m_reader->next()); });
         m_timer->start(intervalMs);
     }
@@ -46,7 +48,7 @@ private:
     Timers &m_timers;
     QStringList m_paths;
     bool m_isVideo;
-    double m_fps;
+    std::optional<double> m_fps;
     std::unique_ptr<ClipReader> m_reader;
     std::unique_ptr<Timer> m_timer;
     std::function<void()> m_onError;
@@ -54,12 +56,13 @@ private:
 
 } // namespace
 
-ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, double fps, Timers &timers)
+ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers)
     : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps), m_timers(&timers)
 {
 }
 
-std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, double fps, Timers &timers)
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, std::optional<double> fps,
+                                                                Timers &timers)
 {
     return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps, timers));
 }

@@ -7,13 +7,17 @@
 #include <QStringList>
 
 // A camera that plays a recorded clip: a video file or a list of pictures,
-// looped, at a given frame rate (0: as fast as the session queue runs), paced
-// by timers made on the session queue. A test and development seam; it offers
-// one built-in device.
+// looped, at a frame rate (0: as fast as the session queue runs), paced by
+// timers made on the session queue. A video plays at its own rate unless a
+// rate is given, so the gestures in it keep their speed. A test and
+// development seam; it offers one built-in device.
 class ClipCameraBackend final : public CameraBackend
 {
 public:
-    static std::shared_ptr<ClipCameraBackend> fromVideo(const QString &path, double fps,
+    // The rate of a video that does not tell its own.
+    static constexpr double defaultFps = 30;
+
+    static std::shared_ptr<ClipCameraBackend> fromVideo(const QString &path, std::optional<double> fps = std::nullopt,
                                                         Timers &timers = QtTimers::shared());
     static std::shared_ptr<ClipCameraBackend> fromImages(const QStringList &paths, double fps,
                                                          Timers &timers = QtTimers::shared());
@@ -29,10 +33,10 @@ public:
     void watchDisconnects(std::function<void(const QString &deviceId)>) override { }
 
 private:
-    ClipCameraBackend(QStringList paths, bool isVideo, double fps, Timers &timers);
+    ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers);
 
     QStringList m_paths;
     bool m_isVideo;
-    double m_fps;
+    std::optional<double> m_fps;
     Timers *m_timers;
 };

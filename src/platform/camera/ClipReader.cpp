@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -28,6 +29,13 @@ public:
     explicit VideoReader(const QString &path) : m_capture(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG) { }
 
     bool isOpen() const { return m_capture.isOpened(); }
+
+    double framesPerSecond() const override
+    {
+        // Read from the file: anything but a plausible rate counts as none.
+        const double fps = m_capture.get(cv::CAP_PROP_FPS);
+        return std::isfinite(fps) && fps > 0 && fps <= 1000 ? fps : 0;
+    }
 
     CameraFrame next() override
     {

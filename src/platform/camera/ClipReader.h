@@ -17,4 +17,6 @@ public:
 
     // The next frame; null only when the clip holds no readable frame.
     virtual CameraFrame next() = 0;
+    // The frames per second the clip was made at; 0 when it does not say.
+    virtual double framesPerSecond() const { return 0; }
 };

@@ -34,11 +34,17 @@ void QtAppControl::activate()
 
 void QtAppControl::hide()
 {
-    for (QWindow *window : ownWindows())
-        window->hide();
+    // Without a tray icon a hidden window could not be found again.
+    const bool canComeBack = m_trayShown && m_trayShown();
+    for (QWindow *window : ownWindows()) {
+        if (canComeBack)
+            window->hide();
+        else
+            window->showMinimized();
+    }
 }
 
-std::unique_ptr<AppControl> makeSystemAppControl()
+std::unique_ptr<AppControl> makeSystemAppControl(std::function<bool()> trayShown)
 {
-    return std::make_unique<QtAppControl>();
+    return std::make_unique<QtAppControl>(std::move(trayShown));
 }

@@ -7,7 +7,11 @@
 class QtAppControl final : public AppControl
 {
 public:
+    explicit QtAppControl(std::function<bool()> trayShown) : m_trayShown(std::move(trayShown)) { }
     bool isActive() const override;
     void activate() override;
     void hide() override;
+
+private:
+    std::function<bool()> m_trayShown;
 };

@@ -180,6 +180,15 @@ bool X11Workspace::isFullScreen(xcb_window_t window) const
     return std::find(states.begin(), states.end(), quint32(m_fullScreen)) != states.end();
 }
 
+RunningApp X11Workspace::described(const RunningApp &app) const
+{
+    if (!m_x || !windowExists(xcb_window_t(app.window)))
+        return app;
+    RunningApp now = appOf(xcb_window_t(app.window));
+    // A window id taken over by another process names another application.
+    return now.pid == app.pid ? now : app;
+}
+
 bool X11Workspace::isTerminated(const RunningApp &app) const
 {
     if (app.pid && ::kill(pid_t(*app.pid), 0) != 0 && errno == ESRCH)

@@ -24,6 +24,7 @@ public:
 
     std::optional<RunningApp> frontApp() const override;
     bool isTerminated(const RunningApp &app) const override;
+    RunningApp described(const RunningApp &app) const override;
     void activate(const RunningApp &app) override;
     bool hasKeyboardFocus(const RunningApp &app) const override;
     void setActivationHandler(std::function<void(const RunningApp &)> handler) override;

@@ -266,16 +266,29 @@ TEST(AppModelSessions, startingWithoutKeyPostingWarnsAndStillPresents)
     EXPECT_TRUE(rig.model->warning()->contains(QStringLiteral("press keys")));
 }
 
-TEST(AppModelSessions, hideOnStartHidesTheWindowsLaterEvenAfterAStop)
+TEST(AppModelSessions, hideOnStartPutsTheWindowsAwayLaterOnlyWhilePresenting)
 {
     ModelRig rig;
     rig.model->start();
-    rig.model->stop();
     rig.time.advanceMs(349);
     EXPECT_EQ(rig.app->hides, 0);
     rig.time.advanceMs(1);
     EXPECT_EQ(rig.app->hides, 1);
+    rig.model->stop();
 
+    // Stopped in the meantime, by the user or by a camera that failed: the
+    // window stays with its message.
+    rig.model->start();
+    rig.model->stop();
+    rig.time.advanceMs(1000);
+    EXPECT_EQ(rig.app->hides, 1);
+    rig.model->start();
+    rig.model->handleError(TrackerError::failed(QStringLiteral("no frames")));
+    rig.time.advanceMs(1000);
+    EXPECT_EQ(rig.app->hides, 1);
+    EXPECT_TRUE(rig.model->message());
+
+    // Not in front: nothing to put away.
     rig.app->active = false;
     rig.model->start();
     rig.time.advanceMs(1000);
@@ -383,6 +396,35 @@ TEST(AppModelSessions, enteringThePracticeZoneStopsAndRecordsFirst)
     EXPECT_TRUE(rig.model->cameraOn());
 
     rig.model->endPractice();
+    rig.pump();
+    EXPECT_FALSE(rig.model->practicing());
+    EXPECT_FALSE(rig.model->cameraOn());
+}
+
+TEST(AppModelSessions, withoutConsentNoOneOpensTheCamera)
+{
+    // Presenting, practising and the camera check (a practice tab) all ask
+    // the model; none gets the camera before consent.
+    const std::pair<const char *, std::function<void(AppModel &)>> askers[] = {
+        {"presenting", [](AppModel &model) { model.start(); }},
+        {"practising", [](AppModel &model) { model.beginPractice(); }},
+    };
+    for (const auto &[who, ask] : askers) {
+        ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+        ask(*rig.model);
+        rig.pump();
+        EXPECT_TRUE(rig.camera->opened.isEmpty()) << who;
+        EXPECT_TRUE(!rig.camera->session || rig.camera->session->log.isEmpty()) << who;
+        EXPECT_FALSE(rig.model->practicing()) << who;
+        EXPECT_FALSE(rig.model->cameraOn()) << who;
+    }
+
+    // Consent withdrawn while practising: the camera goes off with it.
+    ModelRig rig;
+    rig.model->beginPractice();
+    rig.pump();
+    ASSERT_TRUE(rig.model->cameraOn());
+    rig.model->withdrawConsent();
     rig.pump();
     EXPECT_FALSE(rig.model->practicing());
     EXPECT_FALSE(rig.model->cameraOn());

@@ -47,7 +47,8 @@ struct Presenter
         parts.windows = system.windowList();
         parts.loginItem = std::make_unique<XdgLoginItem>(folder + QStringLiteral("/autostart"),
                                                          QStringLiteral("/usr/bin/korvani"));
-        parts.app = makeSystemAppControl();
+        // No tray icon here: a start minimises the windows.
+        parts.app = makeSystemAppControl({});
         parts.hotKeys = std::make_unique<HotKeys>(system.hotKeyGrabber());
         parts.timers = &system.timers();
         parts.clock = &system.clock();

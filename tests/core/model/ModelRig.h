@@ -75,13 +75,15 @@ public:
         bool storedConsent = true;
         // The tracker's engine.js; none without one.
         QString engineScript;
-        // The tracker's gesture engine (made from engineScript when empty)
-        // and the login item (a FakeLoginItem, reachable as `login`, when
-        // empty).
+        // The tracker's gesture engine (made from engineScript when empty),
+        // the login item (a FakeLoginItem, reachable as `login`, when empty)
+        // and this application's windows (a FakeAppControl, reachable as
+        // `app`, when empty).
         std::function<std::unique_ptr<GestureEngine>()> makeEngine;
         std::function<std::unique_ptr<LoginItem>()> makeLoginItem;
         // A hand model the detector cannot use.
         std::optional<HandModelProblem> modelProblem;
+        std::function<std::unique_ptr<AppControl>()> makeAppControl;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -216,9 +218,14 @@ private:
             login = loginOwned.get();
             parts.loginItem = std::move(loginOwned);
         }
-        auto appOwned = std::make_unique<FakeAppControl>();
-        app = appOwned.get();
-        parts.app = std::move(appOwned);
+        if (options.makeAppControl) {
+            app = nullptr;
+            parts.app = options.makeAppControl();
+        } else {
+            auto appOwned = std::make_unique<FakeAppControl>();
+            app = appOwned.get();
+            parts.app = std::move(appOwned);
+        }
         parts.timers = &time;
         parts.clock = &time;
         parts.now = [this] { return wallClock; };

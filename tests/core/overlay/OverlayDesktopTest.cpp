@@ -4,12 +4,14 @@
 #include "platform/QtTimers.h"
 #include "platform/x11/DesktopSupport.h"
 #include "platform/x11/X11WindowList.h"
+#include "support/FakeTime.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QPainter>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRasterWindow>
 #include <QScreen>
@@ -104,6 +106,17 @@ protected:
         compositor = std::make_unique<QProcess>();
         compositor->start(program, {});
         settle([&] { return compositing(); });
+    }
+
+    // Stops the compositor the test started; false when another one runs.
+    bool stopCompositor()
+    {
+        if (compositor) {
+            compositor->kill();
+            compositor->waitForFinished();
+            compositor.reset();
+        }
+        return settle([&] { return !compositing(); });
     }
 
     QColor screenPixel(QPoint at) const
@@ -210,12 +223,7 @@ TEST_F(OverlayDesktopTest, TheWindowBelowShowsThroughWhereNothingIsDrawn)
 
 TEST_F(OverlayDesktopTest, WithoutACompositorTheOverlayIsCutToWhatItDraws)
 {
-    if (compositor) {
-        compositor->kill();
-        compositor->waitForFinished();
-        compositor.reset();
-    }
-    if (!settle([&] { return !compositing(); }))
+    if (!stopCompositor())
         GTEST_SKIP() << "a compositing manager of the desktop runs";
     // What a window showed while composited is not on the screen by itself
     // once the compositor has gone.
@@ -254,6 +262,52 @@ TEST_F(OverlayDesktopTest, WithoutACompositorTheOverlayIsCutToWhatItDraws)
     controller.show(QGuiApplication::primaryScreen());
     EXPECT_TRUE(controller.panel()->mask().isEmpty());
     EXPECT_TRUE(settle([&] { return screenPixel(clear) == below; })) << screenPixel(clear).name().toStdString();
+}
+
+TEST_F(OverlayDesktopTest, WithoutACompositorAFlashedNavigationChipShows)
+{
+    if (!stopCompositor())
+        GTEST_SKIP() << "a compositing manager of the desktop runs";
+    // A window where the chip comes: bottom centre of the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TargetWindow under;
+    under.setGeometry(screen.center().x() - 200, screen.bottom() - 160, 400, 150);
+    under.show();
+    ASSERT_TRUE(settle([&] { return under.isExposed(); }));
+
+    // The chip's timer stands still, so the chip stays while it is looked at.
+    FakeTime time;
+    OverlayController chips(engine, time);
+    chips.setCompositingCheck(compositorRunning);
+    chips.show(QGuiApplication::primaryScreen());
+    chips.flashNav(NavCommand::next);
+
+    // The chip once it has faded in, found in the visual tree.
+    QQuickItem *chip = nullptr;
+    ASSERT_TRUE(settle([&] {
+        std::vector<QQuickItem *> todo{chips.panel()->contentItem()};
+        while (!todo.empty() && !chip) {
+            QQuickItem *item = todo.back();
+            todo.pop_back();
+            if (item->objectName() == QLatin1String("navChip") && item->isVisible() && item->opacity() == 1)
+                chip = item;
+            for (QQuickItem *child : item->childItems())
+                todo.push_back(child);
+        }
+        return chip != nullptr;
+    }));
+    const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+    const QPoint middle = chips.panel()->mapToGlobal(box.center().toPoint());
+    const QPoint points[] = {middle - QPoint(int(box.width() / 4), 0), middle, middle + QPoint(int(box.width() / 4), 0)};
+    // Across its middle the chip shows, not the window below.
+    EXPECT_TRUE(settle([&] {
+        for (const QPoint at : points)
+            if (screenPixel(at) == below)
+                return false;
+        return true;
+    })) << screenPixel(points[0]).name().toStdString() << " " << screenPixel(points[1]).name().toStdString() << " "
+        << screenPixel(points[2]).name().toStdString();
+    chips.hide();
 }
 
 TEST_F(OverlayDesktopTest, AClickGoesThroughToTheWindowBelow)

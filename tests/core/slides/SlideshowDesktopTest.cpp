@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 using namespace DesktopSupport;
 using namespace std::chrono_literals;
@@ -115,6 +116,39 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     KeyWindow other(QStringLiteral("KorvaniOther"));
     ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().pid == other.pid(); }, 10s));
     ASSERT_EQ(targets.size(), 1u) << targets.front().name.value_or("").toStdString();
+}
+
+// Just after LibreOffice starts, the show may come forward before its editor
+// is listed, and is then known only by its window's class.
+TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
+{
+    const auto xdotool = [](const char *command, xcb_window_t window) {
+        run(QStringLiteral("xdotool"), {QLatin1String(command), QStringLiteral("--sync"), QString::number(window)});
+    };
+    const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
+    struct EditorBack
+    {
+        std::function<void()> restore;
+        ~EditorBack() { restore(); }
+    } editorBack{[&] { xdotool("windowmap", show->editorWindow()); }};
+    xdotool("windowunmap", show->editorWindow());
+    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp() && workspace->frontApp()->name == "Soffice"; }, 10s))
+        << workspace->frontApp().value_or(RunningApp{}).name.value_or("nothing in front").toStdString();
+    SlideController controller(SystemParts().slideServices());
+
+    // The editor is back; the show comes forward again, then our window.
+    xdotool("windowmap", show->editorWindow());
+    show->activate(show->showWindow());
+    ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
+    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp()->name == "LibreOffice Impress"; }, 10s));
+    OwnWindow own;
+    own.show();
+    own.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
+
+    ASSERT_TRUE(controller.target());
+    EXPECT_EQ(controller.target()->pid, show->pid());
+    EXPECT_EQ(controller.target()->name, "LibreOffice Impress");
 }
 
 TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)

@@ -153,6 +153,30 @@ TEST(ClipCamera, playsAVideoFile)
     EXPECT_TRUE(output->lastFrame().view().isValid());
 }
 
+TEST(ClipCamera, aVideoKeepsItsOwnPaceUnlessToldOtherwise)
+{
+    // tree.avi was made at 15 frames per second.
+    struct Case
+    {
+        const char *clip;
+        std::optional<double> fps;
+        int intervalMs;
+    };
+    const Case cases[] = {
+        {"tree.avi", std::nullopt, 67},
+        {"tree.avi", 30, 33},
+        {"tree.avi", 0, 0},
+    };
+    for (const Case &c : cases) {
+        FakeTime time;
+        auto backend = ClipCameraBackend::fromVideo(examples + c.clip, c.fps, time);
+        auto queue = std::make_shared<ManualQueue>();
+        auto session = backend->makeSession(queue);
+        session->start(ClipCameraBackend::deviceId, std::make_shared<FrameOutput>(queue), [](const auto &) { });
+        EXPECT_EQ(time.liveIntervals(), std::vector<int>{c.intervalMs}) << c.clip << " " << c.fps.value_or(-1);
+    }
+}
+
 TEST(ClipCamera, anUnreadableClipFailsToOpenAndToRun)
 {
     auto backend = ClipCameraBackend::fromVideo(examples + "no-such.avi", 30);
