@@ -46,6 +46,16 @@ ApplicationWindow {
     }
 
     menuBar: MenuBar {
+        id: bar
+        // The title whose menu is open, if any.
+        readonly property var openTitle: {
+            for (let i = 0; i < count; ++i) {
+                const title = itemAt(i)
+                if (title && title.menu && title.menu.visible)
+                    return title
+            }
+            return null
+        }
         CommandMenu {
             title: "&File"
             CommandItem {
@@ -91,12 +101,27 @@ ApplicationWindow {
     }
 
     RootView {
+        id: root
         anchors.fill: parent
+    }
+
+    // Escape closes an open menu the way a click on its title does. Closed by
+    // the menu itself while the pointer rests on the title, the menu bar kept
+    // the title lit and took the next click for closing the menu again.
+    Shortcut {
+        sequence: "Escape"
+        enabled: bar.openTitle !== null
+        onActivated: {
+            bar.openTitle.triggered()
+            root.forceActiveFocus()
+        }
     }
 
     // A menu as wide as its widest item, whose items line their chords up
     // after the longest title.
     component CommandMenu: FittedMenu {
+        // Escape is the window's (above), so the menu bar closes the menu.
+        Component.onCompleted: closePolicy &= ~Popup.CloseOnEscape
         readonly property real titleColumn: {
             let widest = 0
             for (let i = 0; i < count; ++i) {

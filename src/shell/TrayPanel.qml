@@ -15,6 +15,12 @@ Window {
 
     onActiveChanged: if (!active) window.hide()
 
+    // Escape puts the panel away, as it does a menu.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: window.hide()
+    }
+
     MenuBarPanel {
         id: panel
         anchors.fill: parent

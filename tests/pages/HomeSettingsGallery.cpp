@@ -1,5 +1,6 @@
 // Renders the main window on the Home page (ready, presenting,
-// with a warning and the rating prompt) and on the Settings page, in the
+// with a warning and the rating prompt) and on the Settings page (its pop-up
+// pickers open too), in the
 // light and the dark appearance, at the window's default and smallest sizes,
 // into PNG files: <folder>/light/<picture>.png and <folder>/dark/<picture>.png.
 // Exits non-zero when a view fails to load, QML reports a problem or a
@@ -30,6 +31,8 @@ struct Picture
     std::function<void(ModelRig &)> state;
     // Shown scrolled to the page's end.
     bool end = false;
+    // A pop-up picker shown open (its object name).
+    const char *open = nullptr;
 };
 
 void presenting(ModelRig &rig, bool paused)
@@ -77,6 +80,8 @@ int main(int argc, char **argv)
          }},
         {QStringLiteral("Settings"), QStringLiteral("settings"), {}},
         {QStringLiteral("Settings-end"), QStringLiteral("settings"), {}, true},
+        {QStringLiteral("Settings-displayPicker"), QStringLiteral("settings"), {}, true, "displayPicker"},
+        {QStringLiteral("Settings-cameraPicker"), QStringLiteral("settings"), {}, true, "cameraPicker"},
         {QStringLiteral("Settings-changed"), QStringLiteral("settings"),
          [](ModelRig &rig) {
              KorvaniSettings s;
@@ -125,6 +130,11 @@ int main(int argc, char **argv)
                     QQuickItem *page = scene.find(QStringLiteral("settingsPage"));
                     if (page)
                         page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
+                    scene.settle();
+                }
+                if (picture.open) {
+                    if (QQuickItem *picker = scene.find(QLatin1String(picture.open)))
+                        QMetaObject::invokeMethod(picker->property("popup").value<QObject *>(), "open");
                     scene.settle();
                 }
                 const QImage drawn = scene.scene().grab();

@@ -68,8 +68,8 @@ double luminance(QColor c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-// The colour most pixels of the rectangle have.
-QColor dominant(const QImage &picture, const QRect &area)
+// The colour most pixels of the rectangle have, some parts left out.
+QColor dominant(const QImage &picture, const QRect &area, const std::vector<QRect> &leaveOut = {})
 {
     const QRect rect = area.intersected(picture.rect());
     QHash<QRgb, int> counts;
@@ -77,6 +77,8 @@ QColor dominant(const QImage &picture, const QRect &area)
     int bestCount = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (std::any_of(leaveOut.begin(), leaveOut.end(), [x, y](const QRect &r) { return r.contains(x, y); }))
+                continue;
             const QRgb rgb = picture.pixel(x, y) | 0xFF000000u;
             const int n = ++counts[rgb];
             if (n > bestCount) {
@@ -244,7 +246,16 @@ public:
 
     void surface(const QQuickItem *item, const QRectF &scene)
     {
-        const QColor behind = dominant(m_picture, scene.toAlignedRect());
+        // A highlighted row shows the accent, not the surface.
+        std::vector<QRect> lit;
+        collectHighlighted(item, lit);
+        const QRect area = scene.toAlignedRect();
+        double litArea = 0;
+        for (const QRect &r : lit)
+            litArea += double(r.intersected(area).width()) * r.intersected(area).height();
+        if (litArea > 0.75 * area.width() * area.height())
+            return; // hardly any of the surface shows
+        const QColor behind = dominant(m_picture, scene.toAlignedRect(), lit);
         if (!behind.isValid())
             return;
         const double l = luminance(behind);
@@ -252,6 +263,15 @@ public:
             add(QStringLiteral("%1 stays light in the dark appearance (%2)").arg(describe(item), behind.name()));
         if (!m_look.dark && l < lightSurfaceLuminance)
             add(QStringLiteral("%1 is dark in the light appearance (%2)").arg(describe(item), behind.name()));
+    }
+
+    static void collectHighlighted(const QQuickItem *item, std::vector<QRect> &lit)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->isVisible() && child->property("highlighted").toBool())
+                lit.push_back(child->mapRectToScene(QRectF(0, 0, child->width(), child->height())).toAlignedRect());
+            collectHighlighted(child, lit);
+        }
     }
 
     void text(QQuickItem *item, const Context &context)
@@ -367,6 +387,15 @@ public:
         }
     }
 
+    static const QQuickItem *popupOf(const QQuickItem *item)
+    {
+        for (; item; item = item->parentItem()) {
+            if (item->inherits("QQuickPopupItem"))
+                return item;
+        }
+        return nullptr;
+    }
+
     // Two texts drawn over each other are unreadable both.
     void overlaps()
     {
@@ -375,6 +404,9 @@ public:
                 const QRectF a = m_texts[i].visible.adjusted(2, 3, -2, -3);
                 const QRectF b = m_texts[j].visible.adjusted(2, 3, -2, -3);
                 const QRectF both = a.intersected(b);
+                // A pop-up lies over the page on purpose.
+                if (popupOf(m_texts[i].item) != popupOf(m_texts[j].item))
+                    continue;
                 if (both.width() > 2 && both.height() > 2)
                     add(QStringLiteral("%1 overlaps %2").arg(describe(m_texts[i].item), describe(m_texts[j].item)));
             }
