@@ -300,7 +300,11 @@ Item {
                 }
                 Text {
                     textFormat: Text.PlainText
-                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. Korvani presses keys through the X server (XTEST); there is nothing to allow. Korvani uses it only to press the slide keys, only while it's on."
+                    // Without XTEST there is something missing, not nothing to allow.
+                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. "
+                          + (AppModel.canPressKeys ? "Korvani presses keys through the X server (XTEST); there is nothing to allow."
+                                                   : "Korvani can press keys only in an X11 session (XTEST is missing here).")
+                          + " Korvani uses it only to press the slide keys, only while it's on."
                     font: Fonts.body(17)
                     color: G.ink2
                     // About 3 points between lines.

@@ -229,7 +229,7 @@ PageScaffold {
         PermissionRow {
             objectName: "automationPermission"
             title: "Automation (Keynote, PowerPoint)"
-            detail: "Asked the first time you present in Keynote or PowerPoint with Smart control."
+            detail: "Here Korvani changes slides by key press in every app."
             ok: undefined
             instruction: AppModel.privacyNotice("Privacy_Automation")
             onAct: {

@@ -190,7 +190,7 @@ TEST(LinuxTexts, PagesSayWhatIsTrueHere)
          {QStringLiteral("Keynote"), QStringLiteral("Preview")}},
         {"Settings", [](ShellRig &rig, OffscreenView &) { rig.show(QStringLiteral("settings")); },
          {QStringLiteral("Here Korvani changes slides by key press in every app.")},
-         {QStringLiteral("controlled directly")}},
+         {QStringLiteral("controlled directly"), QStringLiteral("Asked the first time")}},
         {"setup step 2",
          [](ShellRig &rig, OffscreenView &view) {
              rig.withdrawConsent();
@@ -200,6 +200,15 @@ TEST(LinuxTexts, PagesSayWhatIsTrueHere)
           QStringLiteral("Here Korvani changes slides by key press in every app.")},
          {QStringLiteral("calls this permission"), QStringLiteral("asks for that"),
           QStringLiteral("controlled directly")}},
+        {"setup step 2 without XTEST",
+         [](ShellRig &rig, OffscreenView &view) {
+             rig.withdrawConsent();
+             rig.rig().keys->allowed = false;
+             rig.model().refreshPermissions();
+             view.click(QStringLiteral("turnOnCamera"));
+         },
+         {QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).")},
+         {QStringLiteral("nothing to allow")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
