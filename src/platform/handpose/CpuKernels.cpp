@@ -418,16 +418,94 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
                                edge ? kx1[p] : w.kernelW, o + p * outStep);
 }
 
+// Eight neighbouring output positions of a row whose windows lie wholly
+// inside the input's columns, for a kernel `kernel` wide with stride
+// `stride` (1 where it is used): each input column of the row is loaded once and multiplied into
+// every position whose window holds it, so a tap costs one load less than it
+// would position by position. Eight channels at a time keep eight sums going;
+// channels beyond a multiple of 8 go position by position.
+template <int kernel, int stride>
+AVX2_FMA void depthwiseEightAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                                 const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+{
+    constexpr int columns = 7 * stride + kernel;
+    const int ch = w.channels;
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    int c = 0;
+    for (; c + 8 <= ch; c += 8) {
+        __m256 s[8];
+        const __m256 b = _mm256_loadu_ps(bias + c);
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; ++p)
+            s[p] = b;
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0)) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            __m256 tap[kernel];
+#pragma GCC unroll 8
+            for (int kx = 0; kx < kernel; ++kx)
+                tap[kx] = _mm256_loadu_ps(f + size_t(kx) * ch);
+#pragma GCC unroll 64
+            for (int j = 0; j < columns; ++j) {
+                const __m256 v = _mm256_loadu_ps(x + size_t(j) * ch);
+#pragma GCC unroll 8
+                for (int kx = 0; kx < kernel; ++kx) {
+                    const int p = (j - kx) / stride;
+                    if (j >= kx && (j - kx) % stride == 0 && p < 8)
+                        s[p] = _mm256_fmadd_ps(v, tap[kx], s[p]);
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; ++p)
+            _mm256_storeu_ps(o + size_t(p) * ch + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+    }
+    if (c < ch)
+        for (int p = 0; p < 8; ++p)
+            depthwisePixelAvx2(w, in, weights, bias, e, c, y0, x0 + p * stride, ky0, ky1, 0, kernel,
+                               o + size_t(p) * ch);
+}
+
+using DepthwiseEight = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int,
+                                int, int, int, float *);
+
+// The eight-position kernel for this window, if there is one.
+DepthwiseEight depthwiseEightFor(const Window &w)
+{
+    // With stride 2 neighbouring windows share too few columns to gain.
+    if (w.dilationW != 1 || w.strideW != 1)
+        return nullptr;
+    if (w.kernelW == 3)
+        return depthwiseEightAvx2<3, 1>;
+    if (w.kernelW == 5)
+        return depthwiseEightAvx2<5, 1>;
+    return nullptr;
+}
+
 AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out)
 {
+    // The output columns whose windows lie wholly inside the input's columns.
+    const DepthwiseEight eight = depthwiseEightFor(w);
+    int inFirst = 0, inEnd = 0;
+    if (eight) {
+        inFirst = std::min(w.outW, (w.padLeft + w.strideW - 1) / w.strideW);
+        const int lastStart = w.width - w.kernelW + w.padLeft;
+        inEnd = lastStart < 0 ? 0 : std::max(inFirst, std::min(w.outW, lastStart / w.strideW + 1));
+    }
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         const int y0 = oy * w.strideH - w.padTop;
         taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
         float *row = out + size_t(oy - firstRow) * w.outW * w.channels;
-        for (int ox = 0; ox < w.outW; ox += 4) {
-            const int n = std::min(4, w.outW - ox);
+        for (int ox = 0; ox < w.outW;) {
+            if (ox >= inFirst && ox + 8 <= inEnd) {
+                eight(w, in, weights, bias, e, y0, ox * w.strideW - w.padLeft, ky0, ky1, row + size_t(ox) * w.channels);
+                ox += 8;
+                continue;
+            }
+            // Up to four positions, stopping where a run of eight begins.
+            const int n = std::min({4, w.outW - ox, ox < inFirst ? inFirst - ox : 4});
             const int x0 = ox * w.strideW - w.padLeft;
             int kx0[4] = {0, 0, 0, 0}, kx1[4] = {0, 0, 0, 0};
             bool inside = n == 4;
@@ -441,6 +519,7 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
             else
                 depthwiseFourAvx2<true>(w, in, weights, bias, e, y0, x0, ky0, ky1, n, kx0, kx1,
                                         row + size_t(ox) * w.channels);
+            ox += n;
         }
     }
 }

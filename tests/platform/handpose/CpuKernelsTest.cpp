@@ -76,8 +76,11 @@ TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
     {
         int height, width, channels, kernel, stride, multiplier;
     };
+    // Rows wide enough for runs of eight positions inside, with one to
+    // seven left over, channels that fill no vector.
     const Case cases[] = {{7, 7, 24, 5, 1, 1}, {9, 6, 40, 3, 2, 1},  {5, 11, 3, 3, 1, 1},
-                          {8, 8, 17, 5, 2, 1}, {6, 5, 4, 3, 1, 2},   {1, 9, 8, 3, 1, 1}};
+                          {8, 8, 17, 5, 2, 1}, {6, 5, 4, 3, 1, 2},   {1, 9, 8, 3, 1, 1},
+                          {4, 21, 24, 3, 1, 1}, {6, 27, 12, 5, 1, 1}, {3, 12, 8, 5, 1, 1}, {5, 23, 16, 3, 2, 1}};
     for (const Isa isa : isas())
         for (const Case &t : cases) {
             Window w;
