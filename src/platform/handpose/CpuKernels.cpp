@@ -37,6 +37,18 @@ inline void taps(int origin, int dilation, int kernel, int size, int &first, int
         --last;
 }
 
+// The output columns [first, end) whose windows lie wholly inside the input's
+// columns, each window row in one piece (none with a dilation).
+inline void insideColumns(const Window &w, int &first, int &end)
+{
+    first = end = 0;
+    if (w.dilationW != 1)
+        return;
+    first = std::min(w.outW, (w.padLeft + w.strideW - 1) / w.strideW);
+    const int lastStart = w.width - w.kernelW + w.padLeft; // the last window's start, counted from the padding
+    end = lastStart < 0 ? first : std::max(first, std::min(w.outW, lastStart / w.strideW + 1));
+}
+
 // ---- portable ------------------------------------------------------------
 
 void productPortable(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
@@ -488,11 +500,8 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
     // The output columns whose windows lie wholly inside the input's columns.
     const DepthwiseEight eight = depthwiseEightFor(w);
     int inFirst = 0, inEnd = 0;
-    if (eight) {
-        inFirst = std::min(w.outW, (w.padLeft + w.strideW - 1) / w.strideW);
-        const int lastStart = w.width - w.kernelW + w.padLeft;
-        inEnd = lastStart < 0 ? 0 : std::max(inFirst, std::min(w.outW, lastStart / w.strideW + 1));
-    }
+    if (eight)
+        insideColumns(w, inFirst, inEnd);
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         const int y0 = oy * w.strideH - w.padTop;
@@ -592,15 +601,8 @@ void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &
                  float *scratch, int scratchPositions, float *out)
 {
     const size_t channels = size_t(w.channels);
-    // The output columns whose windows lie wholly inside the input's columns,
-    // each window row in one piece.
-    int inFirst = 0, inEnd = 0;
-    if (w.dilationW == 1) {
-        inFirst = std::min(w.outW, (w.padLeft + w.strideW - 1) / w.strideW);
-        const int lastStart = w.width - w.kernelW + w.padLeft; // the last ix0 + padLeft that fits
-        inEnd = lastStart < 0 ? 0 : std::min(w.outW, lastStart / w.strideW + 1);
-        inEnd = std::max(inEnd, inFirst);
-    }
+    int inFirst, inEnd;
+    insideColumns(w, inFirst, inEnd);
     // Positions over the padding are gathered, in runs of consecutive ones.
     int runFirst = 0, runCount = 0;
     const auto flush = [&] {
