@@ -533,6 +533,43 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
     }
 }
 
+AVX2_FMA void maxPoolAvx2(const Window &w, const float *in, const Epilogue &e, float *out)
+{
+    const int ch = w.channels;
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    for (int oy = 0; oy < w.outH; ++oy) {
+        int ky0, ky1;
+        const int y0 = oy * w.strideH - w.padTop;
+        taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
+        for (int ox = 0; ox < w.outW; ++ox, out += ch) {
+            int kx0, kx1;
+            const int x0 = ox * w.strideW - w.padLeft;
+            taps(x0, w.dilationW, w.kernelW, w.width, kx0, kx1);
+            int c = 0;
+            for (; c + 8 <= ch; c += 8) {
+                __m256 best = _mm256_set1_ps(-__builtin_huge_valf());
+                for (int ky = ky0; ky < ky1; ++ky)
+                    for (int kx = kx0; kx < kx1; ++kx)
+                        best = _mm256_max_ps(best, _mm256_loadu_ps(in + (size_t(y0 + ky * w.dilationH) * w.width
+                                                                         + size_t(x0 + kx * w.dilationW))
+                                                                                * ch
+                                                                            + c));
+                _mm256_storeu_ps(out + c, finish8(best, min, max, e.slopes ? e.slopes + c : nullptr));
+            }
+            for (; c < ch; ++c) {
+                float best = -__builtin_huge_valf();
+                for (int ky = ky0; ky < ky1; ++ky)
+                    for (int kx = kx0; kx < kx1; ++kx)
+                        best = std::max(best, in[(size_t(y0 + ky * w.dilationH) * w.width
+                                                  + size_t(x0 + kx * w.dilationW))
+                                                     * ch
+                                                 + c]);
+                out[c] = finish(best, e, c);
+            }
+        }
+    }
+}
+
 AVX2_FMA void sumAvx2(size_t positions, int channels, const float *a, const float *b, const Epilogue &e, float *out)
 {
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
@@ -717,8 +754,13 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
     }
 }
 
-void maxPool(const Window &w, const float *in, const Epilogue &epilogue, float *out)
+void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue, float *out)
 {
+#if KORVANI_HAS_AVX2_KERNELS
+    if (isa == Isa::avx2)
+        return maxPoolAvx2(w, in, epilogue, out);
+#endif
+    (void)isa;
     std::vector<float> best(size_t(w.channels));
     for (int oy = 0; oy < w.outH; ++oy) {
         int ky0, ky1;

@@ -101,6 +101,6 @@ void sum(Isa isa, size_t positions, int channels, const float *a, const float *b
          float *out);
 
 // Max pooling over the window; positions over the padding are left out.
-void maxPool(const Window &w, const float *in, const Epilogue &epilogue, float *out);
+void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue, float *out);
 
 } // namespace CpuKernels

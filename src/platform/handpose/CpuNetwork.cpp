@@ -509,7 +509,7 @@ private:
             const Epilogue e = clampFor(o.activation);
             const size_t from = source(x);
             const size_t to = place(out, m_op);
-            step([=](float *m) { maxPool(win, m + from, e, m + to); });
+            step([=](float *m) { maxPool(isa, win, m + from, e, m + to); });
             return;
         }
         case TfliteOp::add: {

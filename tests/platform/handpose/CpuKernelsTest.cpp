@@ -185,4 +185,50 @@ TEST(CpuKernels, convolutionMatchesThePlainSumOnEveryBorder)
         }
 }
 
+// Pooling windows over the padding on every side (those positions are left
+// out), strides 1 and 2, channel counts that fill no vector or several.
+TEST(CpuKernels, maxPoolMatchesThePlainMaximumOnEveryBorder)
+{
+    struct Case
+    {
+        int height, width, channels, kernel, stride;
+        bool same;
+    };
+    const Case cases[] = {{8, 8, 32, 2, 2, false}, {7, 9, 13, 3, 2, true}, {5, 6, 3, 3, 1, true}, {4, 5, 8, 2, 1, true}};
+    for (const Isa isa : isas())
+        for (const Case &t : cases) {
+            Window w;
+            w.height = t.height;
+            w.width = t.width;
+            w.channels = t.channels;
+            w.kernelH = w.kernelW = t.kernel;
+            w.strideH = w.strideW = t.stride;
+            const Padded rows = padded(t.height, t.kernel, t.stride, 1, t.same);
+            const Padded cols = padded(t.width, t.kernel, t.stride, 1, t.same);
+            w.padTop = rows.before;
+            w.padLeft = cols.before;
+            w.outH = rows.out;
+            w.outW = cols.out;
+            const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 11);
+            const Epilogue e{-0.5f, 0.75f, nullptr};
+            std::vector<float> result(size_t(w.outH) * w.outW * t.channels);
+            maxPool(isa, w, in.data(), e, result.data());
+            for (int oy = 0; oy < w.outH; ++oy)
+                for (int ox = 0; ox < w.outW; ++ox)
+                    for (int c = 0; c < t.channels; ++c) {
+                        float best = -INFINITY;
+                        for (int ky = 0; ky < t.kernel; ++ky)
+                            for (int kx = 0; kx < t.kernel; ++kx) {
+                                const int iy = oy * t.stride - w.padTop + ky, ix = ox * t.stride - w.padLeft + kx;
+                                if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
+                                    best = std::max(best, in[(size_t(iy) * t.width + size_t(ix)) * t.channels + size_t(c)]);
+                            }
+                        ASSERT_EQ(result[(size_t(oy) * w.outW + size_t(ox)) * t.channels + size_t(c)],
+                                  std::min(std::max(best, e.lo), e.hi))
+                            << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
+                            << " at " << oy << "," << ox << "," << c;
+                    }
+        }
+}
+
 } // namespace
