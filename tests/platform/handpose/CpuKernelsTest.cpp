@@ -28,6 +28,25 @@ std::vector<Isa> isas()
     return all;
 }
 
+// The window of a square kernel with TensorFlow's padding.
+Window squareWindow(int height, int width, int channels, int kernel, int stride, int dilation, bool same)
+{
+    Window w;
+    w.height = height;
+    w.width = width;
+    w.channels = channels;
+    w.kernelH = w.kernelW = kernel;
+    w.strideH = w.strideW = stride;
+    w.dilationH = w.dilationW = dilation;
+    const Padded rows = padded(height, kernel, stride, dilation, same);
+    const Padded cols = padded(width, kernel, stride, dilation, same);
+    w.padTop = rows.before;
+    w.padLeft = cols.before;
+    w.outH = rows.out;
+    w.outW = cols.out;
+    return w;
+}
+
 // Row and column counts around the kernels' tile sizes (6 and 12 rows, panels
 // of 16 and 8 columns), depths from 1, with and without a clamp and slopes;
 // the output's padding columns must stay untouched.
@@ -83,18 +102,7 @@ TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
                           {4, 21, 24, 3, 1, 1}, {6, 27, 12, 5, 1, 1}, {3, 12, 8, 5, 1, 1}, {5, 23, 16, 3, 2, 1}};
     for (const Isa isa : isas())
         for (const Case &t : cases) {
-            Window w;
-            w.height = t.height;
-            w.width = t.width;
-            w.channels = t.channels;
-            w.kernelH = w.kernelW = t.kernel;
-            w.strideH = w.strideW = t.stride;
-            const Padded rows = padded(t.height, t.kernel, t.stride, 1, true);
-            const Padded cols = padded(t.width, t.kernel, t.stride, 1, true);
-            w.padTop = rows.before;
-            w.padLeft = cols.before;
-            w.outH = rows.out;
-            w.outW = cols.out;
+            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, true);
             const int out = t.channels * t.multiplier;
             const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
             const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * out, 6);
@@ -142,19 +150,7 @@ TEST(CpuKernels, convolutionMatchesThePlainSumOnEveryBorder)
                           {8, 12, 2, 3, 2, 1, 7, 3, false},   {3, 4, 3, 5, 1, 1, 9, 2, true}};
     for (const Isa isa : isas())
         for (const Case &t : cases) {
-            Window w;
-            w.height = t.height;
-            w.width = t.width;
-            w.channels = t.channels;
-            w.kernelH = w.kernelW = t.kernel;
-            w.strideH = w.strideW = t.stride;
-            w.dilationH = w.dilationW = t.dilation;
-            const Padded rows = padded(t.height, t.kernel, t.stride, t.dilation, t.same);
-            const Padded cols = padded(t.width, t.kernel, t.stride, t.dilation, t.same);
-            w.padTop = rows.before;
-            w.padLeft = cols.before;
-            w.outH = rows.out;
-            w.outW = cols.out;
+            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, t.dilation, t.same);
             const int k = t.kernel * t.kernel * t.channels;
             const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 8);
             const std::vector<float> f = randomValues(size_t(t.filters) * k, 9);
@@ -197,18 +193,7 @@ TEST(CpuKernels, maxPoolMatchesThePlainMaximumOnEveryBorder)
     const Case cases[] = {{8, 8, 32, 2, 2, false}, {7, 9, 13, 3, 2, true}, {5, 6, 3, 3, 1, true}, {4, 5, 8, 2, 1, true}};
     for (const Isa isa : isas())
         for (const Case &t : cases) {
-            Window w;
-            w.height = t.height;
-            w.width = t.width;
-            w.channels = t.channels;
-            w.kernelH = w.kernelW = t.kernel;
-            w.strideH = w.strideW = t.stride;
-            const Padded rows = padded(t.height, t.kernel, t.stride, 1, t.same);
-            const Padded cols = padded(t.width, t.kernel, t.stride, 1, t.same);
-            w.padTop = rows.before;
-            w.padLeft = cols.before;
-            w.outH = rows.out;
-            w.outW = cols.out;
+            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, t.same);
             const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 11);
             const Epilogue e{-0.5f, 0.75f, nullptr};
             std::vector<float> result(size_t(w.outH) * w.outW * t.channels);
