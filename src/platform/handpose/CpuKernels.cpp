@@ -37,23 +37,37 @@ inline void taps(int origin, int dilation, int kernel, int size, int &first, int
         --last;
 }
 
+// The output columns [first, end) whose windows lie wholly inside the input's
+// columns, each window row in one piece (none with a dilation).
+inline void insideColumns(const Window &w, int &first, int &end)
+{
+    first = end = 0;
+    if (w.dilationW != 1)
+        return;
+    first = std::min(w.outW, (w.padLeft + w.strideW - 1) / w.strideW);
+    const int lastStart = w.width - w.kernelW + w.padLeft; // the last window's start, counted from the padding
+    end = lastStart < 0 ? first : std::max(first, std::min(w.outW, lastStart / w.strideW + 1));
+}
+
 // ---- portable ------------------------------------------------------------
 
 void productPortable(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
-                     size_t ldc)
+                     size_t ldc, Segments seg)
 {
     const int panels = (b.n + panel - 1) / panel;
+    const int length = b.k / seg.count;
     for (int i = 0; i < m; ++i) {
         const float *row = a + size_t(i) * lda;
         for (int p = 0; p < panels; ++p) {
             float acc[panel];
             std::memcpy(acc, b.bias.data() + size_t(p) * panel, sizeof acc);
             const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
-            for (int kk = 0; kk < b.k; ++kk, w += panel) {
-                const float v = row[kk];
-                for (int j = 0; j < panel; ++j)
-                    acc[j] += v * w[j];
-            }
+            for (int s = 0; s < seg.count; ++s)
+                for (int kk = 0; kk < length; ++kk, w += panel) {
+                    const float v = row[size_t(s) * seg.stride + size_t(kk)];
+                    for (int j = 0; j < panel; ++j)
+                        acc[j] += v * w[j];
+                }
             const int cols = std::min(panel, b.n - p * panel);
             float *out = c + size_t(i) * ldc + size_t(p) * panel;
             for (int j = 0; j < cols; ++j)
@@ -116,8 +130,8 @@ AVX2_FMA inline __m256 finish8(__m256 v, __m256 lo, __m256 hi, const float *slop
 // `rows` (1…6) rows of a times one panel of 16 columns: 12 accumulators, two
 // panel vectors and one broadcast, all in the 16 vector registers.
 template <int rows>
-AVX2_FMA void tileAvx2(int k, const float *a, size_t lda, const float *w, const float *bias, const Epilogue &e,
-                       const float *slopes, float *c, size_t ldc, int cols)
+AVX2_FMA void tileAvx2(int k, Segments seg, const float *a, size_t lda, const float *w, const float *bias,
+                       const Epilogue &e, const float *slopes, float *c, size_t ldc, int cols)
 {
     __m256 lo[rows], hi[rows];
     const __m256 bias0 = _mm256_loadu_ps(bias), bias1 = _mm256_loadu_ps(bias + 8);
@@ -130,14 +144,20 @@ AVX2_FMA void tileAvx2(int k, const float *a, size_t lda, const float *w, const 
 #pragma GCC unroll 6
     for (int r = 0; r < rows; ++r)
         row[r] = a + size_t(r) * lda;
-    for (int kk = 0; kk < k; ++kk, w += panel) {
-        const __m256 w0 = _mm256_loadu_ps(w), w1 = _mm256_loadu_ps(w + 8);
+    const int length = k / seg.count;
+    for (int s = 0; s < seg.count; ++s) {
+        for (int kk = 0; kk < length; ++kk, w += panel) {
+            const __m256 w0 = _mm256_loadu_ps(w), w1 = _mm256_loadu_ps(w + 8);
 #pragma GCC unroll 6
-        for (int r = 0; r < rows; ++r) {
-            const __m256 v = _mm256_broadcast_ss(row[r] + kk);
-            lo[r] = _mm256_fmadd_ps(v, w0, lo[r]);
-            hi[r] = _mm256_fmadd_ps(v, w1, hi[r]);
+            for (int r = 0; r < rows; ++r) {
+                const __m256 v = _mm256_broadcast_ss(row[r] + kk);
+                lo[r] = _mm256_fmadd_ps(v, w0, lo[r]);
+                hi[r] = _mm256_fmadd_ps(v, w1, hi[r]);
+            }
         }
+#pragma GCC unroll 6
+        for (int r = 0; r < rows; ++r)
+            row[r] += seg.stride;
     }
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
     if (cols == panel && !slopes) { // the common case, straight to the output
@@ -173,8 +193,8 @@ AVX2_FMA void tileAvx2(int k, const float *a, size_t lda, const float *w, const 
 // `rows` (1…12) rows of a times a last panel with at most 8 columns: one
 // accumulator a row, so no lanes are spent on columns that do not exist.
 template <int rows>
-AVX2_FMA void halfTileAvx2(int k, const float *a, size_t lda, const float *w, const float *bias, const Epilogue &e,
-                           const float *slopes, float *c, size_t ldc, int cols)
+AVX2_FMA void halfTileAvx2(int k, Segments seg, const float *a, size_t lda, const float *w, const float *bias,
+                           const Epilogue &e, const float *slopes, float *c, size_t ldc, int cols)
 {
     __m256 acc[rows];
     const __m256 bias0 = _mm256_loadu_ps(bias);
@@ -185,11 +205,17 @@ AVX2_FMA void halfTileAvx2(int k, const float *a, size_t lda, const float *w, co
 #pragma GCC unroll 12
     for (int r = 0; r < rows; ++r)
         row[r] = a + size_t(r) * lda;
-    for (int kk = 0; kk < k; ++kk, w += panel) {
-        const __m256 w0 = _mm256_loadu_ps(w);
+    const int length = k / seg.count;
+    for (int s = 0; s < seg.count; ++s) {
+        for (int kk = 0; kk < length; ++kk, w += panel) {
+            const __m256 w0 = _mm256_loadu_ps(w);
+#pragma GCC unroll 12
+            for (int r = 0; r < rows; ++r)
+                acc[r] = _mm256_fmadd_ps(_mm256_broadcast_ss(row[r] + kk), w0, acc[r]);
+        }
 #pragma GCC unroll 12
         for (int r = 0; r < rows; ++r)
-            acc[r] = _mm256_fmadd_ps(_mm256_broadcast_ss(row[r] + kk), w0, acc[r]);
+            row[r] += seg.stride;
     }
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
     float slopeCopy[8] = {};
@@ -211,7 +237,7 @@ AVX2_FMA void halfTileAvx2(int k, const float *a, size_t lda, const float *w, co
 }
 
 AVX2_FMA void halfPanelAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, int p, const Epilogue &e,
-                            float *c, size_t ldc)
+                            float *c, size_t ldc, Segments seg)
 {
     const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
     const float *bias = b.bias.data() + size_t(p) * panel;
@@ -222,27 +248,27 @@ AVX2_FMA void halfPanelAvx2(int m, const float *a, size_t lda, const PackedMatri
         const float *rowsA = a + size_t(i) * lda;
         float *out = c + size_t(i) * ldc + size_t(p) * panel;
         switch (rows) {
-        case 12: halfTileAvx2<12>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-        case 6: halfTileAvx2<6>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-        case 5: halfTileAvx2<5>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-        case 4: halfTileAvx2<4>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-        case 3: halfTileAvx2<3>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-        case 2: halfTileAvx2<2>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-        default: halfTileAvx2<1>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 12: halfTileAvx2<12>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 6: halfTileAvx2<6>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 5: halfTileAvx2<5>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 4: halfTileAvx2<4>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 3: halfTileAvx2<3>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 2: halfTileAvx2<2>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+        default: halfTileAvx2<1>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
         }
         i += rows;
     }
 }
 
 AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
-                          size_t ldc)
+                          size_t ldc, Segments seg)
 {
     constexpr int rowsPerTile = 6;
     int panels = (b.n + panel - 1) / panel;
     // A last panel of 8 columns or fewer has a kernel of its own.
     if (b.n % panel != 0 && b.n % panel <= 8) {
         --panels;
-        halfPanelAvx2(m, a, lda, b, panels, e, c, ldc);
+        halfPanelAvx2(m, a, lda, b, panels, e, c, ldc, seg);
     }
     // Panels are taken in groups that stay in the second-level cache while
     // every row of a passes by.
@@ -259,12 +285,12 @@ AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix 
                 float *out = c + size_t(i) * ldc + size_t(p) * panel;
                 const int cols = std::min(panel, b.n - p * panel);
                 switch (rows) {
-                case 6: tileAvx2<6>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 5: tileAvx2<5>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 4: tileAvx2<4>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 3: tileAvx2<3>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 2: tileAvx2<2>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                default: tileAvx2<1>(b.k, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 6: tileAvx2<6>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 5: tileAvx2<5>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 4: tileAvx2<4>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 3: tileAvx2<3>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                case 2: tileAvx2<2>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
+                default: tileAvx2<1>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
                 }
             }
         }
@@ -404,16 +430,91 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
                                edge ? kx1[p] : w.kernelW, o + p * outStep);
 }
 
+// Eight neighbouring output positions of a row whose windows lie wholly
+// inside the input's columns, for a kernel `kernel` wide with stride
+// `stride` (1 where it is used): each input column of the row is loaded once and multiplied into
+// every position whose window holds it, so a tap costs one load less than it
+// would position by position. Eight channels at a time keep eight sums going;
+// channels beyond a multiple of 8 go position by position.
+template <int kernel, int stride>
+AVX2_FMA void depthwiseEightAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                                 const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+{
+    constexpr int columns = 7 * stride + kernel;
+    const int ch = w.channels;
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    int c = 0;
+    for (; c + 8 <= ch; c += 8) {
+        __m256 s[8];
+        const __m256 b = _mm256_loadu_ps(bias + c);
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; ++p)
+            s[p] = b;
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0)) * ch + c;
+            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
+            __m256 tap[kernel];
+#pragma GCC unroll 8
+            for (int kx = 0; kx < kernel; ++kx)
+                tap[kx] = _mm256_loadu_ps(f + size_t(kx) * ch);
+#pragma GCC unroll 64
+            for (int j = 0; j < columns; ++j) {
+                const __m256 v = _mm256_loadu_ps(x + size_t(j) * ch);
+#pragma GCC unroll 8
+                for (int kx = 0; kx < kernel; ++kx) {
+                    const int p = (j - kx) / stride;
+                    if (j >= kx && (j - kx) % stride == 0 && p < 8)
+                        s[p] = _mm256_fmadd_ps(v, tap[kx], s[p]);
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; ++p)
+            _mm256_storeu_ps(o + size_t(p) * ch + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+    }
+    if (c < ch)
+        for (int p = 0; p < 8; ++p)
+            depthwisePixelAvx2(w, in, weights, bias, e, c, y0, x0 + p * stride, ky0, ky1, 0, kernel,
+                               o + size_t(p) * ch);
+}
+
+using DepthwiseEight = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int,
+                                int, int, int, float *);
+
+// The eight-position kernel for this window, if there is one.
+DepthwiseEight depthwiseEightFor(const Window &w)
+{
+    // With stride 2 neighbouring windows share too few columns to gain.
+    if (w.dilationW != 1 || w.strideW != 1)
+        return nullptr;
+    if (w.kernelW == 3)
+        return depthwiseEightAvx2<3, 1>;
+    if (w.kernelW == 5)
+        return depthwiseEightAvx2<5, 1>;
+    return nullptr;
+}
+
 AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out)
 {
+    // The output columns whose windows lie wholly inside the input's columns.
+    const DepthwiseEight eight = depthwiseEightFor(w);
+    int inFirst = 0, inEnd = 0;
+    if (eight)
+        insideColumns(w, inFirst, inEnd);
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         const int y0 = oy * w.strideH - w.padTop;
         taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
         float *row = out + size_t(oy - firstRow) * w.outW * w.channels;
-        for (int ox = 0; ox < w.outW; ox += 4) {
-            const int n = std::min(4, w.outW - ox);
+        for (int ox = 0; ox < w.outW;) {
+            if (ox >= inFirst && ox + 8 <= inEnd) {
+                eight(w, in, weights, bias, e, y0, ox * w.strideW - w.padLeft, ky0, ky1, row + size_t(ox) * w.channels);
+                ox += 8;
+                continue;
+            }
+            // Up to four positions, stopping where a run of eight begins.
+            const int n = std::min({4, w.outW - ox, ox < inFirst ? inFirst - ox : 4});
             const int x0 = ox * w.strideW - w.padLeft;
             int kx0[4] = {0, 0, 0, 0}, kx1[4] = {0, 0, 0, 0};
             bool inside = n == 4;
@@ -427,6 +528,44 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
             else
                 depthwiseFourAvx2<true>(w, in, weights, bias, e, y0, x0, ky0, ky1, n, kx0, kx1,
                                         row + size_t(ox) * w.channels);
+            ox += n;
+        }
+    }
+}
+
+AVX2_FMA void maxPoolAvx2(const Window &w, const float *in, const Epilogue &e, float *out)
+{
+    const int ch = w.channels;
+    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
+    for (int oy = 0; oy < w.outH; ++oy) {
+        int ky0, ky1;
+        const int y0 = oy * w.strideH - w.padTop;
+        taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
+        for (int ox = 0; ox < w.outW; ++ox, out += ch) {
+            int kx0, kx1;
+            const int x0 = ox * w.strideW - w.padLeft;
+            taps(x0, w.dilationW, w.kernelW, w.width, kx0, kx1);
+            int c = 0;
+            for (; c + 8 <= ch; c += 8) {
+                __m256 best = _mm256_set1_ps(-__builtin_huge_valf());
+                for (int ky = ky0; ky < ky1; ++ky)
+                    for (int kx = kx0; kx < kx1; ++kx)
+                        best = _mm256_max_ps(best, _mm256_loadu_ps(in + (size_t(y0 + ky * w.dilationH) * w.width
+                                                                         + size_t(x0 + kx * w.dilationW))
+                                                                                * ch
+                                                                            + c));
+                _mm256_storeu_ps(out + c, finish8(best, min, max, e.slopes ? e.slopes + c : nullptr));
+            }
+            for (; c < ch; ++c) {
+                float best = -__builtin_huge_valf();
+                for (int ky = ky0; ky < ky1; ++ky)
+                    for (int kx = kx0; kx < kx1; ++kx)
+                        best = std::max(best, in[(size_t(y0 + ky * w.dilationH) * w.width
+                                                  + size_t(x0 + kx * w.dilationW))
+                                                     * ch
+                                                 + c]);
+                out[c] = finish(best, e, c);
+            }
         }
     }
 }
@@ -483,14 +622,62 @@ PackedMatrix pack(const float *filters, int n, int k, const float *bias)
 }
 
 void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
-                   float *c, size_t ldc)
+                   float *c, size_t ldc, Segments segments)
 {
+    if (segments.count < 1 || b.k % segments.count != 0)
+        segments = {};
 #if KORVANI_HAS_AVX2_KERNELS
     if (isa == Isa::avx2)
-        return productAvx2(m, a, lda, b, epilogue, c, ldc);
+        return productAvx2(m, a, lda, b, epilogue, c, ldc, segments);
 #endif
     (void)isa;
-    productPortable(m, a, lda, b, epilogue, c, ldc);
+    productPortable(m, a, lda, b, epilogue, c, ldc, segments);
+}
+
+void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
+                 float *scratch, int scratchPositions, float *out)
+{
+    const size_t channels = size_t(w.channels);
+    int inFirst, inEnd;
+    insideColumns(w, inFirst, inEnd);
+    // Positions over the padding are gathered, in runs of consecutive ones.
+    int runFirst = 0, runCount = 0;
+    const auto flush = [&] {
+        if (runCount == 0)
+            return;
+        gatherWindows(w, in, runFirst, runCount, scratch);
+        matrixProduct(isa, runCount, scratch, size_t(b.k), b, epilogue, out + size_t(runFirst) * size_t(b.n),
+                      size_t(b.n));
+        runCount = 0;
+    };
+    const auto gather = [&](int first, int count) {
+        for (; count > 0; ++first, --count) {
+            if (runCount == scratchPositions || (runCount > 0 && runFirst + runCount != first))
+                flush();
+            if (runCount == 0)
+                runFirst = first;
+            ++runCount;
+        }
+    };
+    for (int oy = 0; oy < w.outH; ++oy) {
+        const int iy0 = oy * w.strideH - w.padTop;
+        const bool rowsInside = iy0 >= 0 && iy0 + (w.kernelH - 1) * w.dilationH < w.height;
+        const int position = oy * w.outW;
+        if (!rowsInside || inFirst == inEnd) {
+            gather(position, w.outW);
+            continue;
+        }
+        gather(position, inFirst);
+        // The inside windows straight from the input: position after
+        // position lies strideW pixels on, each window row `kernelH` pieces
+        // apart.
+        const float *first = in + (size_t(iy0) * size_t(w.width) + size_t(inFirst * w.strideW - w.padLeft)) * channels;
+        matrixProduct(isa, inEnd - inFirst, first, size_t(w.strideW) * channels, b, epilogue,
+                      out + size_t(position + inFirst) * size_t(b.n), size_t(b.n),
+                      {w.kernelH, size_t(w.dilationH) * size_t(w.width) * channels});
+        gather(position + inEnd, w.outW - inEnd);
+    }
+    flush();
 }
 
 Padded padded(int size, int kernel, int stride, int dilation, bool same)
@@ -567,8 +754,13 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
     }
 }
 
-void maxPool(const Window &w, const float *in, const Epilogue &epilogue, float *out)
+void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue, float *out)
 {
+#if KORVANI_HAS_AVX2_KERNELS
+    if (isa == Isa::avx2)
+        return maxPoolAvx2(w, in, epilogue, out);
+#endif
+    (void)isa;
     std::vector<float> best(size_t(w.channels));
     for (int oy = 0; oy < w.outH; ++oy) {
         int ky0, ky1;

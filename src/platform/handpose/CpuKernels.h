@@ -39,10 +39,19 @@ struct PackedMatrix
 };
 PackedMatrix pack(const float *filters, int n, int k, const float *bias);
 
+// How a row of a lies in memory: `count` equal pieces of k / count values,
+// each `stride` floats after the one before (a convolution's window read
+// straight from its input: one piece per window row). By default one piece.
+struct Segments
+{
+    int count = 1;
+    size_t stride = 0;
+};
+
 // c[i][j] = Σ a[i][·] · filter j + bias[j], then the epilogue, for m rows:
 // a's rows lie `lda` floats apart, c's `ldc`.
 void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
-                   float *c, size_t ldc);
+                   float *c, size_t ldc, Segments segments = {});
 
 // One window geometry: an input of height × width × channels, a kernel of
 // kernelH × kernelW, strides, dilations and the padding before each axis,
@@ -79,12 +88,19 @@ void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const 
 // padding). `rows` holds count × that many floats.
 void gatherWindows(const Window &w, const float *in, int first, int count, float *rows);
 
+// A convolution whose filters are `b` (k = kernelH × kernelW × channels),
+// writing outH × outW × n values to `out`. Windows that lie wholly inside the
+// input are read where they lie; the others are gathered, at most
+// `scratchPositions` at a time, into `scratch` (that many × k floats).
+void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
+                 float *scratch, int scratchPositions, float *out);
+
 // out = a + b, then the epilogue, for `positions` × `channels` values (b may
 // be null: the epilogue alone, e.g. a PReLU).
 void sum(Isa isa, size_t positions, int channels, const float *a, const float *b, const Epilogue &epilogue,
          float *out);
 
 // Max pooling over the window; positions over the padding are left out.
-void maxPool(const Window &w, const float *in, const Epilogue &epilogue, float *out);
+void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue, float *out);
 
 } // namespace CpuKernels

@@ -481,18 +481,11 @@ private:
                 });
                 return;
             }
-            // Windows gathered a few rows at a time, so they are still in
-            // the cache when the product reads them.
+            // Windows over the padding are gathered a few rows at a time, so
+            // they are still in the cache when the product reads them.
             const int chunk = std::max(6, int(16384 / size_t(k)) / 6 * 6);
             const size_t rows = reserve(size_t(std::min(chunk, positions)) * size_t(k));
-            step([=, b = std::move(b)](float *m) {
-                for (int first = 0; first < positions; first += chunk) {
-                    const int count = std::min(chunk, positions - first);
-                    gatherWindows(win, m + from, first, count, m + rows);
-                    matrixProduct(isa, count, m + rows, size_t(k), b, e, m + to + size_t(first) * size_t(b.n),
-                                  size_t(b.n));
-                }
-            });
+            step([=, b = std::move(b)](float *m) { convolution(isa, win, m + from, b, e, m + rows, chunk, m + to); });
             return;
         }
         case TfliteOp::depthwiseConv2d: {
@@ -516,7 +509,7 @@ private:
             const Epilogue e = clampFor(o.activation);
             const size_t from = source(x);
             const size_t to = place(out, m_op);
-            step([=](float *m) { maxPool(win, m + from, e, m + to); });
+            step([=](float *m) { maxPool(isa, win, m + from, e, m + to); });
             return;
         }
         case TfliteOp::add: {

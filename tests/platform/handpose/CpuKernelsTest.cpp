@@ -28,6 +28,25 @@ std::vector<Isa> isas()
     return all;
 }
 
+// The window of a square kernel with TensorFlow's padding.
+Window squareWindow(int height, int width, int channels, int kernel, int stride, int dilation, bool same)
+{
+    Window w;
+    w.height = height;
+    w.width = width;
+    w.channels = channels;
+    w.kernelH = w.kernelW = kernel;
+    w.strideH = w.strideW = stride;
+    w.dilationH = w.dilationW = dilation;
+    const Padded rows = padded(height, kernel, stride, dilation, same);
+    const Padded cols = padded(width, kernel, stride, dilation, same);
+    w.padTop = rows.before;
+    w.padLeft = cols.before;
+    w.outH = rows.out;
+    w.outW = cols.out;
+    return w;
+}
+
 // Row and column counts around the kernels' tile sizes (6 and 12 rows, panels
 // of 16 and 8 columns), depths from 1, with and without a clamp and slopes;
 // the output's padding columns must stay untouched.
@@ -76,22 +95,14 @@ TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
     {
         int height, width, channels, kernel, stride, multiplier;
     };
+    // Rows wide enough for runs of eight positions inside, with one to
+    // seven left over, channels that fill no vector.
     const Case cases[] = {{7, 7, 24, 5, 1, 1}, {9, 6, 40, 3, 2, 1},  {5, 11, 3, 3, 1, 1},
-                          {8, 8, 17, 5, 2, 1}, {6, 5, 4, 3, 1, 2},   {1, 9, 8, 3, 1, 1}};
+                          {8, 8, 17, 5, 2, 1}, {6, 5, 4, 3, 1, 2},   {1, 9, 8, 3, 1, 1},
+                          {4, 21, 24, 3, 1, 1}, {6, 27, 12, 5, 1, 1}, {3, 12, 8, 5, 1, 1}, {5, 23, 16, 3, 2, 1}};
     for (const Isa isa : isas())
         for (const Case &t : cases) {
-            Window w;
-            w.height = t.height;
-            w.width = t.width;
-            w.channels = t.channels;
-            w.kernelH = w.kernelW = t.kernel;
-            w.strideH = w.strideW = t.stride;
-            const Padded rows = padded(t.height, t.kernel, t.stride, 1, true);
-            const Padded cols = padded(t.width, t.kernel, t.stride, 1, true);
-            w.padTop = rows.before;
-            w.padLeft = cols.before;
-            w.outH = rows.out;
-            w.outW = cols.out;
+            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, true);
             const int out = t.channels * t.multiplier;
             const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
             const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * out, 6);
@@ -119,6 +130,88 @@ TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
                         ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * out + size_t(c)], sum, 1e-5)
                             << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
                             << " kernel " << t.kernel << " stride " << t.stride << " at " << oy << "," << ox << "," << c;
+                    }
+        }
+}
+
+// Convolutions whose windows lie partly over the padding on every side,
+// strides 1 and 2, a dilation, channel and filter counts that fill no vector,
+// and a scratch of a few positions, so that gathered runs break anywhere;
+// the windows inside are read straight from the input.
+TEST(CpuKernels, convolutionMatchesThePlainSumOnEveryBorder)
+{
+    struct Case
+    {
+        int height, width, channels, kernel, stride, dilation, filters, scratch;
+        bool same;
+    };
+    const Case cases[] = {{15, 15, 3, 3, 2, 1, 24, 7, true},  {14, 13, 3, 5, 2, 1, 33, 5, true},
+                          {9, 11, 4, 3, 1, 1, 5, 100, true},  {10, 9, 17, 3, 1, 2, 16, 4, true},
+                          {8, 12, 2, 3, 2, 1, 7, 3, false},   {3, 4, 3, 5, 1, 1, 9, 2, true}};
+    for (const Isa isa : isas())
+        for (const Case &t : cases) {
+            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, t.dilation, t.same);
+            const int k = t.kernel * t.kernel * t.channels;
+            const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 8);
+            const std::vector<float> f = randomValues(size_t(t.filters) * k, 9);
+            const std::vector<float> bias = randomValues(size_t(t.filters), 10);
+            const PackedMatrix b = pack(f.data(), t.filters, k, bias.data());
+            const Epilogue e{-0.5f, 0.75f, nullptr};
+            std::vector<float> scratch(size_t(t.scratch) * size_t(k));
+            std::vector<float> result(size_t(w.outH) * w.outW * t.filters, 1234.5f);
+            convolution(isa, w, in.data(), b, e, scratch.data(), t.scratch, result.data());
+            for (int oy = 0; oy < w.outH; ++oy)
+                for (int ox = 0; ox < w.outW; ++ox)
+                    for (int j = 0; j < t.filters; ++j) {
+                        float sum = bias[size_t(j)];
+                        for (int ky = 0; ky < t.kernel; ++ky)
+                            for (int kx = 0; kx < t.kernel; ++kx)
+                                for (int c = 0; c < t.channels; ++c) {
+                                    const int iy = oy * t.stride - w.padTop + ky * t.dilation;
+                                    const int ix = ox * t.stride - w.padLeft + kx * t.dilation;
+                                    if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
+                                        sum += in[(size_t(iy) * t.width + size_t(ix)) * t.channels + size_t(c)]
+                                             * f[size_t(j) * k + size_t((ky * t.kernel + kx) * t.channels + c)];
+                                }
+                        sum = std::min(std::max(sum, e.lo), e.hi);
+                        ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * t.filters + size_t(j)], sum, 1e-5)
+                            << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
+                            << " kernel " << t.kernel << " stride " << t.stride << " at " << oy << "," << ox << "," << j;
+                    }
+        }
+}
+
+// Pooling windows over the padding on every side (those positions are left
+// out), strides 1 and 2, channel counts that fill no vector or several.
+TEST(CpuKernels, maxPoolMatchesThePlainMaximumOnEveryBorder)
+{
+    struct Case
+    {
+        int height, width, channels, kernel, stride;
+        bool same;
+    };
+    const Case cases[] = {{8, 8, 32, 2, 2, false}, {7, 9, 13, 3, 2, true}, {5, 6, 3, 3, 1, true}, {4, 5, 8, 2, 1, true}};
+    for (const Isa isa : isas())
+        for (const Case &t : cases) {
+            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, t.same);
+            const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 11);
+            const Epilogue e{-0.5f, 0.75f, nullptr};
+            std::vector<float> result(size_t(w.outH) * w.outW * t.channels);
+            maxPool(isa, w, in.data(), e, result.data());
+            for (int oy = 0; oy < w.outH; ++oy)
+                for (int ox = 0; ox < w.outW; ++ox)
+                    for (int c = 0; c < t.channels; ++c) {
+                        float best = -INFINITY;
+                        for (int ky = 0; ky < t.kernel; ++ky)
+                            for (int kx = 0; kx < t.kernel; ++kx) {
+                                const int iy = oy * t.stride - w.padTop + ky, ix = ox * t.stride - w.padLeft + kx;
+                                if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
+                                    best = std::max(best, in[(size_t(iy) * t.width + size_t(ix)) * t.channels + size_t(c)]);
+                            }
+                        ASSERT_EQ(result[(size_t(oy) * w.outW + size_t(ox)) * t.channels + size_t(c)],
+                                  std::min(std::max(best, e.lo), e.hi))
+                            << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
+                            << " at " << oy << "," << ox << "," << c;
                     }
         }
 }
