@@ -187,42 +187,36 @@ private:
             && x.size() == 4 && w[3] == x[3] && shape(op.outputs[0]) == std::vector<int>{x[0], x[1], x[2], w[0]};
     }
 
-    // The depthwise convolution that is the only reader of tensor t, or -1.
-    int onlyDepthwiseReading(int t) const
+    // The operator of the given kind that is the only reader of tensor t, as
+    // its first input, with one output; -1 when there is none.
+    int onlyReaderOfKind(int t, int code) const
     {
         if (m_readers[size_t(t)] != 1 || m_lastRead[size_t(t)] >= int(m_model.operators.size()))
             return -1;
         const int j = m_lastRead[size_t(t)];
         const TfliteOperator &next = m_model.operators[size_t(j)];
-        if (next.code != TfliteOp::depthwiseConv2d || next.inputs.empty() || next.inputs[0] != t
-            || next.outputs.size() != 1)
+        if (next.code != code || next.inputs.empty() || next.inputs[0] != t || next.outputs.size() != 1)
             return -1;
         return j;
     }
+
+    int onlyDepthwiseReading(int t) const { return onlyReaderOfKind(t, TfliteOp::depthwiseConv2d); }
 
     // The 1×1 convolution with stride 1 that is the only reader of an image
     // tensor t, or -1.
     int onlyPointwiseReading(int t) const
     {
-        if (m_readers[size_t(t)] != 1 || m_lastRead[size_t(t)] >= int(m_model.operators.size()))
-            return -1;
-        const int j = m_lastRead[size_t(t)];
-        const TfliteOperator &next = m_model.operators[size_t(j)];
-        if (next.code != TfliteOp::conv2d || next.inputs.empty() || next.inputs[0] != t || !isPointwise(next))
-            return -1;
-        return j;
+        const int j = onlyReaderOfKind(t, TfliteOp::conv2d);
+        return j >= 0 && isPointwise(m_model.operators[size_t(j)]) ? j : -1;
     }
 
     int onlyPreluReading(int t) const
     {
-        if (m_readers[size_t(t)] != 1 || m_lastRead[size_t(t)] >= int(m_model.operators.size()))
+        const int j = onlyReaderOfKind(t, TfliteOp::prelu);
+        if (j < 0)
             return -1;
-        const int j = m_lastRead[size_t(t)];
         const TfliteOperator &next = m_model.operators[size_t(j)];
-        if (next.code != TfliteOp::prelu || next.inputs.empty() || next.inputs[0] != t || next.outputs.size() != 1
-            || shape(t).size() != 4 || shape(next.outputs[0]) != shape(t))
-            return -1;
-        return j;
+        return shape(t).size() == 4 && shape(next.outputs[0]) == shape(t) ? j : -1;
     }
 
     const float *channelSlopes(const TfliteOperator &prelu)
