@@ -10,11 +10,14 @@
 // is offered as a fresh video frame, as a camera's are.
 //
 // Run it pinned to two cores, as on a small laptop:
-//   taskset -c 0,1 tracker_presenting_bench [hand|nohand|moving] [seconds] [frames per second]
+//   taskset -c 0,1 tracker_presenting_bench [hand|stillhand|nohand|moving] [seconds] [frames per second]
+//                                          [--every-frame]
 // (defaults: hand = 8 s of Megamind.avi from opencv-doc, a hand in many
-// frames; nohand = one photo without a hand, held still in front of a camera
-// whose sensor adds a little noise to every frame; moving = 8 s of vtest.avi,
-// people walking and no hand raised; 20 s; 30 frames per second)
+// frames; stillhand = a photo of a hand held still in front of a camera whose
+// sensor adds a little noise to every frame; nohand = the same with a photo
+// without a hand; moving = 8 s of vtest.avi, people walking and no hand
+// raised; 20 s; 30 frames per second). --every-frame runs the landmark
+// network on every frame, also for a still hand, as a reference.
 
 #include "WebcamFrames.h"
 
@@ -22,6 +25,7 @@
 #include "platform/camera/CameraBackend.h"
 #include "platform/camera/ClipReader.h"
 #include "platform/camera/VideoFrameConversion.h"
+#include "platform/handpose/NetworkHandPoseDetector.h"
 #include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 
@@ -157,12 +161,16 @@ int main(int argc, char **argv)
     const QLatin1String mode(argc > 1 ? argv[1] : "hand");
     const bool noHand = mode == QLatin1String("nohand");
     const bool moving = mode == QLatin1String("moving");
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 20;
-    const double rate = argc > 3 ? std::atof(argv[3]) : 30;
+    const bool stillHand = mode == QLatin1String("stillhand");
+    const bool everyFrame = argc > 1 && std::string(argv[argc - 1]) == "--every-frame";
+    const int numbers = everyFrame ? argc - 1 : argc;
+    const int seconds = numbers > 2 ? std::atoi(argv[2]) : 20;
+    const double rate = numbers > 3 ? std::atof(argv[3]) : 30;
     const int warmUpMs = 3000;
 
     const std::vector<QVideoFrame> frames =
-        noHand   ? stillFrames(ClipReader::openImages({examples + "board.jpg"}), 16, 3)
+        noHand      ? stillFrames(ClipReader::openImages({examples + "board.jpg"}), 16, 3)
+        : stillHand ? stillFrames(ClipReader::openImages({QStringLiteral("/usr/share/doc/opencv-doc/opencv4/html/handSrc.jpg")}), 16, 3)
         : moving ? webcamFrames(ClipReader::openVideo(examples + "vtest.avi"), 240)
                  : webcamFrames(ClipReader::openVideo(examples + "Megamind.avi"), 240);
     if (frames.empty()) {
@@ -172,7 +180,9 @@ int main(int argc, char **argv)
 
     Tracker::Parts parts = SystemParts::trackerThreads();
     parts.camera = std::make_shared<WebcamBackend>(frames, rate);
-    parts.detector = SystemParts::handPoseDetector();
+    HandPoseOptions options;
+    options.reuseStillHands = !everyFrame;
+    parts.detector = NetworkHandPoseDetector::fromBundle(options);
 
     QObject mainContext;
     long delivered = 0;
@@ -212,10 +222,13 @@ int main(int argc, char **argv)
     for (const QString &error : errors)
         std::printf("error: %s\n", qPrintable(error));
     std::printf("%s as 640x480 YUYV at %.0f frames/s, %.1f s measured after %.0f s of warm-up\n",
-                noHand   ? "a still photo without a hand, with sensor noise"
-                : moving ? "vtest.avi (people walking, no hand)"
-                         : "Megamind.avi",
+                noHand      ? "a still photo without a hand, with sensor noise"
+                : stillHand ? "a still photo of a hand, with sensor noise"
+                : moving    ? "vtest.avi (people walking, no hand)"
+                            : "Megamind.avi",
                 rate, wall, warmUpMs / 1000.0);
+    if (everyFrame)
+        std::printf("the landmark network on every frame, also for a still hand\n");
     std::printf("frames delivered %.1f per second, %.0f %% of them with a hand\n", windowFrames / wall,
                 windowFrames ? 100.0 * windowHands / windowFrames : 0.0);
     std::printf("process CPU %.1f %% of one core\n", 100 * cpu / wall);

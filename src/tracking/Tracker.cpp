@@ -243,7 +243,7 @@ void Tracker::startCamera(const std::optional<QString> &cameraID)
     m_stallWarned = false;
     m_readout.restart(now);
     m_hand.clear();
-    m_lastLuma.clear();
+    m_stillLuma.clear();
     // The detector follows hands from frame to frame; a new run starts afresh.
     m_request->reset();
 
@@ -350,11 +350,14 @@ void Tracker::captureOutput(const CameraFrame &sample)
     double score = 0;
     std::optional<double> detectMs;
     if (analyse) {
-        // The whole frame, as the detector searches it for hands.
+        // The whole frame, as the detector searches it for hands, compared
+        // with the picture as it was when it last moved rather than with the
+        // frame before: a hand coming in a little each frame adds up to a move.
         std::vector<double> luma = LightMeter::sample(frame, QRectF(0, 0, 1, 1));
-        if (PictureMotion::moved(m_lastLuma, luma))
+        if (PictureMotion::moved(m_stillLuma, luma)) {
             m_request->pictureMoved();
-        m_lastLuma = std::move(luma);
+            m_stillLuma = std::move(luma);
+        }
         const double t0 = m_clock->nowMs();
         const std::vector<DetectedHand> hands = m_request->detect(frame, maxHands);
         detectMs = m_clock->nowMs() - t0;
@@ -364,7 +367,7 @@ void Tracker::captureOutput(const CameraFrame &sample)
         }
     } else {
         // The next analysed frame is compared with none, not with a stale one.
-        m_lastLuma.clear();
+        m_stillLuma.clear();
     }
 
     if (feedPresent) {

@@ -130,7 +130,7 @@ private:
     bool m_pausedPresent = false;
     bool m_previewing = false;
     HandMemory m_hand;
-    std::vector<double> m_lastLuma;   // the last analysed frame's samples, to see the picture move
+    std::vector<double> m_stillLuma;  // samples of the picture since it last moved
     std::pair<int, int> m_dimsFor{0, 0};
     CropWindow m_crop;
     TrackerReadout m_readout;

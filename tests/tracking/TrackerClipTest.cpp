@@ -1,14 +1,12 @@
 #include "platform/Bundle.h"
 #include "shell/SystemParts.h"
+#include "tracking/support/ClipFrames.h"
 #include "tracking/support/TrackerRig.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <algorithm>
 #include <map>
@@ -18,26 +16,7 @@ namespace {
 
 const QString examples = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/");
 
-// A clip's frames as a camera delivers them, with the clip's own frame rate.
-struct Clip
-{
-    std::vector<QImage> frames;
-    double fps = 0;
-};
-
-Clip readClip(const QString &path)
-{
-    Clip clip;
-    cv::VideoCapture capture(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG);
-    clip.fps = capture.get(cv::CAP_PROP_FPS);
-    for (cv::Mat bgr; capture.read(bgr) && bgr.type() == CV_8UC3;) {
-        QImage image(bgr.cols, bgr.rows, QImage::Format_ARGB32);
-        cv::Mat bgra(bgr.rows, bgr.cols, CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
-        cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
-        clip.frames.push_back(image);
-    }
-    return clip;
-}
+using Clip = ClipFrames;
 
 // The gesture events of one loop of the clip, by type.
 using EventCounts = std::map<std::string, int>;
@@ -101,7 +80,7 @@ TEST(TrackerClip, recordedSweepsGiveTheirOwnGestureAndStillClipsNone)
         const QString path = examples + c.clip;
         if (!QFileInfo::exists(path))
             GTEST_SKIP() << "opencv-doc is not installed";
-        const Clip clip = readClip(path);
+        const Clip clip = ClipFrames::read(path);
         ASSERT_FALSE(clip.frames.empty()) << c.clip;
         ASSERT_GT(clip.fps, 0) << c.clip;
         const std::vector<EventCounts> loops = eventsPerLoop(clip, std::min(c.loops, loopsAtMost), framesAtMost);

@@ -3,6 +3,7 @@
 #include "platform/camera/QtCameraBackend.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -350,6 +351,28 @@ TEST(TrackerFrames, theDetectorHearsWhenThePictureMoved)
     rig.pump();
     rig.deliver(handComesIn);
     EXPECT_EQ(rig.detector->movedBefore, (std::vector<bool>{true, false, true, false, true, false, true}));
+}
+
+// A hand that comes in slowly changes too little from one frame to the next
+// to count as a move, but the change since the picture last moved adds up.
+TEST(TrackerFrames, aHandComingInSlowlyStillMovesThePicture)
+{
+    TrackerRig rig;
+    rig.startPresenting();
+    QImage room(640, 480, QImage::Format_ARGB32);
+    room.fill(QColor(60, 60, 60));
+    rig.deliver(room);
+    for (int width = 5; width <= 60; width += 5) {
+        QImage frame = room;
+        QPainter(&frame).fillRect(0, 300, width, 180, QColor(220, 170, 140));
+        rig.deliver(frame);
+    }
+    const std::vector<bool> &moved = rig.detector->movedBefore;
+    ASSERT_EQ(moved.size(), 13u);
+    EXPECT_TRUE(moved.front());
+    const auto moves = std::count(moved.begin() + 1, moved.end(), true);
+    EXPECT_GE(moves, 2) << "the slow hand never counted as a move";
+    EXPECT_LE(moves, 6) << "each small step counted as a move of its own";
 }
 
 TEST(TrackerFrames, statusLightAndRateAreThrottled)

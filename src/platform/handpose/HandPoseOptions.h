@@ -18,4 +18,7 @@ struct HandPoseOptions
     // jobs, so a second thread costs about three times the CPU on a two-core
     // laptop and delivers fewer frames, not more.
     int threads = 1;
+    // A followed hand that stood still keeps its joints for a frame instead
+    // of running the landmark network again (LandmarkReuse).
+    bool reuseStillHands = true;
 };

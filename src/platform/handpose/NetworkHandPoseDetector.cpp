@@ -4,12 +4,14 @@
 #include "platform/handpose/HandCrop.h"
 #include "platform/handpose/HandRegion.h"
 #include "platform/handpose/JointConfidence.h"
+#include "platform/handpose/LandmarkReuse.h"
 #include "platform/handpose/PalmDecoder.h"
 #include "platform/handpose/PalmSchedule.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 #include <sys/stat.h>
 
@@ -53,8 +55,8 @@ std::unique_ptr<HandNetwork> loadNetwork(const std::string &path, const HandPose
 class HandPoseNetworks
 {
 public:
-    HandPoseNetworks(std::unique_ptr<HandNetwork> palm, std::unique_ptr<HandNetwork> landmark)
-        : m_palm(std::move(palm)), m_landmark(std::move(landmark))
+    HandPoseNetworks(std::unique_ptr<HandNetwork> palm, std::unique_ptr<HandNetwork> landmark, bool reuseStillHands)
+        : m_palm(std::move(palm)), m_landmark(std::move(landmark)), m_reuseStillHands(reuseStillHands)
     {
     }
 
@@ -73,35 +75,32 @@ public:
         }
         const size_t wanted = size_t(std::min(maxHands, maxHandsAtOnce));
 
-        std::vector<HandRegion> regions = m_followed;
-        if (regions.size() > wanted)
-            regions.resize(wanted);
+        std::vector<Followed> candidates = std::move(m_followed);
+        m_followed.clear();
+        if (candidates.size() > wanted)
+            candidates.resize(wanted);
         ++m_framesSincePalm;
-        if (PalmSchedule::due(regions.size(), wanted, m_framesSincePalm, std::exchange(m_pictureMoved, false))) {
+        if (PalmSchedule::due(candidates.size(), wanted, m_framesSincePalm, std::exchange(m_pictureMoved, false))) {
             m_framesSincePalm = 0;
             for (const HandRegion &found : palmRegions(frame)) {
-                if (regions.size() >= wanted)
+                if (candidates.size() >= wanted)
                     break;
-                if (std::none_of(regions.begin(), regions.end(),
-                                 [&](const HandRegion &r) { return HandRegions::iou(r, found) > sameHandIoU; }))
-                    regions.push_back(found);
+                if (std::none_of(candidates.begin(), candidates.end(),
+                                 [&](const Followed &f) { return HandRegions::iou(f.next, found) > sameHandIoU; }))
+                    candidates.push_back(Followed{.next = found});
             }
         }
 
         std::vector<DetectedHand> hands;
-        m_followed.clear();
-        for (const HandRegion &region : regions) {
-            std::array<FramePoint, 21> joints;
-            double presence = 0;
-            if (!landmarks(frame, region, joints, presence))
+        for (Followed &hand : candidates) {
+            if (!reuse(frame, hand) && !look(frame, hand))
                 continue;
-            const HandRegion next = HandRegions::fromLandmarks(joints, frame.width, frame.height);
             // Two regions that drifted onto the same hand: keep the first.
             if (std::any_of(m_followed.begin(), m_followed.end(),
-                            [&](const HandRegion &r) { return HandRegions::iou(r, next) > sameHandIoU; }))
+                            [&](const Followed &f) { return HandRegions::iou(f.next, hand.next) > sameHandIoU; }))
                 continue;
-            m_followed.push_back(next);
-            hands.push_back(handOf(joints, presence, frame));
+            hands.push_back(handOf(hand.joints, hand.presence, frame));
+            m_followed.push_back(std::move(hand));
         }
         return hands;
     }
@@ -116,6 +115,54 @@ public:
     void pictureMoved() { m_pictureMoved = true; }
 
 private:
+    // A hand followed from frame to frame: the region to look at next, and
+    // what the landmark network last said of it.
+    struct Followed
+    {
+        HandRegion next;
+        HandRegion lookedAt{};
+        std::array<FramePoint, 21> joints = {};
+        double presence = 0;
+        bool seen = false; // the network has run on it
+        double travel = std::numeric_limits<double>::infinity();
+        int reusedInARow = 0;
+        std::vector<uint8_t> picture{}; // LandmarkReuse::look of the region when the network ran
+    };
+
+    // Keeps the hand's joints from the network's last run when it stood
+    // still and the picture under it has not changed since.
+    bool reuse(const FrameView &frame, Followed &hand) const
+    {
+        if (!m_reuseStillHands || !hand.seen
+            || !LandmarkReuse::mayReuse(hand.travel, hand.reusedInARow,
+                                        LandmarkReuse::lookChanged(hand.picture,
+                                                                   LandmarkReuse::look(frame, hand.lookedAt)))) {
+            return false;
+        }
+        ++hand.reusedInARow;
+        return true;
+    }
+
+    // Runs the landmark network on the hand's region; false when no hand is there.
+    bool look(const FrameView &frame, Followed &hand)
+    {
+        std::array<FramePoint, 21> joints;
+        double presence = 0;
+        if (!landmarks(frame, hand.next, joints, presence))
+            return false;
+        hand.travel = hand.seen ? LandmarkReuse::travel(hand.joints, joints, frame.width, frame.height)
+                                : std::numeric_limits<double>::infinity();
+        hand.seen = true;
+        hand.reusedInARow = 0;
+        hand.joints = joints;
+        hand.presence = presence;
+        hand.lookedAt = hand.next;
+        if (m_reuseStillHands)
+            hand.picture = LandmarkReuse::look(frame, hand.lookedAt);
+        hand.next = HandRegions::fromLandmarks(joints, frame.width, frame.height);
+        return true;
+    }
+
     std::vector<HandRegion> palmRegions(const FrameView &frame)
     {
         // The whole frame, letterboxed into the square input with black bands.
@@ -174,7 +221,8 @@ private:
 
     std::unique_ptr<HandNetwork> m_palm;
     std::unique_ptr<HandNetwork> m_landmark;
-    std::vector<HandRegion> m_followed;
+    bool m_reuseStillHands = true;
+    std::vector<Followed> m_followed;
     int m_framesSincePalm = PalmSchedule::afterReset;
     bool m_pictureMoved = false; // for the next frame
     int m_frameWidth = 0;
@@ -207,7 +255,7 @@ std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromFiles(cons
     std::unique_ptr<HandNetwork> palm = loadNetwork(palmModel, options, problem);
     std::unique_ptr<HandNetwork> landmark = loadNetwork(landmarkModel, options, problem);
     return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(
-        std::make_unique<HandPoseNetworks>(std::move(palm), std::move(landmark)), std::move(problem)));
+        std::make_unique<HandPoseNetworks>(std::move(palm), std::move(landmark), options.reuseStillHands), std::move(problem)));
 }
 
 bool NetworkHandPoseDetector::isReady() const

@@ -1,9 +1,12 @@
 #include "platform/handpose/HandRegion.h"
 #include "platform/handpose/JointConfidence.h"
+#include "platform/handpose/LandmarkReuse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <numbers>
 
 namespace {
@@ -148,6 +151,75 @@ TEST(JointConfidence, fallsWithTheDistanceOutsideTheFrame)
         joints[20] = c.at;
         EXPECT_NEAR(JointConfidence::derive(0.8, joints, 400, 400)[20], c.confidence, 1e-9) << c.at.x << "," << c.at.y;
     }
+}
+
+// A hand's joints keep for a frame only while it stands still: slow by its
+// joints, an unchanged picture under it, and not twice in a row.
+TEST(LandmarkReuse, keepsJointsOnlyForAStillHandAndNeverTwiceInARow)
+{
+    // A hand 100 × 200 pixels in a 400 × 400 frame, and the same hand moved.
+    std::array<FramePoint, 21> hand;
+    for (size_t j = 0; j < hand.size(); ++j)
+        hand[j] = {0.25 + 0.25 * double(j % 5) / 4, 0.25 + 0.5 * double(j) / 20};
+    const auto movedBy = [&](double pixels) {
+        std::array<FramePoint, 21> moved = hand;
+        for (FramePoint &p : moved)
+            p.x += pixels / 400;
+        return moved;
+    };
+    struct Case { double pixels, travel; };
+    for (const Case c : {Case{0, 0}, Case{2, 0.01}, Case{4, 0.02}, Case{20, 0.1}})
+        EXPECT_NEAR(LandmarkReuse::travel(hand, movedBy(c.pixels), 400, 400), c.travel, 1e-9) << c.pixels << " px";
+    std::array<FramePoint, 21> point;
+    point.fill({0.5, 0.5});
+    EXPECT_EQ(LandmarkReuse::travel(point, point, 400, 400), std::numeric_limits<double>::infinity())
+        << "a hand of no size is never still";
+
+    struct Rule { double travel; int inARow; bool lookChanged; bool reuse; };
+    const Rule rules[] = {
+        {0.0, 0, false, true}, {0.019, 0, false, true},
+        {0.02, 0, false, false}, {0.0, 0, true, false}, {0.0, 1, false, false},
+        {std::numeric_limits<double>::infinity(), 0, false, false},
+    };
+    for (const Rule &r : rules)
+        EXPECT_EQ(LandmarkReuse::mayReuse(r.travel, r.inARow, r.lookChanged), r.reuse)
+            << r.travel << ", " << r.inARow << " in a row, " << (r.lookChanged ? "changed" : "unchanged");
+}
+
+TEST(LandmarkReuse, thePictureUnderAHandChangesWithMoreThanNoise)
+{
+    // A grey frame with a light square, in both of the camera's layouts.
+    const int w = 64, h = 48;
+    const auto frame = [&](int squareLeft, int noise, FrameView::Layout layout) {
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool lit = x >= squareLeft && x < squareLeft + 16 && y >= 16 && y < 32;
+                const uint8_t v = uint8_t((lit ? 200 : 60) + ((x * 7 + y * 3) % 3 - 1) * noise);
+                if (layout == FrameView::Layout::bgra)
+                    bytes.insert(bytes.end(), {v, v, v, 255});
+                else
+                    bytes.insert(bytes.end(), {v, 128});
+            }
+        return bytes;
+    };
+    const HandRegion region{0.5, 0.5, 0.5, 0.5, 0.3};
+    for (const auto layout : {FrameView::Layout::bgra, FrameView::Layout::yuyv}) {
+        const int bytesPerPixel = layout == FrameView::Layout::bgra ? 4 : 2;
+        const auto look = [&](const std::vector<uint8_t> &bytes) {
+            return LandmarkReuse::look(FrameView{bytes.data(), w, h, w * bytesPerPixel, layout}, region);
+        };
+        const std::vector<uint8_t> still = look(frame(24, 0, layout));
+        ASSERT_EQ(still.size(), size_t(LandmarkReuse::lookSide * LandmarkReuse::lookSide));
+        EXPECT_FALSE(LandmarkReuse::lookChanged(still, look(frame(24, 4, layout)))) << "noise";
+        EXPECT_TRUE(LandmarkReuse::lookChanged(still, look(frame(26, 0, layout)))) << "moved 2 px";
+        EXPECT_TRUE(LandmarkReuse::lookChanged({}, still)) << "no earlier look";
+    }
+    const std::vector<uint8_t> none = LandmarkReuse::look(FrameView{}, region);
+    EXPECT_TRUE(none.empty());
+    const std::vector<uint8_t> bytes = frame(24, 0, FrameView::Layout::bgra);
+    EXPECT_TRUE(LandmarkReuse::look(FrameView{bytes.data(), w, h, w * 4}, HandRegion{NAN, 0.5, 0.5, 0.5, 0}).empty());
+    EXPECT_TRUE(LandmarkReuse::look(FrameView{bytes.data(), w, h, w * 4}, HandRegion{0.5, 0.5, 1e12, 1e12, 0}).empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -214,8 +215,9 @@ TEST(NetworkHandPoseDetector, paddedRowsGiveTheSameHands)
 
 // The palm network looks only every few frames while no hand is followed and
 // the picture stays still: a hand that comes into view, at any point of that
-// rhythm, is found within that many frames (100 ms at 30 frames/s). Told that
-// the picture moved, it looks at once: the hand is found on the frame it enters.
+// rhythm, is found within that many frames (about a quarter of a second at 30
+// frames/s). Told that the picture moved, it looks at once: the hand is found
+// on the frame it enters.
 TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundAtOnceWhenThePictureMoved)
 {
     const cv::Mat hand = picture("handSrc.jpg");
@@ -235,6 +237,42 @@ TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundAtOnceWhenThePictureMove
         detector().pictureMoved();
         EXPECT_FALSE(detector().detect(viewOf(hand), 2).empty()) << "moved, after " << emptyFrames << " empty frames";
     }
+}
+
+// A hand held still may keep its joints for a frame instead of running the
+// landmark network again, never for two frames in a row; once its picture
+// moves, the next frame's joints are new whatever came before.
+TEST(NetworkHandPoseDetector, aStillHandKeepsItsJointsForAFrameAndAMovedOneNever)
+{
+    const cv::Mat hand = picture("handSrc.jpg");
+    cv::Mat moved;
+    cv::warpAffine(hand, moved, cv::Mat_<double>({2, 3}, {1, 0, 8, 0, 1, 5}), hand.size(), cv::INTER_LINEAR,
+                   cv::BORDER_REPLICATE);
+    const auto same = [](const std::vector<DetectedHand> &a, const std::vector<DetectedHand> &b) {
+        return a.size() == 1 && b.size() == 1
+            && std::equal(a[0].joints.begin(), a[0].joints.end(), b[0].joints.begin(),
+                          [](const std::optional<HandJoint> &p, const std::optional<HandJoint> &q) {
+                              return p && q && p->x == q->x && p->y == q->y;
+                          });
+    };
+    int kept = 0;
+    for (int stillFrames = 2; stillFrames <= 6; ++stillFrames) {
+        detector().reset();
+        std::vector<std::vector<DetectedHand>> frames;
+        for (int i = 0; i < stillFrames; ++i) {
+            frames.push_back(detector().detect(viewOf(hand), 2));
+            ASSERT_EQ(frames.back().size(), 1u);
+        }
+        for (size_t i = 1; i < frames.size(); ++i) {
+            kept += same(frames[i - 1], frames[i]);
+            EXPECT_FALSE(i >= 2 && same(frames[i - 2], frames[i - 1]) && same(frames[i - 1], frames[i]))
+                << "kept twice in a row, frame " << i;
+        }
+        const std::vector<DetectedHand> after = detector().detect(viewOf(moved), 2);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_FALSE(same(frames.back(), after)) << "kept on a moved picture after " << stillFrames << " still frames";
+    }
+    EXPECT_GT(kept, 0) << "a still hand never kept its joints";
 }
 
 // A webcam's YUYV frame is read in place; the hand found in it is the one

@@ -101,8 +101,8 @@ TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
         bool due;
     };
     const Case cases[] = {
-        // Nothing followed, a still picture: every fourth frame, and at once after a reset.
-        {0, 1, 1, false, false}, {0, 2, 3, false, false}, {0, 1, 4, false, true}, {0, 2, 5, false, true},
+        // Nothing followed, a still picture: every eighth frame, and at once after a reset.
+        {0, 1, 1, false, false}, {0, 2, 7, false, false}, {0, 1, 8, false, true}, {0, 2, 9, false, true},
         {0, 1, PalmSchedule::afterReset, false, true},
         // Nothing followed, the picture moved: at once, whenever the last look was.
         {0, 1, 1, true, true}, {0, 2, 3, true, true},
