@@ -12,12 +12,13 @@
 // sit the frame out. Only for a hand that stood still: its joints moved less
 // than `stillTravel` of its size from the run before to the last one, and the
 // picture under it has not changed since that run (a coarse look at its
-// region). It then sits out at most `inARowAtMost` frames in a row, so a hand
-// that starts to move late in a frame is seen at most that many frames late.
+// region). It then sits out at most `inARowAtMost` frames in a row: a change
+// too small for the look (a couple of pixels) is seen at most that many
+// frames late.
 namespace LandmarkReuse {
 
 constexpr double stillTravel = 0.02;
-constexpr int inARowAtMost = 1;
+constexpr int inARowAtMost = 2;
 
 // The look: luma on a `lookSide` × `lookSide` grid over the region's upright
 // box. It changed when more than `changedSamplesAtMost` samples moved by more

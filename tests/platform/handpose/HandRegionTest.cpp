@@ -153,9 +153,9 @@ TEST(JointConfidence, fallsWithTheDistanceOutsideTheFrame)
     }
 }
 
-// A hand's joints keep for a frame only while it stands still: slow by its
-// joints, an unchanged picture under it, and not twice in a row.
-TEST(LandmarkReuse, keepsJointsOnlyForAStillHandAndNeverTwiceInARow)
+// A hand's joints keep only while it stands still: slow by its joints, an
+// unchanged picture under it, and for at most two frames in a row.
+TEST(LandmarkReuse, keepsJointsOnlyForAStillHandAndForAFewFramesAtMost)
 {
     // A hand 100 × 200 pixels in a 400 × 400 frame, and the same hand moved.
     std::array<FramePoint, 21> hand;
@@ -178,7 +178,8 @@ TEST(LandmarkReuse, keepsJointsOnlyForAStillHandAndNeverTwiceInARow)
     struct Rule { double travel; int inARow; bool lookChanged; bool reuse; };
     const Rule rules[] = {
         {0.0, 0, false, true}, {0.019, 0, false, true},
-        {0.02, 0, false, false}, {0.0, 0, true, false}, {0.0, 1, false, false},
+        {0.0, 1, false, true},
+        {0.02, 0, false, false}, {0.0, 0, true, false}, {0.0, 2, false, false},
         {std::numeric_limits<double>::infinity(), 0, false, false},
     };
     for (const Rule &r : rules)

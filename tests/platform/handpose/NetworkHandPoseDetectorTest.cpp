@@ -3,6 +3,7 @@
 #include "ReferenceComparison.h"
 
 #include "platform/handpose/NetworkHandPoseDetector.h"
+#include "platform/handpose/LandmarkReuse.h"
 #include "platform/handpose/PalmSchedule.h"
 
 #include "support/YuyvBytes.h"
@@ -239,10 +240,10 @@ TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundAtOnceWhenThePictureMove
     }
 }
 
-// A hand held still may keep its joints for a frame instead of running the
-// landmark network again, never for two frames in a row; once its picture
-// moves, the next frame's joints are new whatever came before.
-TEST(NetworkHandPoseDetector, aStillHandKeepsItsJointsForAFrameAndAMovedOneNever)
+// A hand held still may keep its joints instead of running the landmark
+// network again, for a few frames at most; once its picture moves, the next
+// frame's joints are new whatever came before.
+TEST(NetworkHandPoseDetector, aStillHandKeepsItsJointsAWhileAndAMovedOneNever)
 {
     const cv::Mat hand = picture("handSrc.jpg");
     cv::Mat moved;
@@ -256,17 +257,18 @@ TEST(NetworkHandPoseDetector, aStillHandKeepsItsJointsForAFrameAndAMovedOneNever
                           });
     };
     int kept = 0;
-    for (int stillFrames = 2; stillFrames <= 6; ++stillFrames) {
+    for (int stillFrames = 2; stillFrames <= 7; ++stillFrames) {
         detector().reset();
         std::vector<std::vector<DetectedHand>> frames;
         for (int i = 0; i < stillFrames; ++i) {
             frames.push_back(detector().detect(viewOf(hand), 2));
             ASSERT_EQ(frames.back().size(), 1u);
         }
+        int inARow = 0;
         for (size_t i = 1; i < frames.size(); ++i) {
-            kept += same(frames[i - 1], frames[i]);
-            EXPECT_FALSE(i >= 2 && same(frames[i - 2], frames[i - 1]) && same(frames[i - 1], frames[i]))
-                << "kept twice in a row, frame " << i;
+            inARow = same(frames[i - 1], frames[i]) ? inARow + 1 : 0;
+            kept += inARow > 0;
+            EXPECT_LE(inARow, LandmarkReuse::inARowAtMost) << "frame " << i;
         }
         const std::vector<DetectedHand> after = detector().detect(viewOf(moved), 2);
         ASSERT_EQ(after.size(), 1u);
