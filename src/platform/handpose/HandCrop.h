@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FrameView.h"
+#include "platform/handpose/CpuKernels.h"
 #include "platform/handpose/HandRegion.h"
 
 #include <vector>
@@ -20,5 +21,11 @@ enum class Border { black, repeat };
 
 // Empty when the region is not a finite area.
 std::vector<float> image(const FrameView &frame, const HandRegion &region, int width, int height, Border border);
+
+// The same, sampled by the given instruction set's code: the portable code
+// visits one output pixel at a time, the AVX2 code eight, and they agree
+// within float rounding.
+std::vector<float> image(CpuKernels::Isa isa, const FrameView &frame, const HandRegion &region, int width, int height,
+                         Border border);
 
 } // namespace HandCrop
