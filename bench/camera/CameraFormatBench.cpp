@@ -38,23 +38,23 @@ double medianMs(const std::function<QVideoFrame()> &make, const std::function<vo
     return ms[rounds / 2];
 }
 
-// The median of `rounds` runs of each of two jobs, taken in turn so that both
-// see the same state of the machine.
-std::pair<double, double> medianMsSideBySide(const std::function<void()> &a, const std::function<void()> &b)
+// The median of `rounds` runs of each job, taken in turn so that all see the
+// same state of the machine.
+std::vector<double> medianMsSideBySide(const std::vector<std::function<void()>> &jobs)
 {
-    std::vector<double> msA, msB;
-    const auto time = [](const std::function<void()> &run) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    };
-    for (int i = 0; i < rounds; ++i) {
-        msA.push_back(time(a));
-        msB.push_back(time(b));
+    std::vector<std::vector<double>> ms(jobs.size());
+    for (int i = 0; i < rounds; ++i)
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            const auto t0 = std::chrono::steady_clock::now();
+            jobs[j]();
+            ms[j].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    std::vector<double> medians;
+    for (std::vector<double> &times : ms) {
+        std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+        medians.push_back(times[rounds / 2]);
     }
-    std::nth_element(msA.begin(), msA.begin() + rounds / 2, msA.end());
-    std::nth_element(msB.begin(), msB.begin() + rounds / 2, msB.end());
-    return {msA[rounds / 2], msB[rounds / 2]};
+    return medians;
 }
 
 const char *isaName(CpuKernels::Isa isa)
@@ -106,8 +106,9 @@ int main(int argc, char **argv)
     // The palm network's letterboxed input, and the landmark network's from
     // a hand's region turned as a tilted hand turns it.
     const CpuKernels::Isa best = CpuKernels::bestIsa();
-    std::printf("\n| frame | crop | portable | %s | portable ÷ %s |\n|---|---|---|---|---|\n", isaName(best),
-                isaName(best));
+    std::printf("\n| frame | crop | portable, new vector (as before) | portable, kept buffer | %s, kept buffer "
+                "| before ÷ %s |\n|---|---|---|---|---|---|\n",
+                isaName(best), isaName(best));
     const struct
     {
         const char *name;
@@ -121,13 +122,16 @@ int main(int argc, char **argv)
         const CameraFrame converted = toCameraFrame(make());
         const FrameView view = converted.view();
         for (const auto &crop : crops) {
-            const auto run = [&](CpuKernels::Isa isa) {
-                return [&, isa] { HandCrop::image(isa, view, crop.region, crop.size, crop.size, crop.border); };
+            std::vector<float> buffer(size_t(crop.size) * crop.size * 3);
+            const auto into = [&](CpuKernels::Isa isa) -> std::function<void()> {
+                return [&, isa] { HandCrop::image(isa, view, crop.region, crop.size, crop.size, crop.border, buffer); };
             };
-            const auto [portableMs, bestMs] = medianMsSideBySide(run(CpuKernels::Isa::portable), run(best));
-            std::printf("| %s | %s | %.3f ms | %.3f ms | %.1f× |\n",
-                        view.layout == FrameView::Layout::yuyv ? "YUYV" : "BGRA", crop.name, portableMs, bestMs,
-                        portableMs / bestMs);
+            const std::vector<double> ms = medianMsSideBySide(
+                {[&] { HandCrop::image(CpuKernels::Isa::portable, view, crop.region, crop.size, crop.size, crop.border); },
+                 into(CpuKernels::Isa::portable), into(best)});
+            std::printf("| %s | %s | %.3f ms | %.3f ms | %.3f ms | %.1f× |\n",
+                        view.layout == FrameView::Layout::yuyv ? "YUYV" : "BGRA", crop.name, ms[0], ms[1], ms[2],
+                        ms[0] / ms[2]);
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/handpose/CpuKernels.h"
 #include "platform/handpose/HandRegion.h"
 
+#include <span>
 #include <vector>
 
 // Resamples a region of a camera frame (BGRA or YUYV) into a network's input: an NHWC
@@ -27,5 +28,12 @@ std::vector<float> image(const FrameView &frame, const HandRegion &region, int w
 // within float rounding.
 std::vector<float> image(CpuKernels::Isa isa, const FrameView &frame, const HandRegion &region, int width, int height,
                          Border border);
+
+// The same into `out`, which must hold width × height × 3 floats: a detector
+// that keeps its buffer spares a fresh allocation for every frame. False, with
+// `out` untouched, when the region is not a finite area or `out` has another
+// size.
+bool image(CpuKernels::Isa isa, const FrameView &frame, const HandRegion &region, int width, int height, Border border,
+           std::span<float> out);
 
 } // namespace HandCrop
