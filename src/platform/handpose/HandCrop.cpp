@@ -330,23 +330,29 @@ CROP_AVX2 void sampleAvx2(const FrameView &frame, const Mapping &m, int width, i
                     yuyv ? _mm256_slli_epi32(_mm256_andnot_si256(one, cx0), 1) : _mm256_slli_epi32(cx0, 2);
                 const __m256i col1 =
                     yuyv ? _mm256_slli_epi32(_mm256_andnot_si256(one, cx1), 1) : _mm256_slli_epi32(cx1, 2);
+                bool blank = false;
                 if (black) {
                     const __m256i inX0 = within(x0, lastX), inX1 = within(x1, lastX);
                     const __m256i inY0 = within(y0, lastY), inY1 = within(y1, lastY);
+                    // Eight pixels wholly in the border (the letterbox's bands) stay black.
+                    const __m256i any = _mm256_and_si256(_mm256_or_si256(inX0, inX1), _mm256_or_si256(inY0, inY1));
+                    blank = _mm256_testz_si256(any, near);
                     w[0] = _mm256_and_ps(w[0], _mm256_castsi256_ps(_mm256_and_si256(inX0, inY0)));
                     w[1] = _mm256_and_ps(w[1], _mm256_castsi256_ps(_mm256_and_si256(inX1, inY0)));
                     w[2] = _mm256_and_ps(w[2], _mm256_castsi256_ps(_mm256_and_si256(inX0, inY1)));
                     w[3] = _mm256_and_ps(w[3], _mm256_castsi256_ps(_mm256_and_si256(inX1, inY1)));
                 }
-                const __m256i offsets[4] = {_mm256_add_epi32(row0, col0), _mm256_add_epi32(row0, col1),
-                                            _mm256_add_epi32(row1, col0), _mm256_add_epi32(row1, col1)};
-                // Y0 U Y1 V: the tap's luma is Y1 in an odd column.
-                const __m256i shifts[2] = {_mm256_slli_epi32(_mm256_and_si256(cx0, one), 4),
-                                           _mm256_slli_epi32(_mm256_and_si256(cx1, one), 4)};
+                if (!blank) {
+                    const __m256i offsets[4] = {_mm256_add_epi32(row0, col0), _mm256_add_epi32(row0, col1),
+                                                _mm256_add_epi32(row1, col0), _mm256_add_epi32(row1, col1)};
+                    // Y0 U Y1 V: the tap's luma is Y1 in an odd column.
+                    const __m256i shifts[2] = {_mm256_slli_epi32(_mm256_and_si256(cx0, one), 4),
+                                               _mm256_slli_epi32(_mm256_and_si256(cx1, one), 4)};
 #pragma GCC unroll 4
-                for (int t = 0; t < 4; ++t)
-                    accumulate<yuyv>(_mm256_i32gather_epi32(base, offsets[t], 1), shifts[t & 1],
-                                     _mm256_and_ps(w[t], _mm256_castsi256_ps(near)), sum);
+                    for (int t = 0; t < 4; ++t)
+                        accumulate<yuyv>(_mm256_i32gather_epi32(base, offsets[t], 1), shifts[t & 1],
+                                         _mm256_and_ps(w[t], _mm256_castsi256_ps(near)), sum);
+                }
             }
 
             __m256 r, gr, b;
