@@ -172,8 +172,8 @@ private:
         square.cy = 0.5;
         square.width = side / frame.width;
         square.height = side / frame.height;
-        const std::vector<float> input =
-            HandCrop::image(frame, square, m_palm->inputWidth(), m_palm->inputHeight(), HandCrop::Border::black);
+        const std::span<const float> input =
+            crop(frame, square, m_palm->inputWidth(), m_palm->inputHeight(), HandCrop::Border::black);
         // Outputs: boxes and keypoints per anchor, then a score logit per anchor.
         const std::vector<std::vector<float>> out = m_palm->run(input);
         std::vector<HandRegion> regions;
@@ -190,7 +190,7 @@ private:
                    double &presence)
     {
         const int w = m_landmark->inputWidth(), h = m_landmark->inputHeight();
-        const std::vector<float> input = HandCrop::image(frame, region, w, h, HandCrop::Border::repeat);
+        const std::span<const float> input = crop(frame, region, w, h, HandCrop::Border::repeat);
         if (input.empty())
             return false;
         const std::vector<std::vector<float>> out = m_landmark->run(input);
@@ -209,6 +209,17 @@ private:
         return true;
     }
 
+    // A network's input, cut into the buffer kept for it; empty when the
+    // region has no area.
+    std::span<const float> crop(const FrameView &frame, const HandRegion &region, int width, int height,
+                                HandCrop::Border border)
+    {
+        m_input.resize(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 3);
+        if (!HandCrop::image(m_isa, frame, region, width, height, border, m_input))
+            return {};
+        return m_input;
+    }
+
     static DetectedHand handOf(const std::array<FramePoint, 21> &joints, double presence, const FrameView &frame)
     {
         DetectedHand hand;
@@ -223,6 +234,8 @@ private:
     std::unique_ptr<HandNetwork> m_landmark;
     bool m_reuseStillHands = true;
     std::vector<Followed> m_followed;
+    const CpuKernels::Isa m_isa = CpuKernels::bestIsa();
+    std::vector<float> m_input; // the last network input, kept to spare an allocation a frame
     int m_framesSincePalm = PalmSchedule::afterReset;
     bool m_pictureMoved = false; // for the next frame
     int m_frameWidth = 0;
