@@ -43,7 +43,8 @@ std::vector<float> spreadValues(size_t n, unsigned seed)
 std::vector<Layer> layers()
 {
     std::vector<Layer> all;
-    for (const char *name : {"palm_detection_full", "palm_detection_lite", "hand_landmark_full", "hand_landmark_lite"}) {
+    for (const char *name :
+         {"palm_detection_full", "palm_detection_lite", "hand_landmark_full", "hand_landmark_lite"}) {
         std::string error;
         const std::vector<uint8_t> bytes = ModelFiles::bytes(name);
         const std::optional<TfliteModel> model = TfliteModel::parse(bytes, &error);

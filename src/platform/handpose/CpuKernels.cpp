@@ -56,14 +56,17 @@ int copiedWidth(const Window &w)
 }
 
 // Whether the depthwise windows (of a width the run kernels take) are
-// computed from a copy of the input rows between zero columns. On a small
-// map with stride 1 most windows lie over the padding, and long runs of
-// positions pay for the copy; with stride 2 there are too few sums per
-// copied value for that, and on a wider map only a few positions lie over
-// the padding.
+// computed from a copy of the input rows between zero columns: with stride
+// 1 where a sixth or more of a row's windows lie over the padding, as on
+// small maps, so that long runs of positions pay for the copy. With stride 2
+// there are too few sums per copied value for that.
 bool copiesWholeRows(const Window &w)
 {
-    return (w.kernelW == 3 || w.kernelW == 5) && w.dilationW == 1 && w.strideW == 1 && w.outW <= 24;
+    if ((w.kernelW != 3 && w.kernelW != 5) || w.dilationW != 1 || w.strideW != 1)
+        return false;
+    int first, end;
+    insideColumns(w, first, end);
+    return (w.outW - (end - first)) * 6 >= w.outW;
 }
 
 // The input rows [lo, hi) that the output rows [first, first + count) read.
@@ -576,7 +579,8 @@ AVX2_FMA void depthwiseInsideAvx2(const DepthwiseRuns &runs, const Window &w, co
     forEachOutputRow(w, firstRow, rowCount, out, [&](int y0, int ky0, int ky1, float *row) {
         for (int ox = first; ox < end;) {
             const int n = std::min(8, end - ox);
-            runs.of[n](w, in, weights, bias, e, y0, ox * w.strideW - w.padLeft, ky0, ky1, row + size_t(ox) * w.channels);
+            runs.of[n](w, in, weights, bias, e, y0, ox * w.strideW - w.padLeft, ky0, ky1,
+                       row + size_t(ox) * w.channels);
             ox += n;
         }
     });
@@ -664,13 +668,14 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
         return;
     // Runs of eight positions inside the input's columns, starting after a
     // border group of four where that costs no run; the rest on the border
-    // path. A row with a single run is faster on the border path alone.
+    // path. At stride 2 a row with a single run is faster on the border path
+    // alone.
     int inFirst, inEnd;
     insideColumns(w, inFirst, inEnd);
     const int rounded = std::min(inEnd, (inFirst + 3) / 4 * 4);
     const int first = (inEnd - rounded) / 8 >= (inEnd - inFirst) / 8 ? rounded : inFirst;
     const int count = (inEnd - first) / 8;
-    const int end = first + (count >= 2 ? count : 0) * 8;
+    const int end = first + (count >= (w.strideW == 1 ? 1 : 2) ? count : 0) * 8;
     depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, first, out);
     depthwiseInsideAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, first, end, out);
     depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, end, w.outW, out);
