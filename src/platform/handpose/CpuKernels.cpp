@@ -49,6 +49,33 @@ inline void insideColumns(const Window &w, int &first, int &end)
     end = lastStart < 0 ? first : std::max(first, std::min(w.outW, lastStart / w.strideW + 1));
 }
 
+// How many columns of input and padding the windows of a row span.
+int copiedWidth(const Window &w)
+{
+    return (w.outW - 1) * w.strideW + (w.kernelW - 1) * w.dilationW + 1;
+}
+
+// Whether the depthwise windows (of a width the run kernels take) are
+// computed from a copy of the input rows between zero columns: with stride
+// 1 where a sixth or more of a row's windows lie over the padding, as on
+// small maps, so that long runs of positions pay for the copy. With stride 2
+// there are too few sums per copied value for that.
+bool copiesWholeRows(const Window &w)
+{
+    if ((w.kernelW != 3 && w.kernelW != 5) || w.dilationW != 1 || w.strideW != 1)
+        return false;
+    int first, end;
+    insideColumns(w, first, end);
+    return (w.outW - (end - first)) * 6 >= w.outW;
+}
+
+// The input rows [lo, hi) that the output rows [first, first + count) read.
+void inputRows(const Window &w, int first, int count, int &lo, int &hi)
+{
+    lo = std::clamp(first * w.strideH - w.padTop, 0, w.height);
+    hi = std::clamp((first + count - 1) * w.strideH - w.padTop + (w.kernelH - 1) * w.dilationH + 1, lo, w.height);
+}
+
 // ---- portable ------------------------------------------------------------
 
 void productPortable(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
@@ -430,91 +457,144 @@ AVX2_FMA void depthwiseFourAvx2(const Window &w, const float *in, const float *w
                                edge ? kx1[p] : w.kernelW, o + p * outStep);
 }
 
-// Eight neighbouring output positions of a row whose windows lie wholly
-// inside the input's columns, for a kernel `kernel` wide with stride
-// `stride` (1 where it is used): each input column of the row is loaded once and multiplied into
-// every position whose window holds it, so a tap costs one load less than it
-// would position by position. Eight channels at a time keep eight sums going;
-// channels beyond a multiple of 8 go position by position.
-template <int kernel, int stride>
-AVX2_FMA void depthwiseEightAvx2(const Window &w, const float *in, const float *weights, const float *bias,
-                                 const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+// One tap row of a run of `positions` output positions: each input column of
+// the row is loaded once and multiplied into every position whose window
+// holds it.
+template <int kernel, int stride, int positions>
+AVX2_FMA __attribute__((always_inline)) inline void depthwiseRunRowAvx2(const float *x, const float *f, size_t ch,
+                                                                       __m256 *s)
 {
-    constexpr int columns = 7 * stride + kernel;
+    constexpr int columns = (positions - 1) * stride + kernel;
+    __m256 tap[kernel];
+#pragma GCC unroll 8
+    for (int kx = 0; kx < kernel; ++kx)
+        tap[kx] = _mm256_loadu_ps(f + size_t(kx) * ch);
+#pragma GCC unroll 64
+    for (int j = 0; j < columns; ++j) {
+        const __m256 v = _mm256_loadu_ps(x + size_t(j) * ch);
+#pragma GCC unroll 8
+        for (int kx = 0; kx < kernel; ++kx) {
+            const int p = (j - kx) / stride;
+            if (j >= kx && (j - kx) % stride == 0 && p < positions)
+                s[p] = _mm256_fmadd_ps(v, tap[kx], s[p]);
+        }
+    }
+}
+
+// `positions` (1…8) neighbouring output positions of a row whose windows lie
+// wholly inside the input's columns, for a kernel `kernel` wide with stride
+// `stride`, eight channels at a time. A run of four or fewer keeps two sums
+// a position (even and odd tap rows), so that enough multiply-adds are in
+// flight. Channels beyond a multiple of 8 go position by position.
+template <int kernel, int stride, int positions>
+AVX2_FMA void depthwiseRunAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                               const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+{
+    constexpr bool split = positions <= 4;
     const int ch = w.channels;
+    const size_t rowStep = size_t(w.dilationH) * size_t(w.width) * size_t(ch);
+    const size_t tapRowStep = size_t(w.kernelW) * size_t(ch);
     const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
     int c = 0;
     for (; c + 8 <= ch; c += 8) {
-        __m256 s[8];
+        __m256 s[positions], t[positions];
         const __m256 b = _mm256_loadu_ps(bias + c);
 #pragma GCC unroll 8
-        for (int p = 0; p < 8; ++p)
+        for (int p = 0; p < positions; ++p) {
             s[p] = b;
-        for (int ky = ky0; ky < ky1; ++ky) {
-            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0)) * ch + c;
-            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
-            __m256 tap[kernel];
-#pragma GCC unroll 8
-            for (int kx = 0; kx < kernel; ++kx)
-                tap[kx] = _mm256_loadu_ps(f + size_t(kx) * ch);
-#pragma GCC unroll 64
-            for (int j = 0; j < columns; ++j) {
-                const __m256 v = _mm256_loadu_ps(x + size_t(j) * ch);
-#pragma GCC unroll 8
-                for (int kx = 0; kx < kernel; ++kx) {
-                    const int p = (j - kx) / stride;
-                    if (j >= kx && (j - kx) % stride == 0 && p < 8)
-                        s[p] = _mm256_fmadd_ps(v, tap[kx], s[p]);
-                }
-            }
+            t[p] = _mm256_setzero_ps();
         }
+        const float *x = in + (size_t(y0 + ky0 * w.dilationH) * w.width + size_t(x0)) * ch + c;
+        const float *f = weights + size_t(ky0) * tapRowStep + c;
+        int ky = ky0;
+        if (split)
+            for (; ky + 2 <= ky1; ky += 2, x += 2 * rowStep, f += 2 * tapRowStep) {
+                depthwiseRunRowAvx2<kernel, stride, positions>(x, f, size_t(ch), s);
+                depthwiseRunRowAvx2<kernel, stride, positions>(x + rowStep, f + tapRowStep, size_t(ch), t);
+            }
+        for (; ky < ky1; ++ky, x += rowStep, f += tapRowStep)
+            depthwiseRunRowAvx2<kernel, stride, positions>(x, f, size_t(ch), s);
 #pragma GCC unroll 8
-        for (int p = 0; p < 8; ++p)
-            _mm256_storeu_ps(o + size_t(p) * ch + c, finish8(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+        for (int p = 0; p < positions; ++p) {
+            const __m256 sum = split ? _mm256_add_ps(s[p], t[p]) : s[p];
+            _mm256_storeu_ps(o + size_t(p) * ch + c, finish8(sum, min, max, e.slopes ? e.slopes + c : nullptr));
+        }
     }
     if (c < ch)
-        for (int p = 0; p < 8; ++p)
+        for (int p = 0; p < positions; ++p)
             depthwisePixelAvx2(w, in, weights, bias, e, c, y0, x0 + p * stride, ky0, ky1, 0, kernel,
                                o + size_t(p) * ch);
 }
 
-using DepthwiseEight = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int,
-                                int, int, int, float *);
+using DepthwiseRun = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int, int,
+                              int, int, float *);
 
-// The eight-position kernel for this window, if there is one.
-DepthwiseEight depthwiseEightFor(const Window &w)
+// The run kernels of one kernel width and stride, by the number of positions.
+struct DepthwiseRuns
 {
-    // With stride 2 neighbouring windows share too few columns to gain.
-    if (w.dilationW != 1 || w.strideW != 1)
+    DepthwiseRun of[9];
+};
+
+template <int kernel, int stride>
+constexpr DepthwiseRuns depthwiseRuns = {{nullptr, depthwiseRunAvx2<kernel, stride, 1>,
+                                          depthwiseRunAvx2<kernel, stride, 2>, depthwiseRunAvx2<kernel, stride, 3>,
+                                          depthwiseRunAvx2<kernel, stride, 4>, depthwiseRunAvx2<kernel, stride, 5>,
+                                          depthwiseRunAvx2<kernel, stride, 6>, depthwiseRunAvx2<kernel, stride, 7>,
+                                          depthwiseRunAvx2<kernel, stride, 8>}};
+
+// The run kernels for this window, if there are any.
+const DepthwiseRuns *depthwiseRunsFor(const Window &w)
+{
+    if (w.dilationW != 1 || (w.strideW != 1 && w.strideW != 2))
         return nullptr;
     if (w.kernelW == 3)
-        return depthwiseEightAvx2<3, 1>;
+        return w.strideW == 1 ? &depthwiseRuns<3, 1> : &depthwiseRuns<3, 2>;
     if (w.kernelW == 5)
-        return depthwiseEightAvx2<5, 1>;
+        return w.strideW == 1 ? &depthwiseRuns<5, 1> : &depthwiseRuns<5, 2>;
     return nullptr;
 }
 
-AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
-                            const Epilogue &e, int firstRow, int rowCount, float *out)
+// Calls `f(y0, ky0, ky1, row)` for each output row of [firstRow, firstRow +
+// rowCount): the input row its windows start at, its tap rows [ky0, ky1)
+// that lie inside the input, and where it goes in `out`, which holds just
+// those rows.
+template <typename Row>
+void forEachOutputRow(const Window &w, int firstRow, int rowCount, float *out, Row f)
 {
-    // The output columns whose windows lie wholly inside the input's columns.
-    const DepthwiseEight eight = depthwiseEightFor(w);
-    int inFirst = 0, inEnd = 0;
-    if (eight)
-        insideColumns(w, inFirst, inEnd);
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
         const int y0 = oy * w.strideH - w.padTop;
         taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
-        float *row = out + size_t(oy - firstRow) * w.outW * w.channels;
-        for (int ox = 0; ox < w.outW;) {
-            if (ox >= inFirst && ox + 8 <= inEnd) {
-                eight(w, in, weights, bias, e, y0, ox * w.strideW - w.padLeft, ky0, ky1, row + size_t(ox) * w.channels);
-                ox += 8;
-                continue;
-            }
-            // Up to four positions, stopping where a run of eight begins.
-            const int n = std::min({4, w.outW - ox, ox < inFirst ? inFirst - ox : 4});
+        f(y0, ky0, ky1, out + size_t(oy - firstRow) * w.outW * w.channels);
+    }
+}
+
+// The output columns [first, end) of the rows [firstRow, firstRow + rowCount),
+// all of whose windows lie inside the input's columns, in runs of eight
+// positions and one shorter run.
+AVX2_FMA void depthwiseInsideAvx2(const DepthwiseRuns &runs, const Window &w, const float *in, const float *weights,
+                                  const float *bias, const Epilogue &e, int firstRow, int rowCount, int first,
+                                  int end, float *out)
+{
+    forEachOutputRow(w, firstRow, rowCount, out, [&](int y0, int ky0, int ky1, float *row) {
+        for (int ox = first; ox < end;) {
+            const int n = std::min(8, end - ox);
+            runs.of[n](w, in, weights, bias, e, y0, ox * w.strideW - w.padLeft, ky0, ky1,
+                       row + size_t(ox) * w.channels);
+            ox += n;
+        }
+    });
+}
+
+// The output columns [first, end) of the rows [firstRow, firstRow + rowCount),
+// up to four positions at a time with each position's taps counted out:
+// for windows over the padding, and for kernels without runs.
+AVX2_FMA void depthwiseBorderAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                                  const Epilogue &e, int firstRow, int rowCount, int first, int end, float *out)
+{
+    forEachOutputRow(w, firstRow, rowCount, out, [&](int y0, int ky0, int ky1, float *row) {
+        for (int ox = first; ox < end;) {
+            const int n = std::min(4, end - ox);
             const int x0 = ox * w.strideW - w.padLeft;
             int kx0[4] = {0, 0, 0, 0}, kx1[4] = {0, 0, 0, 0};
             bool inside = n == 4;
@@ -530,7 +610,75 @@ AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weigh
                                         row + size_t(ox) * w.channels);
             ox += n;
         }
+    });
+}
+
+// All output columns of the rows [firstRow, firstRow + rowCount) from a
+// copy of the input rows they read, between zero columns where the windows
+// lie over the padding, so that every window lies inside the copy and runs
+// on the run kernels. The rows go a few at a time, as many as `scratch` holds
+// the input rows of; false when it cannot hold those of every single row.
+AVX2_FMA bool depthwiseCopiedAvx2(const DepthwiseRuns &runs, const Window &w, const float *in, const float *weights,
+                                  const float *bias, const Epilogue &e, int firstRow, int rowCount, float *out,
+                                  std::span<float> scratch)
+{
+    const size_t ch = size_t(w.channels);
+    Window copy = w;
+    copy.width = copiedWidth(w);
+    copy.padLeft = 0;
+    const int before = std::min(w.padLeft, copy.width); // zero columns before the input's
+    const int inside = std::clamp(copy.width - before, 0, w.width); // the input columns the windows read
+    const size_t copiedRow = size_t(copy.width) * ch;
+    const auto rowsFit = [&](int first, int count) {
+        int lo, hi;
+        inputRows(w, first, count, lo, hi);
+        return size_t(hi - lo) * copiedRow <= scratch.size();
+    };
+    if (size_t(std::min(w.height, (w.kernelH - 1) * w.dilationH + 1)) * copiedRow > scratch.size())
+        return false;
+    for (int top = firstRow; top < firstRow + rowCount;) {
+        int count = 1;
+        while (top + count < firstRow + rowCount && rowsFit(top, count + 1))
+            ++count;
+        int lo, hi;
+        inputRows(w, top, count, lo, hi);
+        for (int y = lo; y < hi; ++y) {
+            float *to = scratch.data() + size_t(y - lo) * copiedRow;
+            std::fill_n(to, size_t(before) * ch, 0.0f);
+            std::memcpy(to + size_t(before) * ch, in + size_t(y) * size_t(w.width) * ch,
+                        size_t(inside) * ch * sizeof(float));
+            std::fill(to + size_t(before + inside) * ch, to + copiedRow, 0.0f);
+        }
+        copy.height = hi - lo;
+        copy.padTop = w.padTop + lo;
+        depthwiseInsideAvx2(runs, copy, scratch.data(), weights, bias, e, top, count, 0, w.outW,
+                            out + size_t(top - firstRow) * w.outW * ch);
+        top += count;
     }
+    return true;
+}
+
+AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+                            const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
+{
+    const DepthwiseRuns *runs = depthwiseRunsFor(w);
+    if (!runs)
+        return depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, w.outW, out);
+    if (copiesWholeRows(w) && depthwiseCopiedAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, out, scratch))
+        return;
+    // Runs of eight positions inside the input's columns, starting after a
+    // border group of four where that costs no run; the rest on the border
+    // path. At stride 2 a row with a single run is faster on the border path
+    // alone.
+    int inFirst, inEnd;
+    insideColumns(w, inFirst, inEnd);
+    const int rounded = std::min(inEnd, (inFirst + 3) / 4 * 4);
+    const int first = (inEnd - rounded) / 8 >= (inEnd - inFirst) / 8 ? rounded : inFirst;
+    const int count = (inEnd - first) / 8;
+    const int end = first + (count >= (w.strideW == 1 ? 1 : 2) ? count : 0) * 8;
+    depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, first, out);
+    depthwiseInsideAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, first, end, out);
+    depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, end, w.outW, out);
 }
 
 AVX2_FMA void maxPoolAvx2(const Window &w, const float *in, const Epilogue &e, float *out)
@@ -690,16 +838,26 @@ Padded padded(int size, int kernel, int stride, int dilation, bool same)
     return {total / 2, out};
 }
 
+size_t depthwiseScratch(const Window &w, int rowCount)
+{
+    const int rows = std::min(w.height, (std::max(rowCount, 1) - 1) * w.strideH + (w.kernelH - 1) * w.dilationH + 1);
+    if (!copiesWholeRows(w))
+        return 0;
+    return size_t(std::max(rows, 0)) * size_t(copiedWidth(w)) * size_t(w.channels);
+}
+
 void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-               const Epilogue &epilogue, int firstRow, int rowCount, float *out)
+               const Epilogue &epilogue, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
 #if KORVANI_HAS_AVX2_KERNELS
     if (isa == Isa::avx2 && multiplier == 1) {
         const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
-        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out);
+        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
+                             scratch);
     }
 #endif
     (void)isa;
+    (void)scratch;
     depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out);
 }
 

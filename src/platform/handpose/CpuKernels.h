@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // The few compute kernels the hand networks spend their time in: a matrix
@@ -78,9 +79,17 @@ Padded padded(int size, int kernel, int stride, int dilation, bool same);
 // Depthwise convolution with `multiplier` outputs per input channel:
 // weights kernelH × kernelW × (channels × multiplier), bias one per output
 // channel (or none). Computes the output rows [firstRow, firstRow + rowCount)
-// into `out`, which holds just those rows.
+// into `out`, which holds just those rows. On small maps, where most windows
+// lie over the padding, the rows they read are copied between zero columns
+// into `scratch` (as many at a time as it holds), so that every window runs
+// on the kernel for windows inside; without room there they take the slower
+// path for windows over the padding.
 void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-               const Epilogue &epilogue, int firstRow, int rowCount, float *out);
+               const Epilogue &epilogue, int firstRow, int rowCount, float *out, std::span<float> scratch = {});
+
+// The scratch floats with which `depthwise` copies the input rows of
+// `rowCount` output rows of `w` at once (none where it copies nothing).
+size_t depthwiseScratch(const Window &w, int rowCount);
 
 // The rows a convolution's matrix product reads: for `count` output
 // positions from `first` on (in row-major order), the window's values

@@ -79,6 +79,15 @@ public:
         m_net.m_inputHeight = inputShape.at(1);
         m_net.m_inputWidth = inputShape.at(2);
         m_net.m_input = {place(input, -1), countOf(inputShape)};
+        // The depthwise convolutions on small maps copy the rows they read
+        // into one scratch they share, large enough for a whole layer.
+        size_t scratch = 0;
+        for (const TfliteOperator &op : m_model.operators)
+            if (op.code == TfliteOp::depthwiseConv2d) {
+                const Window w = depthwiseWindow(op);
+                scratch = std::max(scratch, depthwiseScratch(w, w.outH));
+            }
+        m_scratch = {reserve(scratch), scratch};
 
         std::vector<bool> done(m_model.operators.size(), false);
         for (size_t i = 0; i < m_model.operators.size(); ++i) {
@@ -334,13 +343,19 @@ private:
         std::vector<float> bias;
     };
 
-    DepthwiseSetup depthwiseSetup(const TfliteOperator &op) const
+    Window depthwiseWindow(const TfliteOperator &op) const
     {
         const int x = input(op, 0);
         const std::vector<int> &w = shape(input(op, 1)); // 1, H, W, C × multiplier
         image(shape(x));
+        return window(shape(x), w.at(1), w.at(2), op.options);
+    }
+
+    DepthwiseSetup depthwiseSetup(const TfliteOperator &op) const
+    {
+        const std::vector<int> &w = shape(input(op, 1));
         DepthwiseSetup d;
-        d.window = window(shape(x), w.at(1), w.at(2), op.options);
+        d.window = depthwiseWindow(op);
         d.multiplier = op.options.depthMultiplier;
         const int channels = d.window.channels * d.multiplier;
         if (d.multiplier < 1 || w.at(3) != channels)
@@ -368,12 +383,13 @@ private:
         const int band = bandRows(win.outW, channels, win.outH);
         const size_t from = source(input(op, 0));
         const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
+        const CpuNetwork::Slice scratch = m_scratch;
         const size_t to = place(out, m_op);
         step([=, b = std::move(b), d = std::move(d)](float *m) {
             for (int first = 0; first < win.outH; first += band) {
                 const int count = std::min(band, win.outH - first);
                 depthwise(isa, win, d.multiplier, m + from, d.filters.data(), d.bias.data(), e, first, count,
-                          m + rows);
+                          m + rows, {m + scratch.offset, scratch.count});
                 matrixProduct(isa, count * win.outW, m + rows, size_t(channels), b, pe,
                               m + to + size_t(first) * size_t(win.outW) * size_t(b.n), size_t(b.n));
             }
@@ -413,6 +429,7 @@ private:
         const size_t expanded = reserve(size_t(span) * rowFloats);
         const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
         const size_t to = place(out, m_op);
+        const CpuNetwork::Slice scratch = m_scratch;
         (void)expandOut;
         step([=, a = std::move(a), b = std::move(b), d = std::move(d)](float *m) {
             float *buffer = m + expanded;
@@ -442,7 +459,8 @@ private:
                 part.height = hi - lo;
                 part.padTop = lo - top;
                 part.outH = count;
-                depthwise(isa, part, d.multiplier, buffer, d.filters.data(), d.bias.data(), e, 0, count, m + rows);
+                depthwise(isa, part, d.multiplier, buffer, d.filters.data(), d.bias.data(), e, 0, count, m + rows,
+                          {m + scratch.offset, scratch.count});
                 matrixProduct(isa, count * win.outW, m + rows, size_t(channels), b, pe,
                               m + to + size_t(first) * size_t(win.outW) * size_t(b.n), size_t(b.n));
             }
@@ -488,9 +506,10 @@ private:
             e.slopes = slopes;
             const size_t from = source(input(op, 0));
             const size_t to = place(out, m_op);
+            const CpuNetwork::Slice scratch = m_scratch;
             step([=, d = std::move(d)](float *m) {
                 depthwise(isa, d.window, d.multiplier, m + from, d.filters.data(), d.bias.data(), e, 0, d.window.outH,
-                          m + to);
+                          m + to, {m + scratch.offset, scratch.count});
             });
             return;
         }
@@ -731,6 +750,7 @@ private:
     std::vector<Block> m_blocks;
     size_t m_size = 0;
     std::vector<std::pair<size_t, std::vector<float>>> m_constants;
+    CpuNetwork::Slice m_scratch; // the depthwise convolutions' copies of their rows
 };
 
 std::unique_ptr<HandNetwork> CpuNetwork::buildOn(Isa isa, const TfliteModel &model, std::string *error)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -88,50 +89,94 @@ TEST(CpuKernels, matrixProductMatchesThePlainSumForEveryTileShape)
 }
 
 // Windows at the borders, strides 1 and 2, SAME padding with the odd extra
-// row after, channel counts that fill no vector, and bands of rows.
+// row after, channel counts that fill no vector, small maps whose rows are
+// copied between zero columns (with room for all rows, for those of one
+// output row at a time, or none), and bands of rows, also as the fused
+// blocks pass them: a window over just the input rows the band reads.
 TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
 {
     struct Case
     {
         int height, width, channels, kernel, stride, multiplier;
+        bool same = true;
     };
     // Rows wide enough for runs of eight positions inside, with one to
-    // seven left over, channels that fill no vector.
-    const Case cases[] = {{7, 7, 24, 5, 1, 1}, {9, 6, 40, 3, 2, 1},  {5, 11, 3, 3, 1, 1},
-                          {8, 8, 17, 5, 2, 1}, {6, 5, 4, 3, 1, 2},   {1, 9, 8, 3, 1, 1},
-                          {4, 21, 24, 3, 1, 1}, {6, 27, 12, 5, 1, 1}, {3, 12, 8, 5, 1, 1}, {5, 23, 16, 3, 2, 1}};
+    // seven left over, channels that fill no vector; maps smaller than the
+    // kernel, odd sizes, and rows wide enough for two runs at stride 2.
+    const Case cases[] = {{7, 7, 24, 5, 1, 1},   {9, 6, 40, 3, 2, 1},   {5, 11, 3, 3, 1, 1},  {8, 8, 17, 5, 2, 1},
+                          {6, 5, 4, 3, 1, 2},    {1, 9, 8, 3, 1, 1},    {4, 21, 24, 3, 1, 1}, {6, 27, 12, 5, 1, 1},
+                          {3, 12, 8, 5, 1, 1},   {5, 23, 16, 3, 2, 1},  {14, 14, 32, 5, 1, 1}, {3, 3, 16, 5, 1, 1},
+                          {7, 9, 20, 5, 1, 1},   {12, 12, 16, 5, 2, 1}, {6, 40, 8, 5, 2, 1},  {5, 37, 16, 3, 2, 1},
+                          {9, 30, 16, 5, 1, 1},  {4, 34, 12, 3, 1, 1},  {6, 14, 16, 3, 1, 1},
+                          {8, 13, 8, 5, 1, 1, false}, {6, 21, 8, 3, 2, 1, false}};
+    enum class Room { none, oneRow, all };
     for (const Isa isa : isas())
-        for (const Case &t : cases) {
-            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, true);
-            const int out = t.channels * t.multiplier;
-            const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
-            const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * out, 6);
-            const std::vector<float> bias = randomValues(size_t(out), 7);
-            const Epilogue e{-0.5f, 0.75f, nullptr};
-            // The first band of two rows, then the rest.
-            std::vector<float> result(size_t(w.outH) * w.outW * out);
-            const int band = std::min(2, w.outH);
-            depthwise(isa, w, t.multiplier, in.data(), f.data(), bias.data(), e, 0, band, result.data());
-            depthwise(isa, w, t.multiplier, in.data(), f.data(), bias.data(), e, band, w.outH - band,
-                      result.data() + size_t(band) * w.outW * out);
-            for (int oy = 0; oy < w.outH; ++oy)
-                for (int ox = 0; ox < w.outW; ++ox)
-                    for (int c = 0; c < out; ++c) {
-                        float sum = bias[size_t(c)];
-                        for (int ky = 0; ky < t.kernel; ++ky)
-                            for (int kx = 0; kx < t.kernel; ++kx) {
-                                const int iy = oy * t.stride - w.padTop + ky, ix = ox * t.stride - w.padLeft + kx;
-                                if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
-                                    sum += in[(size_t(iy) * t.width + size_t(ix)) * t.channels
-                                              + size_t(c / t.multiplier)]
-                                         * f[size_t(ky * t.kernel + kx) * out + size_t(c)];
+        for (const Case &t : cases)
+            for (const Room room : {Room::none, Room::oneRow, Room::all}) {
+                const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, t.same);
+                const int out = t.channels * t.multiplier;
+                const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
+                const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * out, 6);
+                const std::vector<float> bias = randomValues(size_t(out), 7);
+                const Epilogue e{-0.5f, 0.75f, nullptr};
+                const int band = std::min(2, w.outH);
+                // Exactly the room asked for, so that a copy beyond it is an
+                // overrun the sanitizer sees; what an earlier layer left there
+                // must not be read.
+                std::vector<float> scratch(room == Room::none     ? 0
+                                           : room == Room::oneRow ? depthwiseScratch(w, 1)
+                                                                  : depthwiseScratch(w, w.outH));
+                const auto leftOver = [&]() -> std::span<float> {
+                    std::fill(scratch.begin(), scratch.end(), NAN);
+                    return scratch;
+                };
+                const auto expectPlainSum = [&](const std::vector<float> &result, const char *how) {
+                    for (int oy = 0; oy < w.outH; ++oy)
+                        for (int ox = 0; ox < w.outW; ++ox)
+                            for (int c = 0; c < out; ++c) {
+                                float sum = bias[size_t(c)];
+                                for (int ky = 0; ky < t.kernel; ++ky)
+                                    for (int kx = 0; kx < t.kernel; ++kx) {
+                                        const int iy = oy * t.stride - w.padTop + ky;
+                                        const int ix = ox * t.stride - w.padLeft + kx;
+                                        if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
+                                            sum += in[(size_t(iy) * t.width + size_t(ix)) * t.channels
+                                                      + size_t(c / t.multiplier)]
+                                                 * f[size_t(ky * t.kernel + kx) * out + size_t(c)];
+                                    }
+                                sum = std::min(std::max(sum, e.lo), e.hi);
+                                ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * out + size_t(c)], sum, 1e-5)
+                                    << how << ", isa " << int(isa) << " case " << t.height << "x" << t.width << "x"
+                                    << t.channels << " kernel " << t.kernel << " stride " << t.stride << " room "
+                                    << int(room) << " at " << oy << "," << ox << "," << c;
                             }
-                        sum = std::min(std::max(sum, e.lo), e.hi);
-                        ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * out + size_t(c)], sum, 1e-5)
-                            << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
-                            << " kernel " << t.kernel << " stride " << t.stride << " at " << oy << "," << ox << "," << c;
-                    }
-        }
+                };
+                // The first band of two rows, then the rest.
+                std::vector<float> result(size_t(w.outH) * w.outW * out);
+                depthwise(isa, w, t.multiplier, in.data(), f.data(), bias.data(), e, 0, band, result.data(),
+                          leftOver());
+                depthwise(isa, w, t.multiplier, in.data(), f.data(), bias.data(), e, band, w.outH - band,
+                          result.data() + size_t(band) * w.outW * out, leftOver());
+                expectPlainSum(result, "bands of the whole input");
+                // Bands of two rows, each from a copy of just the input rows
+                // it reads.
+                std::vector<float> banded(result.size(), 1234.5f);
+                for (int first = 0; first < w.outH; first += band) {
+                    const int count = std::min(band, w.outH - first);
+                    const int top = first * w.strideH - w.padTop;
+                    const int lo = std::clamp(top, 0, w.height);
+                    const int hi = std::clamp(top + (count - 1) * w.strideH + w.kernelH, lo, w.height);
+                    const std::vector<float> rows(in.begin() + long(size_t(lo) * t.width * t.channels),
+                                                  in.begin() + long(size_t(hi) * t.width * t.channels));
+                    Window part = w;
+                    part.height = hi - lo;
+                    part.padTop = lo - top;
+                    part.outH = count;
+                    depthwise(isa, part, t.multiplier, rows.data(), f.data(), bias.data(), e, 0, count,
+                              banded.data() + size_t(first) * w.outW * out, leftOver());
+                }
+                expectPlainSum(banded, "bands of their own input rows");
+            }
 }
 
 // Convolutions whose windows lie partly over the padding on every side,
