@@ -2,7 +2,7 @@
 // convolutions give it, beside this core's measured FMA peak in the same run.
 // Each shape runs twice: in one call over all positions, and in the bands the
 // fused inverted-residual blocks hand it (a few rows of the picture at a
-// time). Run it pinned to one core: `taskset -c 3 product_bench [rounds]`.
+// time), and banded again with weights that are not in the cache. Run it pinned to one core: `taskset -c 3 product_bench [rounds]`.
 #include "platform/handpose/CpuKernels.h"
 
 #include <algorithm>
@@ -113,19 +113,26 @@ std::vector<float> randomValues(size_t n, unsigned seed)
 }
 
 // GFLOP/s of the product over all positions, `band` positions per call.
-double productGflops(Isa isa, const Shape &s, int band, int runs)
+// With `cold`, every run takes the next of several copies of the weights,
+// together larger than a core's second-level cache, as in a network where
+// every layer has weights of its own.
+double productGflops(Isa isa, const Shape &s, int band, int runs, bool cold)
 {
     const int m = s.height * s.width;
     const std::vector<float> a = randomValues(size_t(m) * size_t(s.k), 1);
     const std::vector<float> w = randomValues(size_t(s.n) * size_t(s.k), 2);
     const std::vector<float> bias = randomValues(size_t(s.n), 3);
     const std::vector<float> slopes = randomValues(size_t(s.n), 4);
-    const PackedMatrix b = pack(w.data(), s.n, s.k, bias.data());
+    const size_t copies = cold ? std::max<size_t>(2, (8u << 20) / (w.size() * sizeof(float))) : 1;
+    std::vector<PackedMatrix> weights;
+    for (size_t i = 0; i < copies; ++i)
+        weights.push_back(pack(w.data(), s.n, s.k, bias.data()));
     std::vector<float> c(size_t(m) * size_t(s.n));
     Epilogue e;
     e.slopes = slopes.data();
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
+        const PackedMatrix &b = weights[size_t(run) % copies];
         const auto start = Clock::now();
         for (int first = 0; first < m; first += band)
             matrixProduct(isa, std::min(band, m - first), a.data() + size_t(first) * size_t(s.k), size_t(s.k), b, e,
@@ -153,17 +160,18 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         const double peak = peakGflops();
         std::printf("\nround %d: FMA peak of this core %.1f GFLOP/s\n", round + 1, peak);
-        std::printf("| positions | K → N | whole GFLOP/s | %% of peak | band (positions) | banded GFLOP/s | %% of peak |\n"
-                    "|---|---|---|---|---|---|---|\n");
+        std::printf("| positions | K → N | whole GFLOP/s | %% of peak | band (positions) | banded GFLOP/s | %% of peak "
+                    "| banded, weights not cached | %% of peak |\n|---|---|---|---|---|---|---|---|---|\n");
         for (const Shape &s : shapes) {
             const int m = s.height * s.width;
             const long flops = 2L * m * s.k * s.n;
             const int runs = int(std::clamp(2'000'000'000L / std::max(flops, 1L) / 10, 5L, 400L));
-            const double whole = productGflops(isa, s, m, runs);
+            const double whole = productGflops(isa, s, m, runs, false);
             const int band = s.bandRows * s.width;
-            const double banded = productGflops(isa, s, band, runs);
-            std::printf("| %d×%d | %d → %d | %.1f | %.0f | %d | %.1f | %.0f |\n", s.height, s.width, s.k, s.n, whole,
-                        100 * whole / peak, band, banded, 100 * banded / peak);
+            const double banded = productGflops(isa, s, band, runs, false);
+            const double cold = productGflops(isa, s, band, runs, true);
+            std::printf("| %d×%d | %d → %d | %.1f | %.0f | %d | %.1f | %.0f | %.1f | %.0f |\n", s.height, s.width, s.k,
+                        s.n, whole, 100 * whole / peak, band, banded, 100 * banded / peak, cold, 100 * cold / peak);
         }
     }
     std::printf("\nload average %s\n", loadAverage().c_str());
