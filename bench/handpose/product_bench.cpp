@@ -6,13 +6,13 @@
 #include "platform/handpose/CpuKernels.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -23,7 +23,14 @@
 namespace {
 
 using namespace CpuKernels;
-using Clock = std::chrono::steady_clock;
+// This thread's processor time: on a shared machine the time slices other
+// programs take from the core do not count.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 double median(std::vector<double> v)
 {
@@ -49,7 +56,7 @@ double peakGflops()
     std::vector<double> rates;
     for (int round = 0; round < 5; ++round) {
         long left = steps;
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         __asm__ volatile("vxorps %%ymm0, %%ymm0, %%ymm0\n\t"
                          "vxorps %%ymm1, %%ymm1, %%ymm1\n\t"
                          "vxorps %%ymm2, %%ymm2, %%ymm2\n\t"
@@ -84,7 +91,7 @@ double peakGflops()
                          :
                          : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
                            "xmm11", "xmm12", "xmm13", "cc");
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = threadSeconds() - start;
         rates.push_back(double(steps) * 12 * 16 / seconds / 1e9);
     }
     return median(rates);
@@ -133,11 +140,11 @@ double productGflops(Isa isa, const Shape &s, int band, int runs, bool cold)
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         const PackedMatrix &b = weights[size_t(run) % copies];
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         for (int first = 0; first < m; first += band)
             matrixProduct(isa, std::min(band, m - first), a.data() + size_t(first) * size_t(s.k), size_t(s.k), b, e,
                           c.data() + size_t(first) * size_t(s.n), size_t(s.n));
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        times.push_back(threadSeconds() - start);
     }
     return 2.0 * m * s.k * s.n / median(times) / 1e9;
 }
