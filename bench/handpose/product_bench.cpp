@@ -1,8 +1,10 @@
 // Speed of our matrix product on the shapes the hand networks' 1×1
 // convolutions give it, beside this core's measured FMA peak in the same run.
-// Each shape runs twice: in one call over all positions, and in the bands the
-// fused inverted-residual blocks hand it (a few rows of the picture at a
-// time), and banded again with weights that are not in the cache. Run it pinned to one core: `taskset -c 3 product_bench [rounds]`.
+// Each shape runs in one call over all positions, in the bands the fused
+// inverted-residual blocks hand it (a few rows of the picture at a time), and
+// banded again with weights that are not in the cache. Times are the thread's
+// processor time. Run it pinned to one core:
+// `taskset -c 3 product_bench [rounds]`.
 #include "platform/handpose/CpuKernels.h"
 
 #include <algorithm>
