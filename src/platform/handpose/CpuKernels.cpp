@@ -155,10 +155,13 @@ AVX2_FMA inline __m256 finish8(__m256 v, __m256 lo, __m256 hi, const float *slop
 }
 
 // `rows` (1…6) rows of a times one panel of 16 columns: 12 accumulators, two
-// panel vectors and one broadcast, all in the 16 vector registers.
-template <int rows>
+// panel vectors and one broadcast, all in the 16 vector registers. With
+// `prefetch`, each step also asks the second-level cache for the next line
+// from `ahead` (weights a later group of panels reads), so that a tile
+// fetches as many lines as its own panel has.
+template <int rows, bool prefetch>
 AVX2_FMA void tileAvx2(int k, Segments seg, const float *a, size_t lda, const float *w, const float *bias,
-                       const Epilogue &e, const float *slopes, float *c, size_t ldc, int cols)
+                       const Epilogue &e, const float *slopes, float *c, size_t ldc, int cols, const float *ahead)
 {
     __m256 lo[rows], hi[rows];
     const __m256 bias0 = _mm256_loadu_ps(bias), bias1 = _mm256_loadu_ps(bias + 8);
@@ -174,6 +177,10 @@ AVX2_FMA void tileAvx2(int k, Segments seg, const float *a, size_t lda, const fl
     const int length = k / seg.count;
     for (int s = 0; s < seg.count; ++s) {
         for (int kk = 0; kk < length; ++kk, w += panel) {
+            if constexpr (prefetch) {
+                _mm_prefetch(reinterpret_cast<const char *>(ahead), _MM_HINT_T1);
+                ahead += panel;
+            }
             const __m256 w0 = _mm256_loadu_ps(w), w1 = _mm256_loadu_ps(w + 8);
 #pragma GCC unroll 6
             for (int r = 0; r < rows; ++r) {
@@ -287,6 +294,21 @@ AVX2_FMA void halfPanelAvx2(int m, const float *a, size_t lda, const PackedMatri
     }
 }
 
+// The tile for `rows` (1…6) rows.
+template <bool prefetch>
+AVX2_FMA void tileAvx2(int rows, int k, Segments seg, const float *a, size_t lda, const float *w, const float *bias,
+                       const Epilogue &e, const float *slopes, float *c, size_t ldc, int cols, const float *ahead)
+{
+    switch (rows) {
+    case 6: return tileAvx2<6, prefetch>(k, seg, a, lda, w, bias, e, slopes, c, ldc, cols, ahead);
+    case 5: return tileAvx2<5, prefetch>(k, seg, a, lda, w, bias, e, slopes, c, ldc, cols, ahead);
+    case 4: return tileAvx2<4, prefetch>(k, seg, a, lda, w, bias, e, slopes, c, ldc, cols, ahead);
+    case 3: return tileAvx2<3, prefetch>(k, seg, a, lda, w, bias, e, slopes, c, ldc, cols, ahead);
+    case 2: return tileAvx2<2, prefetch>(k, seg, a, lda, w, bias, e, slopes, c, ldc, cols, ahead);
+    default: return tileAvx2<1, prefetch>(k, seg, a, lda, w, bias, e, slopes, c, ldc, cols, ahead);
+    }
+}
+
 AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
                           size_t ldc, Segments seg)
 {
@@ -298,27 +320,28 @@ AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix 
         halfPanelAvx2(m, a, lda, b, panels, e, c, ldc, seg);
     }
     // Panels are taken in groups that stay in the second-level cache while
-    // every row of a passes by.
+    // every row of a passes by. The first rows of a group fetch the next
+    // group's weights into that cache, so that they are there in time, not
+    // waited for line by line when the network's weights have left it.
     const int groupPanels = std::max(1, int((128 * 1024 / sizeof(float)) / (size_t(std::max(b.k, 1)) * panel)));
+    const size_t panelFloats = size_t(b.k) * panel;
     for (int p0 = 0; p0 < panels; p0 += groupPanels) {
         const int p1 = std::min(panels, p0 + groupPanels);
+        const int nextEnd = std::min(panels, p1 + groupPanels);
         for (int i = 0; i < m; i += rowsPerTile) {
             const int rows = std::min(rowsPerTile, m - i);
             const float *rowsA = a + size_t(i) * lda;
             for (int p = p0; p < p1; ++p) {
-                const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
+                const float *w = b.values.data() + size_t(p) * panelFloats;
                 const float *bias = b.bias.data() + size_t(p) * panel;
                 const float *slopes = e.slopes ? e.slopes + size_t(p) * panel : nullptr;
                 float *out = c + size_t(i) * ldc + size_t(p) * panel;
                 const int cols = std::min(panel, b.n - p * panel);
-                switch (rows) {
-                case 6: tileAvx2<6>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 5: tileAvx2<5>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 4: tileAvx2<4>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 3: tileAvx2<3>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                case 2: tileAvx2<2>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                default: tileAvx2<1>(b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols); break;
-                }
+                if (i == 0 && p + groupPanels < nextEnd)
+                    tileAvx2<true>(rows, b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols,
+                                   w + size_t(groupPanels) * panelFloats);
+                else
+                    tileAvx2<false>(rows, b.k, seg, rowsA, lda, w, bias, e, slopes, out, ldc, cols, nullptr);
             }
         }
     }

@@ -50,14 +50,15 @@ Window squareWindow(int height, int width, int channels, int kernel, int stride,
 
 // Row and column counts around the kernels' tile sizes (6 and 12 rows, panels
 // of 16 and 8 columns), depths from 1, with and without a clamp and slopes;
-// the output's padding columns must stay untouched.
+// the output's padding columns must stay untouched. The deepest rows make
+// the panels come in several groups, each fetching the next one's weights.
 TEST(CpuKernels, matrixProductMatchesThePlainSumForEveryTileShape)
 {
     const float untouched = 1234.5f;
     for (const Isa isa : isas())
         for (const int m : {1, 5, 6, 7, 12, 13, 25})
-            for (const int n : {1, 7, 8, 15, 16, 17, 24, 40})
-                for (const int k : {1, 3, 27})
+            for (const int n : {1, 7, 8, 15, 16, 17, 24, 40, 72})
+                for (const int k : {1, 3, 27, 600})
                     for (const bool fused : {false, true}) {
                         const std::vector<float> a = randomValues(size_t(m) * (k + 2), 1);
                         const std::vector<float> w = randomValues(size_t(n) * k, 2);
@@ -72,13 +73,19 @@ TEST(CpuKernels, matrixProductMatchesThePlainSumForEveryTileShape)
                         matrixProduct(isa, m, a.data(), lda, b, e, c.data(), ldc);
                         for (int i = 0; i < m; ++i) {
                             for (int j = 0; j < n; ++j) {
-                                float sum = bias[size_t(j)];
-                                for (int kk = 0; kk < k; ++kk)
-                                    sum += a[size_t(i) * lda + size_t(kk)] * w[size_t(j) * size_t(k) + size_t(kk)];
+                                float sum = bias[size_t(j)], magnitude = 0;
+                                for (int kk = 0; kk < k; ++kk) {
+                                    const float term =
+                                        a[size_t(i) * lda + size_t(kk)] * w[size_t(j) * size_t(k) + size_t(kk)];
+                                    sum += term;
+                                    magnitude += std::abs(term);
+                                }
                                 sum = std::min(std::max(sum, e.lo), e.hi);
                                 if (fused && sum < 0)
                                     sum *= slopes[size_t(j)];
-                                ASSERT_NEAR(c[size_t(i) * ldc + size_t(j)], sum, 1e-5)
+                                // Rounding grows with the depth: fused and
+                                // separate multiply-adds differ by that much.
+                                ASSERT_NEAR(c[size_t(i) * ldc + size_t(j)], sum, 1e-5 + 2e-6 * magnitude)
                                     << "isa " << int(isa) << " m " << m << " n " << n << " k " << k << " at " << i
                                     << "," << j;
                             }
