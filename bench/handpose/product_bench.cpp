@@ -2,7 +2,9 @@
 // convolutions give it, beside this core's measured FMA peak in the same run.
 // Each shape runs in one call over all positions, in the bands the fused
 // inverted-residual blocks hand it (a few rows of the picture at a time), and
-// banded again with weights that are not in the cache. Times are the thread's
+// banded again with weights that are not in the cache. Each round also says
+// how many 8-bit integer multiply-adds the core can do beside its float
+// ones: the most that 8-bit weights could gain here. Times are the thread's
 // processor time. Run it pinned to one core:
 // `taskset -c 3 product_bench [rounds]`.
 #include "platform/handpose/CpuKernels.h"
@@ -49,57 +51,120 @@ std::string loadAverage()
 }
 
 #if KORVANI_BENCH_PEAK
+// The median of five timed runs of `loop` over its steps, in billions of
+// operations per second.
+template <typename Loop>
+double medianRate(Loop loop, double operationsPerStep)
+{
+    constexpr long steps = 20'000'000;
+    std::vector<double> rates;
+    for (int round = 0; round < 5; ++round) {
+        const double start = threadSeconds();
+        loop(steps);
+        rates.push_back(double(steps) * operationsPerStep / (threadSeconds() - start) / 1e9);
+    }
+    return median(rates);
+}
+
 // Twelve independent chains of fused multiply-adds, as many in flight as two
 // FMA units with a latency of four or five cycles need. Written in assembly:
 // a compiler may keep such an array of accumulators on the stack.
 double peakGflops()
 {
-    constexpr long steps = 20'000'000;
-    std::vector<double> rates;
-    for (int round = 0; round < 5; ++round) {
-        long left = steps;
-        const double start = threadSeconds();
-        __asm__ volatile("vxorps %%ymm0, %%ymm0, %%ymm0\n\t"
-                         "vxorps %%ymm1, %%ymm1, %%ymm1\n\t"
-                         "vxorps %%ymm2, %%ymm2, %%ymm2\n\t"
-                         "vxorps %%ymm3, %%ymm3, %%ymm3\n\t"
-                         "vxorps %%ymm4, %%ymm4, %%ymm4\n\t"
-                         "vxorps %%ymm5, %%ymm5, %%ymm5\n\t"
-                         "vxorps %%ymm6, %%ymm6, %%ymm6\n\t"
-                         "vxorps %%ymm7, %%ymm7, %%ymm7\n\t"
-                         "vxorps %%ymm8, %%ymm8, %%ymm8\n\t"
-                         "vxorps %%ymm9, %%ymm9, %%ymm9\n\t"
-                         "vxorps %%ymm10, %%ymm10, %%ymm10\n\t"
-                         "vxorps %%ymm11, %%ymm11, %%ymm11\n\t"
-                         "vxorps %%ymm12, %%ymm12, %%ymm12\n\t"
-                         "vxorps %%ymm13, %%ymm13, %%ymm13\n\t"
-                         "1:\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm0\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm1\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm2\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm3\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm4\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm5\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm6\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm7\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm8\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm9\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm10\n\t"
-                         "vfmadd231ps %%ymm12, %%ymm13, %%ymm11\n\t"
-                         "dec %0\n\t"
-                         "jnz 1b\n\t"
-                         "vzeroupper"
-                         : "+r"(left)
-                         :
-                         : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
-                           "xmm11", "xmm12", "xmm13", "cc");
-        const double seconds = threadSeconds() - start;
-        rates.push_back(double(steps) * 12 * 16 / seconds / 1e9);
-    }
-    return median(rates);
+    return medianRate(
+        [](long left) {
+            __asm__ volatile("vxorps %%ymm0, %%ymm0, %%ymm0\n\t"
+                             "vxorps %%ymm1, %%ymm1, %%ymm1\n\t"
+                             "vxorps %%ymm2, %%ymm2, %%ymm2\n\t"
+                             "vxorps %%ymm3, %%ymm3, %%ymm3\n\t"
+                             "vxorps %%ymm4, %%ymm4, %%ymm4\n\t"
+                             "vxorps %%ymm5, %%ymm5, %%ymm5\n\t"
+                             "vxorps %%ymm6, %%ymm6, %%ymm6\n\t"
+                             "vxorps %%ymm7, %%ymm7, %%ymm7\n\t"
+                             "vxorps %%ymm8, %%ymm8, %%ymm8\n\t"
+                             "vxorps %%ymm9, %%ymm9, %%ymm9\n\t"
+                             "vxorps %%ymm10, %%ymm10, %%ymm10\n\t"
+                             "vxorps %%ymm11, %%ymm11, %%ymm11\n\t"
+                             "vxorps %%ymm12, %%ymm12, %%ymm12\n\t"
+                             "vxorps %%ymm13, %%ymm13, %%ymm13\n\t"
+                             "1:\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm0\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm1\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm2\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm3\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm4\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm5\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm6\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm7\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm8\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm9\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm10\n\t"
+                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm11\n\t"
+                             "dec %0\n\t"
+                             "jnz 1b\n\t"
+                             "vzeroupper"
+                             : "+r"(left)
+                             :
+                             : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
+                               "xmm11", "xmm12", "xmm13", "cc");
+        },
+        12 * 16);
+}
+
+// The same for 8-bit integers as AVX2 multiplies them (vpmaddubsw: 32
+// unsigned × signed byte products summed in pairs, vpmaddwd: the pairs summed
+// into 32-bit lanes, vpaddd: into the sums), in six independent chains: the
+// most multiply-adds a core without AVX-VNNI can do on 8-bit weights, as
+// billions per second (a multiply-add counts as two operations, as above).
+double int8PeakGops()
+{
+    return medianRate(
+        [](long left) {
+            __asm__ volatile("vpxor %%ymm0, %%ymm0, %%ymm0\n\t"
+                             "vpxor %%ymm1, %%ymm1, %%ymm1\n\t"
+                             "vpxor %%ymm2, %%ymm2, %%ymm2\n\t"
+                             "vpxor %%ymm3, %%ymm3, %%ymm3\n\t"
+                             "vpxor %%ymm4, %%ymm4, %%ymm4\n\t"
+                             "vpxor %%ymm5, %%ymm5, %%ymm5\n\t"
+                             "vpxor %%ymm12, %%ymm12, %%ymm12\n\t"
+                             "vpxor %%ymm13, %%ymm13, %%ymm13\n\t"
+                             "vpcmpeqw %%ymm14, %%ymm14, %%ymm14\n\t"
+                             "1:\n\t"
+                             "vpmaddubsw %%ymm13, %%ymm12, %%ymm6\n\t"
+                             "vpmaddubsw %%ymm13, %%ymm12, %%ymm7\n\t"
+                             "vpmaddubsw %%ymm13, %%ymm12, %%ymm8\n\t"
+                             "vpmaddubsw %%ymm13, %%ymm12, %%ymm9\n\t"
+                             "vpmaddubsw %%ymm13, %%ymm12, %%ymm10\n\t"
+                             "vpmaddubsw %%ymm13, %%ymm12, %%ymm11\n\t"
+                             "vpmaddwd %%ymm14, %%ymm6, %%ymm6\n\t"
+                             "vpmaddwd %%ymm14, %%ymm7, %%ymm7\n\t"
+                             "vpmaddwd %%ymm14, %%ymm8, %%ymm8\n\t"
+                             "vpmaddwd %%ymm14, %%ymm9, %%ymm9\n\t"
+                             "vpmaddwd %%ymm14, %%ymm10, %%ymm10\n\t"
+                             "vpmaddwd %%ymm14, %%ymm11, %%ymm11\n\t"
+                             "vpaddd %%ymm6, %%ymm0, %%ymm0\n\t"
+                             "vpaddd %%ymm7, %%ymm1, %%ymm1\n\t"
+                             "vpaddd %%ymm8, %%ymm2, %%ymm2\n\t"
+                             "vpaddd %%ymm9, %%ymm3, %%ymm3\n\t"
+                             "vpaddd %%ymm10, %%ymm4, %%ymm4\n\t"
+                             "vpaddd %%ymm11, %%ymm5, %%ymm5\n\t"
+                             "dec %0\n\t"
+                             "jnz 1b\n\t"
+                             "vzeroupper"
+                             : "+r"(left)
+                             :
+                             : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
+                               "xmm11", "xmm12", "xmm13", "xmm14", "cc");
+        },
+        6 * 32 * 2);
 }
 #else
 double peakGflops()
+{
+    return NAN;
+}
+
+double int8PeakGops()
 {
     return NAN;
 }
@@ -168,7 +233,10 @@ int main(int argc, char **argv)
                 loadAverage().c_str());
     for (int round = 0; round < rounds; ++round) {
         const double peak = peakGflops();
-        std::printf("\nround %d: FMA peak of this core %.1f GFLOP/s\n", round + 1, peak);
+        const double int8Peak = int8PeakGops();
+        std::printf("\nround %d: FMA peak of this core %.1f GFLOP/s; 8-bit integer peak %.1f GOP/s (%.2f× the float "
+                    "peak)\n",
+                    round + 1, peak, int8Peak, int8Peak / peak);
         std::printf("| positions | K → N | whole GFLOP/s | %% of peak | band (positions) | banded GFLOP/s | %% of peak "
                     "| banded, weights not cached | %% of peak |\n|---|---|---|---|---|---|---|---|---|\n");
         for (const Shape &s : shapes) {
