@@ -93,7 +93,7 @@ public:
 
         std::vector<DetectedHand> hands;
         for (Followed &hand : candidates) {
-            if (!reuse(frame, hand) && !look(frame, hand))
+            if (!reuse(frame, hand) && !runNetwork(frame, hand))
                 continue;
             // Two regions that drifted onto the same hand: keep the first.
             if (std::any_of(m_followed.begin(), m_followed.end(),
@@ -131,12 +131,11 @@ private:
 
     // Keeps the hand's joints from the network's last run when it stood
     // still and the picture under it has not changed since.
+    // The picture is looked at only when the rest of the rule allows it.
     bool reuse(const FrameView &frame, Followed &hand) const
     {
-        if (!m_reuseStillHands || !hand.seen
-            || !LandmarkReuse::mayReuse(hand.travel, hand.reusedInARow,
-                                        LandmarkReuse::lookChanged(hand.picture,
-                                                                   LandmarkReuse::look(frame, hand.lookedAt)))) {
+        if (!m_reuseStillHands || !hand.seen || !LandmarkReuse::mayReuse(hand.travel, hand.reusedInARow, false)
+            || LandmarkReuse::lookChanged(hand.picture, LandmarkReuse::look(frame, hand.lookedAt))) {
             return false;
         }
         ++hand.reusedInARow;
@@ -144,7 +143,7 @@ private:
     }
 
     // Runs the landmark network on the hand's region; false when no hand is there.
-    bool look(const FrameView &frame, Followed &hand)
+    bool runNetwork(const FrameView &frame, Followed &hand)
     {
         std::array<FramePoint, 21> joints;
         double presence = 0;
@@ -157,8 +156,10 @@ private:
         hand.joints = joints;
         hand.presence = presence;
         hand.lookedAt = hand.next;
-        if (m_reuseStillHands)
-            hand.picture = LandmarkReuse::look(frame, hand.lookedAt);
+        // A hand that moved is not kept next frame: its picture is not needed.
+        hand.picture = m_reuseStillHands && LandmarkReuse::mayReuse(hand.travel, 0, false)
+                         ? LandmarkReuse::look(frame, hand.lookedAt)
+                         : std::vector<uint8_t>{};
         hand.next = HandRegions::fromLandmarks(joints, frame.width, frame.height);
         return true;
     }
@@ -267,8 +268,9 @@ std::unique_ptr<NetworkHandPoseDetector> NetworkHandPoseDetector::fromFiles(cons
     std::optional<HandModelProblem> problem;
     std::unique_ptr<HandNetwork> palm = loadNetwork(palmModel, options, problem);
     std::unique_ptr<HandNetwork> landmark = loadNetwork(landmarkModel, options, problem);
-    return std::unique_ptr<NetworkHandPoseDetector>(new NetworkHandPoseDetector(
-        std::make_unique<HandPoseNetworks>(std::move(palm), std::move(landmark), options.reuseStillHands), std::move(problem)));
+    auto networks = std::make_unique<HandPoseNetworks>(std::move(palm), std::move(landmark), options.reuseStillHands);
+    return std::unique_ptr<NetworkHandPoseDetector>(
+        new NetworkHandPoseDetector(std::move(networks), std::move(problem)));
 }
 
 bool NetworkHandPoseDetector::isReady() const
