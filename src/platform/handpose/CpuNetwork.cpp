@@ -366,21 +366,39 @@ private:
         return d;
     }
 
+    // A depthwise convolution and the 1×1 convolution that reads it, with
+    // their activations, done a band of rows at a time.
+    struct DepthwiseThenPointwise
+    {
+        DepthwiseSetup d;
+        Epilogue e;
+        PackedMatrix b;
+        Epilogue pe;
+        int channels = 0;
+        int band = 0; // output rows a band
+    };
+
+    DepthwiseThenPointwise depthwiseThenPointwise(const TfliteOperator &op, const float *slopes,
+                                                  const TfliteOperator &pointwise, const float *pointwiseSlopes) const
+    {
+        DepthwiseThenPointwise t{depthwiseSetup(op), clampFor(op.options.activation), convolutionMatrix(pointwise),
+                                 clampFor(pointwise.options.activation)};
+        t.e.slopes = slopes;
+        t.pe.slopes = pointwiseSlopes;
+        const Window &win = t.d.window;
+        t.channels = win.channels * t.d.multiplier;
+        if (t.b.k != t.channels)
+            throw CpuRefused{"a 1×1 convolution whose weights do not fit its input"};
+        t.band = bandRows(win.outW, t.channels, win.outH);
+        return t;
+    }
+
     void addDepthwiseThenPointwise(const TfliteOperator &op, const float *slopes, const TfliteOperator &pointwise,
                                    int out, const float *pointwiseSlopes)
     {
         const Isa isa = m_isa;
-        DepthwiseSetup d = depthwiseSetup(op);
-        Epilogue e = clampFor(op.options.activation);
-        e.slopes = slopes;
-        PackedMatrix b = convolutionMatrix(pointwise);
-        Epilogue pe = clampFor(pointwise.options.activation);
-        pe.slopes = pointwiseSlopes;
+        auto [d, e, b, pe, channels, band] = depthwiseThenPointwise(op, slopes, pointwise, pointwiseSlopes);
         const Window win = d.window;
-        const int channels = win.channels * d.multiplier;
-        if (b.k != channels)
-            throw CpuRefused{"a 1×1 convolution whose weights do not fit its input"};
-        const int band = bandRows(win.outW, channels, win.outH);
         const size_t from = source(input(op, 0));
         const size_t rows = reserve(size_t(band) * size_t(win.outW) * size_t(channels));
         const CpuNetwork::Slice scratch = m_scratch;
@@ -408,18 +426,11 @@ private:
         PackedMatrix a = convolutionMatrix(expand);
         Epilogue ae = clampFor(expand.options.activation);
         ae.slopes = expandSlopes;
-        DepthwiseSetup d = depthwiseSetup(op);
-        Epilogue e = clampFor(op.options.activation);
-        e.slopes = slopes;
-        PackedMatrix b = convolutionMatrix(pointwise);
-        Epilogue pe = clampFor(pointwise.options.activation);
-        pe.slopes = pointwiseSlopes;
+        auto [d, e, b, pe, channels, band] = depthwiseThenPointwise(op, slopes, pointwise, pointwiseSlopes);
         const Window win = d.window;
-        const int channels = win.channels * d.multiplier;
         const int inChannels = shape(input(expand, 0))[3];
-        if (b.k != channels || a.n != win.channels || a.k != inChannels)
+        if (a.n != win.channels || a.k != inChannels)
             throw CpuRefused{"an inverted residual block whose weights do not fit"};
-        const int band = bandRows(win.outW, channels, win.outH);
         // The expanded tensor is never whole: a buffer holds the rows the
         // current band reads, and rows the next band reads again move to its
         // front instead of being made twice.
