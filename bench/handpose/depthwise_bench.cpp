@@ -3,6 +3,7 @@
 // and GFLOP/s per shape, with the same sums on the portable kernel beside
 // them as the reference measured in the same run. Run it pinned to one core:
 // `taskset -c 3 depthwise_bench [runs]`.
+#include "BenchFigures.h"
 #include "ModelFiles.h"
 
 #include "platform/handpose/CpuKernels.h"
@@ -110,8 +111,7 @@ double medianMs(Isa isa, const Layer &l, int runs)
         depthwise(isa, w, l.multiplier, in.data(), f.data(), bias.data(), e, 0, w.outH, result.data(), scratch);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(ms.begin(), ms.begin() + long(ms.size() / 2), ms.end());
-    return ms[ms.size() / 2];
+    return BenchFigures::median(std::move(ms));
 }
 
 } // namespace

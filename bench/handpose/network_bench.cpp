@@ -5,6 +5,7 @@
 // per engine and network, the ratios, the largest output difference from our
 // engine, the processor's instruction set and the load average. Run it pinned
 // to one core: `taskset -c 3 network_bench [runs per round] [rounds]`.
+#include "BenchFigures.h"
 #include "ModelFiles.h"
 #include "OnnxExport.h"
 
@@ -31,21 +32,8 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return NAN;
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
+using BenchFigures::loadAverage;
+using BenchFigures::median;
 
 bool writeFile(const QString &path, const void *data, size_t size)
 {

@@ -7,6 +7,8 @@
 // ones: the most that 8-bit weights could gain here. Times are the thread's
 // processor time. Run it pinned to one core:
 // `taskset -c 3 product_bench [rounds]`.
+#include "BenchFigures.h"
+#include "RandomValues.h"
 #include "platform/handpose/CpuKernels.h"
 
 #include <algorithm>
@@ -36,19 +38,8 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-double median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
+using BenchFigures::loadAverage;
+using BenchFigures::median;
 
 #if KORVANI_BENCH_PEAK
 // The median of five timed runs of `loop` over its steps, in billions of
@@ -175,16 +166,6 @@ struct Shape
     int height, width, k, n;
     int bandRows; // the rows of the picture a fused block's band gives the product
 };
-
-std::vector<float> randomValues(size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float &x : v)
-        x = unit(random);
-    return v;
-}
 
 // GFLOP/s of the product over all positions, `band` positions per call.
 // With `cold`, every run takes the next of several copies of the weights,

@@ -1,24 +1,15 @@
+#include "RandomValues.h"
+
 #include "platform/handpose/CpuKernels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
 
 using namespace CpuKernels;
-
-std::vector<float> randomValues(size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    std::vector<float> v(n);
-    for (float &x : v)
-        x = unit(random);
-    return v;
-}
 
 // The kernel sets this processor runs: the portable one always.
 std::vector<Isa> isas()
