@@ -11,13 +11,15 @@
 //
 // Run it pinned to two cores, as on a small laptop:
 //   taskset -c 0,1 tracker_presenting_bench [hand|stillhand|nohand|moving] [seconds] [frames per second]
-//                                          [--every-frame]
+//                                          [--every-frame] [--swipes]
 // (defaults: hand = 8 s of Megamind.avi from opencv-doc, a hand in many
 // frames; stillhand = a photo of a hand held still in front of a camera whose
 // sensor adds a little noise to every frame; nohand = the same with a photo
 // without a hand; moving = 8 s of vtest.avi, people walking and no hand
 // raised; 20 s; 30 frames per second). --every-frame runs the landmark
-// network on every frame, also for a still hand, as a reference.
+// network on every frame, also for a still hand, as a reference; --swipes
+// presents with swipes on, which searches a moving picture for hands on every
+// frame (swipes are off by default).
 
 #include "WebcamFrames.h"
 
@@ -158,14 +160,24 @@ void runEventLoop(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QLatin1String mode(argc > 1 ? argv[1] : "hand");
+    std::vector<std::string> args;
+    bool everyFrame = false;
+    bool swipes = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--every-frame")
+            everyFrame = true;
+        else if (arg == "--swipes")
+            swipes = true;
+        else
+            args.push_back(arg);
+    }
+    const QLatin1String mode(args.size() > 0 ? args[0].c_str() : "hand");
     const bool noHand = mode == QLatin1String("nohand");
     const bool moving = mode == QLatin1String("moving");
     const bool stillHand = mode == QLatin1String("stillhand");
-    const bool everyFrame = argc > 1 && std::string(argv[argc - 1]) == "--every-frame";
-    const int numbers = everyFrame ? argc - 1 : argc;
-    const int seconds = numbers > 2 ? std::atoi(argv[2]) : 20;
-    const double rate = numbers > 3 ? std::atof(argv[3]) : 30;
+    const int seconds = args.size() > 1 ? std::atoi(args[1].c_str()) : 20;
+    const double rate = args.size() > 2 ? std::atof(args[2].c_str()) : 30;
     const int warmUpMs = 3000;
 
     const std::vector<QVideoFrame> frames =
@@ -203,7 +215,7 @@ int main(int argc, char **argv)
         tracker.setOnError([&](const TrackerError &error) {
             QMetaObject::invokeMethod(&mainContext, [&, message = error.message()] { errors << message; });
         });
-        tracker.configure(3, false);
+        tracker.configure(3, swipes);
         tracker.setConsumers(true, std::nullopt, std::nullopt, std::nullopt);
         runEventLoop(warmUpMs);
 
@@ -229,6 +241,7 @@ int main(int argc, char **argv)
                 rate, wall, warmUpMs / 1000.0);
     if (everyFrame)
         std::printf("the landmark network on every frame, also for a still hand\n");
+    std::printf("swipes %s (sensitivity 3)\n", swipes ? "on" : "off, as by default");
     std::printf("frames delivered %.1f per second, %.0f %% of them with a hand\n", windowFrames / wall,
                 windowFrames ? 100.0 * windowHands / windowFrames : 0.0);
     std::printf("process CPU %.1f %% of one core\n", 100 * cpu / wall);

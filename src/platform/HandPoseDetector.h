@@ -52,6 +52,10 @@ public:
     // hand may have just come into view. A detector that looks for new hands
     // only now and then looks on that frame; others need not care.
     virtual void pictureMoved() { }
+    // Whether hand sweeps are being judged, so that a hand must be found on
+    // the very frame it comes into view (until told, it must). Held poses can
+    // wait a frame or two, which lets a detector look for new hands less often.
+    virtual void setSwipesWatched(bool) { }
     // Why this detector can find no hand at all; absent when it works. Fixed
     // when the detector is made, so any thread may ask.
     virtual std::optional<HandModelProblem> modelProblem() const { return std::nullopt; }

@@ -101,6 +101,7 @@ QString Tracker::measureLight(const FrameView &frame, const QRectF &roi)
 void Tracker::configure(int sensitivity, bool swipes)
 {
     m_queue->post([this, sensitivity, swipes] {
+        m_request->setSwipesWatched(swipes);
         if (GestureEngine *e = engine()) {
             e->configure(EngineInstance::present, sensitivity, swipes);
             e->configure(EngineInstance::practice, sensitivity, swipes);

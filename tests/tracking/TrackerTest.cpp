@@ -232,6 +232,7 @@ TEST(TrackerEngine, consumerChangesResetOnlyTheirOwnState)
     ASSERT_TRUE(rig.frames.back().present);
     EXPECT_EQ(rig.frames.back().present->status, "resets=1 sens=4 swipes=true");
     EXPECT_FALSE(rig.frames.back().practice);
+    EXPECT_EQ(rig.detector->swipesWatched, true) << "the detector must find a hand the frame it enters";
 
     rig.tracker->setConsumers(true, false, std::nullopt, std::nullopt); // same values: no reset
     rig.tracker->setConsumers(std::nullopt, true, std::nullopt, std::nullopt);
@@ -263,6 +264,7 @@ TEST(TrackerEngine, withoutAnEngineFramesCarryPointsAndNoOutput)
     EXPECT_EQ(rig.statuses.size(), 1u);
     EXPECT_EQ(rig.log, QStringList{runningMsg}) << "the camera runs anyway";
     EXPECT_EQ(rig.enginesMade, 1) << "a failed engine is never made again";
+    EXPECT_EQ(rig.detector->swipesWatched, false) << "the detector hears of swipes without an engine too";
 }
 
 // Per frame

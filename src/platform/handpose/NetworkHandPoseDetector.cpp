@@ -80,8 +80,12 @@ public:
         if (candidates.size() > wanted)
             candidates.resize(wanted);
         ++m_framesSincePalm;
-        if (PalmSchedule::due(candidates.size(), wanted, m_framesSincePalm, std::exchange(m_pictureMoved, false))) {
+        const bool movedNow = std::exchange(m_pictureMoved, false);
+        m_movedSincePalm = m_movedSincePalm || movedNow;
+        if (PalmSchedule::due(candidates.size(), wanted, m_framesSincePalm,
+                              {.movedNow = movedNow, .movedSincePalm = m_movedSincePalm}, m_swipesWatched)) {
             m_framesSincePalm = 0;
+            m_movedSincePalm = false;
             for (const HandRegion &found : palmRegions(frame)) {
                 if (candidates.size() >= wanted)
                     break;
@@ -110,9 +114,11 @@ public:
         m_followed.clear();
         m_framesSincePalm = PalmSchedule::afterReset;
         m_pictureMoved = false;
+        m_movedSincePalm = false;
     }
 
     void pictureMoved() { m_pictureMoved = true; }
+    void setSwipesWatched(bool watched) { m_swipesWatched = watched; }
 
 private:
     // A hand followed from frame to frame: the region to look at next, and
@@ -239,6 +245,8 @@ private:
     std::vector<float> m_input; // the last network input, kept to spare an allocation a frame
     int m_framesSincePalm = PalmSchedule::afterReset;
     bool m_pictureMoved = false; // for the next frame
+    bool m_movedSincePalm = false;
+    bool m_swipesWatched = true;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
 };
@@ -291,4 +299,9 @@ void NetworkHandPoseDetector::reset()
 void NetworkHandPoseDetector::pictureMoved()
 {
     m_networks->pictureMoved();
+}
+
+void NetworkHandPoseDetector::setSwipesWatched(bool watched)
+{
+    m_networks->setSwipesWatched(watched);
 }

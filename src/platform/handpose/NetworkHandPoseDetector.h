@@ -35,6 +35,7 @@ public:
     std::vector<DetectedHand> detect(const FrameView &frame, int maxHands) override;
     void reset() override;
     void pictureMoved() override;
+    void setSwipesWatched(bool watched) override;
     std::optional<HandModelProblem> modelProblem() const override { return m_problem; }
 
 private:

@@ -240,6 +240,37 @@ TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundAtOnceWhenThePictureMove
     }
 }
 
+// With swipes off a moving picture is searched only every few frames, and a
+// hand that comes into view while it moves, at any point of that rhythm, is
+// found within that many frames; the picture having moved on a frame in
+// between is enough.
+TEST(NetworkHandPoseDetector, withSwipesOffAHandIsFoundWithinAFewFramesOfAMovingPicture)
+{
+    const cv::Mat hand = picture("handSrc.jpg");
+    const cv::Mat empty(hand.rows, hand.cols, CV_8UC4, cv::Scalar(90, 100, 110, 255));
+    detector().setSwipesWatched(false);
+    for (int emptyFrames = 1; emptyFrames <= PalmSchedule::intervalWhileMoving + 1; ++emptyFrames) {
+        for (const bool movingWithTheHand : {true, false}) {
+            detector().reset();
+            for (int i = 0; i < emptyFrames; ++i) {
+                detector().pictureMoved();
+                ASSERT_TRUE(detector().detect(viewOf(empty), 2).empty());
+            }
+            int frames = 1;
+            while (frames <= PalmSchedule::intervalWhileMoving) {
+                if (movingWithTheHand || frames == 1)
+                    detector().pictureMoved();
+                if (!detector().detect(viewOf(hand), 2).empty())
+                    break;
+                ++frames;
+            }
+            EXPECT_LE(frames, PalmSchedule::intervalWhileMoving)
+                << "after " << emptyFrames << " empty frames" << (movingWithTheHand ? ", moving" : ", then still");
+        }
+    }
+    detector().setSwipesWatched(true);
+}
+
 // A hand held still may keep its joints instead of running the landmark
 // network again, for a few frames at most; once its picture moves, the next
 // frame's joints are new whatever came before.

@@ -93,30 +93,40 @@ TEST(PalmDecoder, weightedNmsMergesOverlapsByScoreAndKeepsTheBestScore)
 
 TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
 {
+    enum Moved { still, movedEarlier, movedNow };
     struct Case
     {
         size_t followed, wanted;
         int framesSincePalm;
-        bool pictureMoved;
+        Moved moved;
+        bool swipes;
         bool due;
     };
     const Case cases[] = {
         // Nothing followed, a still picture: every eighth frame, and at once after a reset.
-        {0, 1, 1, false, false}, {0, 2, 7, false, false}, {0, 1, 8, false, true}, {0, 2, 9, false, true},
-        {0, 1, PalmSchedule::afterReset, false, true},
-        // Nothing followed, the picture moved: at once, whenever the last look was.
-        {0, 1, 1, true, true}, {0, 2, 3, true, true},
+        {0, 1, 1, still, true, false}, {0, 2, 7, still, true, false}, {0, 1, 8, still, true, true},
+        {0, 2, 9, still, false, true}, {0, 1, PalmSchedule::afterReset, still, false, true},
+        // Swipes watched and the picture moved: at once, whenever the last look was; a move
+        // on an earlier frame was looked at then.
+        {0, 1, 1, movedNow, true, true}, {0, 2, 3, movedNow, true, true}, {0, 1, 2, movedEarlier, true, false},
+        // Swipes off and the picture moved: every third frame, also when it moved only on
+        // a frame in between.
+        {0, 1, 1, movedNow, false, false}, {0, 1, 2, movedNow, false, false}, {0, 1, 3, movedNow, false, true},
+        {0, 1, 3, movedEarlier, false, true}, {0, 1, 5, still, false, false},
         // All wanted are followed: never, moving or not.
-        {1, 1, 1, false, false}, {1, 1, 99, false, false}, {2, 2, 99, false, false}, {2, 1, 99, true, false},
+        {1, 1, 1, still, true, false}, {1, 1, 99, still, true, false}, {2, 2, 99, still, false, false},
+        {2, 1, 99, movedNow, true, false},
         // One of two: every fifteenth frame; a followed hand moves the picture anyway.
-        {1, 2, 1, false, false}, {1, 2, 14, false, false}, {1, 2, 14, true, false}, {1, 2, 15, false, true},
-        {1, 2, 16, false, true},
-        {0, 0, 99, true, false},
+        {1, 2, 1, still, true, false}, {1, 2, 14, still, true, false}, {1, 2, 14, movedNow, true, false},
+        {1, 2, 14, movedNow, false, false}, {1, 2, 15, still, true, true}, {1, 2, 16, still, false, true},
+        {0, 0, 99, movedNow, true, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm, c.pictureMoved), c.due)
-            << c.followed << " of " << c.wanted << " after " << c.framesSincePalm
-            << (c.pictureMoved ? ", moved" : ", still");
+    for (const Case &c : cases) {
+        const PalmSchedule::Picture picture{.movedNow = c.moved == movedNow, .movedSincePalm = c.moved != still};
+        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm, picture, c.swipes), c.due)
+            << c.followed << " of " << c.wanted << " after " << c.framesSincePalm << ", moved " << int(c.moved)
+            << (c.swipes ? ", swipes" : "");
+    }
 }
 
 } // namespace

@@ -30,6 +30,7 @@ public:
     }
     void reset() override { ++resets; }
     void pictureMoved() override { m_moved = true; }
+    void setSwipesWatched(bool watched) override { swipesWatched = watched; }
     std::optional<HandModelProblem> modelProblem() const override { return problem; }
 
     std::deque<std::vector<DetectedHand>> results;
@@ -40,6 +41,7 @@ public:
     // For each call, whether the picture was said to have moved before it.
     std::vector<bool> movedBefore;
     std::optional<HandModelProblem> problem;
+    std::optional<bool> swipesWatched;
 
 private:
     FakeTime *m_clock;
