@@ -9,7 +9,11 @@
 // fractions of the camera window; beside them, how far the fingertip moves
 // from one frame to the next in the every-frame run (the network's own
 // wobble, on the still photos).
-//   tracker_reuse_compare
+//
+// With --search it compares instead how often new hands are looked for, with
+// swipes off as by default: the reference searches a moving picture on every
+// frame (as it must with swipes on), the other at the rhythm swipes-off allows.
+//   tracker_reuse_compare [--search]
 #include "platform/handpose/NetworkHandPoseDetector.h"
 #include "tracking/support/ClipFrames.h"
 #include "tracking/support/TrackerRig.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -71,12 +76,35 @@ Clip photo(const QString &name, const QString &path, int count, double pixelsPer
     return clip;
 }
 
-std::vector<TrackerFrame> play(const Clip &clip, bool reuse)
+// The detector as it searches with swipes watched, whatever the tracker says.
+class SearchingAsForSwipes final : public HandPoseDetector
+{
+public:
+    explicit SearchingAsForSwipes(std::unique_ptr<HandPoseDetector> detector) : m_detector(std::move(detector)) { }
+    std::vector<DetectedHand> detect(const FrameView &frame, int maxHands) override
+    {
+        return m_detector->detect(frame, maxHands);
+    }
+    void reset() override { m_detector->reset(); }
+    void pictureMoved() override { m_detector->pictureMoved(); }
+    void setSwipesWatched(bool) override { m_detector->setSwipesWatched(true); }
+
+private:
+    std::unique_ptr<HandPoseDetector> m_detector;
+};
+
+bool comparingSearch = false;
+
+// The reference run ("every frame") and the other.
+std::vector<TrackerFrame> play(const Clip &clip, bool reference)
 {
     HandPoseOptions options;
-    options.reuseStillHands = reuse;
-    TrackerRig rig(NetworkHandPoseDetector::fromBundle(options), [] { return GestureEngine::create(); });
-    rig.tracker->configure(3, true);
+    options.reuseStillHands = comparingSearch || !reference;
+    std::unique_ptr<HandPoseDetector> detector = NetworkHandPoseDetector::fromBundle(options);
+    if (comparingSearch && reference)
+        detector = std::make_unique<SearchingAsForSwipes>(std::move(detector));
+    TrackerRig rig(std::move(detector), [] { return GestureEngine::create(); });
+    rig.tracker->configure(3, !comparingSearch);
     rig.startPresenting();
     for (const QImage &frame : clip.frames) {
         rig.deliver(frame);
@@ -112,6 +140,7 @@ double distance(const std::optional<Pt> &a, const std::optional<Pt> &b)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    comparingSearch = argc > 1 && std::string(argv[1]) == "--search";
     const QString hand = QStringLiteral("/usr/share/doc/opencv-doc/opencv4/html/handSrc.jpg");
     std::vector<Clip> clips;
     for (const char *name : {"tree.avi", "Megamind.avi", "Megamind_bugy.avi", "vtest.avi"})
@@ -120,21 +149,25 @@ int main(int argc, char **argv)
     clips.push_back(photo(QStringLiteral("a hand drifting 0.5 px/frame"), hand, 90, 0.5));
     clips.push_back(photo(QStringLiteral("a hand drifting 2 px/frame"), hand, 90, 2));
 
-    std::printf("%-30s %6s %5s %5s %6s %9s %9s %7s %5s %9s %9s  %s | %s\n", "clip", "frames", "hands", "kept", "differ",
-                "tip mean", "tip max", "wobble", "ptrs", "ptr mean", "ptr max", "events every frame", "events keeping");
+    if (comparingSearch)
+        std::printf("reference: a moving picture searched on every frame; other: at the rhythm of swipes off\n");
+    std::printf("%-30s %6s %5s %5s %5s %6s %9s %9s %7s %5s %9s %9s  %s | %s\n", "clip", "frames", "hands", "ref", "kept",
+                "differ", "tip mean", "tip max", "wobble", "ptrs", "ptr mean", "ptr max", "events reference",
+                "events other");
     for (const Clip &clip : clips) {
         if (clip.frames.empty()) {
             std::printf("%-30s cannot read it (install opencv-doc)\n", qPrintable(clip.name));
             continue;
         }
-        const std::vector<TrackerFrame> every = play(clip, false), keeping = play(clip, true);
+        const std::vector<TrackerFrame> every = play(clip, true), keeping = play(clip, false);
         const size_t n = std::min(every.size(), keeping.size());
-        int hands = 0, kept = 0, differ = 0, pointers = 0, tips = 0;
+        int hands = 0, referenceHands = 0, kept = 0, differ = 0, pointers = 0, tips = 0;
         double sum = 0, largest = 0, tipSum = 0, tipLargest = 0, wobble = 0;
         int wobbles = 0;
         for (size_t i = 0; i < n; ++i) {
             const TrackerFrame &a = every[i], &b = keeping[i];
             hands += b.points.has_value();
+            referenceHands += a.points.has_value();
             kept += i > 0 && b.points && keeping[i - 1].points && *b.points == *keeping[i - 1].points;
             if (i > 0 && a.points && every[i - 1].points && a.points->size() == 21 && every[i - 1].points->size() == 21) {
                 wobble += distance((*a.points)[8], (*every[i - 1].points)[8]);
@@ -159,8 +192,8 @@ int main(int argc, char **argv)
                     ++pointers;
                 }
         }
-        std::printf("%-30s %6zu %5d %5d %6d %9.4f %9.4f %7.4f %5d %9.4f %9.4f  %s | %s\n", qPrintable(clip.name), n, hands,
-                    kept, differ, tips ? tipSum / tips : 0.0, tipLargest, wobbles ? wobble / wobbles : 0.0, pointers, pointers ? sum / pointers : 0.0,
+        std::printf("%-30s %6zu %5d %5d %5d %6d %9.4f %9.4f %7.4f %5d %9.4f %9.4f  %s | %s\n", qPrintable(clip.name), n,
+                    hands, referenceHands, kept, differ, tips ? tipSum / tips : 0.0, tipLargest, wobbles ? wobble / wobbles : 0.0, pointers, pointers ? sum / pointers : 0.0,
                     largest, qPrintable(eventsOf(every)), qPrintable(eventsOf(keeping)));
     }
     return 0;

@@ -82,8 +82,10 @@ public:
         ++m_framesSincePalm;
         const bool movedNow = std::exchange(m_pictureMoved, false);
         m_movedSincePalm = m_movedSincePalm || movedNow;
+        m_framesSinceHand = candidates.empty() ? std::min(m_framesSinceHand + 1, handLongAgo) : 0;
         if (PalmSchedule::due(candidates.size(), wanted, m_framesSincePalm,
-                              {.movedNow = movedNow, .movedSincePalm = m_movedSincePalm}, m_swipesWatched)) {
+                              {.movedNow = movedNow, .movedSincePalm = m_movedSincePalm},
+                              PalmSchedule::eager(m_swipesWatched, m_framesSinceHand))) {
             m_framesSincePalm = 0;
             m_movedSincePalm = false;
             for (const HandRegion &found : palmRegions(frame)) {
@@ -115,6 +117,7 @@ public:
         m_framesSincePalm = PalmSchedule::afterReset;
         m_pictureMoved = false;
         m_movedSincePalm = false;
+        m_framesSinceHand = handLongAgo;
     }
 
     void pictureMoved() { m_pictureMoved = true; }
@@ -246,6 +249,8 @@ private:
     int m_framesSincePalm = PalmSchedule::afterReset;
     bool m_pictureMoved = false; // for the next frame
     bool m_movedSincePalm = false;
+    static constexpr int handLongAgo = PalmSchedule::framesAHandIsRecent + 1;
+    int m_framesSinceHand = handLongAgo; // capped there: counting on would overflow
     bool m_swipesWatched = true;
     int m_frameWidth = 0;
     int m_frameHeight = 0;

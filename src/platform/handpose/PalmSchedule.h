@@ -8,11 +8,13 @@
 //
 // While none is followed and swipes are watched: on every frame whose picture
 // moved, so that a hand sweeping into view is found the frame it enters (found
-// later, the start of a sweep is lost and only the stroke back is seen). With
-// swipes off only held poses matter, and one found a frame or two late loses
-// nothing, so a moving picture is searched on every `intervalWhileMoving`-th
-// frame: a presenter in view who talks and turns moves the picture on almost
-// every frame without raising a hand.
+// later, the start of a sweep is lost and only the stroke back is seen). So
+// too for a second after a hand was seen, while the presenter is gesturing
+// and a hand the networks lost for a frame should come back at once. Else,
+// with swipes off, only held poses matter, and one found a frame or two late
+// loses nothing, so a moving picture is searched on every
+// `intervalWhileMoving`-th frame: a presenter in view who talks and turns
+// moves the picture on almost every frame without raising a hand.
 //
 // A hand coming in slowly moves the picture too, since the tracker compares
 // with the picture as it last moved; so a still picture is searched again only
@@ -23,6 +25,7 @@
 namespace PalmSchedule {
 
 constexpr int intervalWhileMoving = 3;
+constexpr int framesAHandIsRecent = 30;
 constexpr int intervalWhileSearching = 8;
 constexpr int intervalWhileFollowing = 15;
 
@@ -36,7 +39,15 @@ struct Picture
     bool movedSincePalm = false; // some frame's did since the palm network last ran
 };
 
-constexpr bool due(size_t followed, size_t wanted, int framesSincePalm, Picture picture, bool swipesWatched)
+// Whether a hand must be found on the very frame the picture moves:
+// `framesSinceHand` counts this frame and the ones before it since one was
+// last followed.
+constexpr bool eager(bool swipesWatched, int framesSinceHand)
+{
+    return swipesWatched || framesSinceHand <= framesAHandIsRecent;
+}
+
+constexpr bool due(size_t followed, size_t wanted, int framesSincePalm, Picture picture, bool eager)
 {
     if (followed >= wanted)
         return false;
@@ -44,7 +55,7 @@ constexpr bool due(size_t followed, size_t wanted, int framesSincePalm, Picture 
         return framesSincePalm >= intervalWhileFollowing;
     if (framesSincePalm >= intervalWhileSearching)
         return true;
-    if (swipesWatched)
+    if (eager)
         return picture.movedNow;
     return picture.movedSincePalm && framesSincePalm >= intervalWhileMoving;
 }

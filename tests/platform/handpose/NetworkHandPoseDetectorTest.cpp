@@ -240,10 +240,11 @@ TEST(NetworkHandPoseDetector, aHandComingIntoViewIsFoundAtOnceWhenThePictureMove
     }
 }
 
-// With swipes off a moving picture is searched only every few frames, and a
-// hand that comes into view while it moves, at any point of that rhythm, is
-// found within that many frames; the picture having moved on a frame in
-// between is enough.
+// With swipes off and no hand seen lately, a moving picture is searched only
+// every few frames, and a hand that comes into view while it moves, at any
+// point of that rhythm, is found within that many frames; the picture having
+// moved on a frame in between is enough. A hand lost for a frame is looked
+// for again on the next frame that moves.
 TEST(NetworkHandPoseDetector, withSwipesOffAHandIsFoundWithinAFewFramesOfAMovingPicture)
 {
     const cv::Mat hand = picture("handSrc.jpg");
@@ -266,6 +267,11 @@ TEST(NetworkHandPoseDetector, withSwipesOffAHandIsFoundWithinAFewFramesOfAMoving
             }
             EXPECT_LE(frames, PalmSchedule::intervalWhileMoving)
                 << "after " << emptyFrames << " empty frames" << (movingWithTheHand ? ", moving" : ", then still");
+
+            detector().pictureMoved();
+            ASSERT_TRUE(detector().detect(viewOf(empty), 2).empty()) << "the hand is gone";
+            detector().pictureMoved();
+            EXPECT_FALSE(detector().detect(viewOf(hand), 2).empty()) << "and back the next frame";
         }
     }
     detector().setSwipesWatched(true);

@@ -99,17 +99,17 @@ TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
         size_t followed, wanted;
         int framesSincePalm;
         Moved moved;
-        bool swipes;
+        bool eager;
         bool due;
     };
     const Case cases[] = {
         // Nothing followed, a still picture: every eighth frame, and at once after a reset.
         {0, 1, 1, still, true, false}, {0, 2, 7, still, true, false}, {0, 1, 8, still, true, true},
         {0, 2, 9, still, false, true}, {0, 1, PalmSchedule::afterReset, still, false, true},
-        // Swipes watched and the picture moved: at once, whenever the last look was; a move
-        // on an earlier frame was looked at then.
+        // Eager (swipes watched, or a hand seen lately) and the picture moved: at once,
+        // whenever the last look was; a move on an earlier frame was looked at then.
         {0, 1, 1, movedNow, true, true}, {0, 2, 3, movedNow, true, true}, {0, 1, 2, movedEarlier, true, false},
-        // Swipes off and the picture moved: every third frame, also when it moved only on
+        // Not eager and the picture moved: every third frame, also when it moved only on
         // a frame in between.
         {0, 1, 1, movedNow, false, false}, {0, 1, 2, movedNow, false, false}, {0, 1, 3, movedNow, false, true},
         {0, 1, 3, movedEarlier, false, true}, {0, 1, 5, still, false, false},
@@ -123,10 +123,16 @@ TEST(PalmSchedule, thePalmNetworkRunsOnlyWhileHandsAreMissingAndThenSparingly)
     };
     for (const Case &c : cases) {
         const PalmSchedule::Picture picture{.movedNow = c.moved == movedNow, .movedSincePalm = c.moved != still};
-        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm, picture, c.swipes), c.due)
+        EXPECT_EQ(PalmSchedule::due(c.followed, c.wanted, c.framesSincePalm, picture, c.eager), c.due)
             << c.followed << " of " << c.wanted << " after " << c.framesSincePalm << ", moved " << int(c.moved)
-            << (c.swipes ? ", swipes" : "");
+            << (c.eager ? ", eager" : "");
     }
+
+    // Eager while swipes are watched, and for a second (30 frames) after a hand was followed.
+    EXPECT_TRUE(PalmSchedule::eager(true, 1000));
+    EXPECT_TRUE(PalmSchedule::eager(false, 1));
+    EXPECT_TRUE(PalmSchedule::eager(false, PalmSchedule::framesAHandIsRecent));
+    EXPECT_FALSE(PalmSchedule::eager(false, PalmSchedule::framesAHandIsRecent + 1));
 }
 
 } // namespace
