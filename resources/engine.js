@@ -840,42 +840,107 @@ var KorvaniHost = (function () {
 
   // ------------------------------------------------------------ pictograms
 
-  // A hand drawn upright in its own units (y down), as the presenter sees
-  // their right hand in a mirror: the wrist at the bottom, the index on the
-  // left next to the thumb. Fingers (index, middle, ring, little) are "up"
-  // with a lean in degrees, or folded, which shows as a knuckle.
+  // A hand drawn upright in its own units (y down) as an outline, as the
+  // presenter sees their right hand in a mirror: the wrist at the bottom, the
+  // index on the left next to the thumb. A raised finger is a long rounded
+  // outline, leaning by its angle in degrees; a folded one shows only its
+  // knuckle over the palm's top edge, with the curled fingers' fold below it,
+  // so a fist reads closed. Lit dots sit where the gesture is read: the tips
+  // of raised fingers, or the knuckles of a fist.
   var GLYPH_HAND = {
-    wrist: [{ x: -7, y: 0 }, { x: 7, y: 0 }],
-    knuckles: [{ x: -8, y: -17 }, { x: -2.7, y: -18.5 }, { x: 2.7, y: -18 }, { x: 8, y: -16 }],
-    lengths: [15, 17, 16, 12.5],
-    thumbBase: { x: -7.5, y: -6 },
-    thumbOut: { x: -15, y: -14 },
-    thumbIn: { x: 0.5, y: -11 }
+    palmTop: -16,
+    wristY: 0,
+    fingerLeft: [-11, -5.5, 0, 5.5],
+    fingerWidth: 5.5,
+    lengths: [16, 18, 16.5, 13],
+    foldY: -10.5,
+    thumbBase: { x: -11, y: -8 },
+    thumbWidth: 5.6,
+    thumbLength: 13,
+    thumbLean: -50
   };
 
-  // fingers: a lean in degrees for each raised finger, null for a folded one;
-  // hot: which dots carry the gesture ("tips" of raised fingers, "knuckles"
-  // of folded ones, or none); turn: "right" or "left" turns the hand to point
-  // that way.
+  // Points of a half circle of radius r around c, from angle a0 to a1 (degrees,
+  // 0 pointing right, y down), in n steps.
+  function arc(c, r, a0, a1, n) {
+    var pts = [];
+    for (var i = 0; i <= n; i++) {
+      var a = (a0 + (a1 - a0) * i / n) * Math.PI / 180;
+      pts.push({ x: c.x + Math.cos(a) * r, y: c.y + Math.sin(a) * r });
+    }
+    return pts;
+  }
+
+  // A finger's outline standing on `base` (the middle of its root), `width`
+  // wide and `length` long, turned by `lean` degrees (positive: to the right).
+  // Returns the outline from its left root round the tip to its right root,
+  // and the middle of the rounded tip.
+  function fingerOutline(base, width, length, lean) {
+    var r = width / 2;
+    var a = lean * Math.PI / 180;
+    var turn = function (p) {
+      return { x: base.x + p.x * Math.cos(a) - p.y * Math.sin(a), y: base.y + p.x * Math.sin(a) + p.y * Math.cos(a) };
+    };
+    var pts = [{ x: -r, y: 0 }].concat(arc({ x: 0, y: -length + r }, r, 180, 360, 6), [{ x: r, y: 0 }]);
+    return { outline: pts.map(turn), tip: turn({ x: 0, y: -length + r }) };
+  }
+
+  // fingers: a lean for each raised finger (index, middle, ring, little), null
+  // for a folded one; thumbOut: the thumb stands out to the side, else it lies
+  // folded across the palm; hot: which dots carry the gesture ("tips" of
+  // raised fingers, "knuckles" of folded ones, or none); turn: "right" or
+  // "left" turns the hand to point that way.
   function glyphPose(fingers, thumbOut, hot, turn) {
     var h = GLYPH_HAND;
-    var k = h.knuckles;
-    var w = h.wrist;
-    var segs = [[w[0], w[1]], [w[0], k[0]], [w[1], k[3]], [k[0], k[1]], [k[1], k[2]], [k[2], k[3]]];
+    var segs = [];
     var dots = [];
+    function path(pts) {
+      for (var i = 1; i < pts.length; i++) segs.push([pts[i - 1], pts[i]]);
+    }
+    var r = h.fingerWidth / 2;
+
+    // The top edge, finger by finger: a raised finger's outline or a knuckle.
+    var top = [];
     fingers.forEach(function (lean, f) {
+      var base = { x: h.fingerLeft[f] + r, y: h.palmTop };
       if (lean === null) {
-        dots.push({ p: k[f], r: "knuckle", hot: hot === "knuckles" });
+        top = top.concat(arc(base, r, 180, 360, 4));
         return;
       }
-      var a = lean * Math.PI / 180;
-      var tip = { x: k[f].x + Math.sin(a) * h.lengths[f], y: k[f].y - Math.cos(a) * h.lengths[f] };
-      segs.push([k[f], tip]);
-      dots.push({ p: tip, r: "tip", hot: hot === "tips" });
+      var finger = fingerOutline(base, h.fingerWidth, h.lengths[f], lean);
+      top = top.concat(finger.outline);
+      if (hot === "tips") dots.push({ p: finger.tip, r: "tip", hot: true });
     });
-    var thumbTip = thumbOut ? h.thumbOut : h.thumbIn;
-    segs.push([w[0], h.thumbBase], [h.thumbBase, thumbTip]);
-    dots.push({ p: thumbTip, r: thumbOut ? "tip" : "joint", hot: false });
+    path(top);
+
+    // The curled fingers' fold: a line under the folded ones, parted between
+    // neighbours, with the fist's knuckles lit on it.
+    var folded = [];
+    fingers.forEach(function (lean, f) { if (lean === null) folded.push(f); });
+    folded.forEach(function (f, i) {
+      var x0 = h.fingerLeft[f];
+      var x1 = x0 + h.fingerWidth;
+      segs.push([{ x: x0, y: h.foldY }, { x: x1, y: h.foldY }]);
+      if (i > 0 && folded[i - 1] === f - 1) segs.push([{ x: x0, y: h.palmTop }, { x: x0, y: h.foldY }]);
+      if (hot === "knuckles") dots.push({ p: { x: x0 + r, y: (h.palmTop + h.foldY) / 2 }, r: "knuckle", hot: true });
+    });
+
+    // The palm's sides, narrowing to an open wrist, with the thumb on the left.
+    var left = h.fingerLeft[0];
+    var right = h.fingerLeft[3] + h.fingerWidth;
+    path([{ x: right, y: h.palmTop }, { x: right, y: h.palmTop + 9 }, { x: right - 1.5, y: h.palmTop + 13.5 },
+      { x: right - 3, y: h.wristY }]);
+    if (thumbOut) {
+      var thumb = fingerOutline(h.thumbBase, h.thumbWidth, h.thumbLength, h.thumbLean);
+      path([{ x: left + 3, y: h.wristY }, { x: left + 1, y: h.palmTop + 12.5 }]
+        .concat(thumb.outline.slice().reverse(), [{ x: left, y: h.palmTop }]));
+    } else {
+      path([{ x: left + 3, y: h.wristY }, { x: left + 1.5, y: h.palmTop + 13.5 }, { x: left, y: h.palmTop + 9 },
+        { x: left, y: h.palmTop }]);
+      // Folded across the front of the curled fingers.
+      path([{ x: left, y: h.foldY + 1.5 }, { x: -3, y: h.foldY - 0.5 }, { x: 2.5, y: h.foldY }, { x: 3.5, y: h.foldY + 2 },
+        { x: 1.5, y: h.foldY + 3.5 }, { x: -5, y: h.foldY + 4.5 }, { x: left + 0.5, y: h.foldY + 5 }]);
+    }
 
     // Pointing right: a quarter turn, the index on top; left: its mirror image.
     function place(p) {
@@ -899,10 +964,10 @@ var KorvaniHost = (function () {
       "point-right": glyphPose(point, false, "tips", "right"),
       "point-left": glyphPose(point, false, "tips", "left"),
       "point-up": glyphPose(point, false, "tips", null),
-      "peace": glyphPose([-12, 10, null, null], false, "tips", null),
+      "peace": glyphPose([-15, 12, null, null], false, "tips", null),
       "fist": glyphPose([null, null, null, null], false, "knuckles", null),
-      "three": glyphPose([-8, 0, 8, null], false, "tips", null),
-      "open": glyphPose([-10, -2, 6, 16], true, "", null)
+      "three": glyphPose([-14, 0, 14, null], false, "tips", null),
+      "open": glyphPose([-14, -4, 6, 17], true, "", null)
     };
   }
 

@@ -5,12 +5,46 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace StatusIcon {
 
 QString accessibilityDescription()
 {
     return QStringLiteral("Korvani");
 }
+
+namespace {
+
+// In a tray the dot is two or three pixels across, too small for its ring and
+// disc to tell the states apart. So at such sizes presenting and paused also
+// show a badge of their own in the free corner right of the raised finger,
+// never smaller than a few pixels: a disc (lit while presenting) and a pause
+// sign. Off has none.
+constexpr double dotReadsFrom = 48; // pixels of height
+
+void drawBadge(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink, const QColor &lit, double s,
+               const QPointF &origin)
+{
+    if (state == RunState::off || rect.height() >= dotReadsFrom)
+        return;
+    const QPointF centre = QPointF(850, 190) * s + origin;
+    const double radius = std::max(130 * s, 3.2);
+    painter.setPen(Qt::NoPen);
+    if (state == RunState::on) {
+        painter.setBrush(lit.isValid() ? lit : ink);
+        painter.drawEllipse(centre, radius, radius);
+        return;
+    }
+    const double bar = std::max(45 * s, 1.7);
+    const double gap = std::max(50 * s, 1.4);
+    const double height = 2 * radius;
+    painter.setBrush(ink);
+    for (const double left : {centre.x() - gap / 2 - bar, centre.x() + gap / 2})
+        painter.drawRect(QRectF(left, centre.y() - height / 2, bar, height));
+}
+
+} // namespace
 
 void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink, const QColor &lit)
 {
@@ -48,6 +82,7 @@ void draw(QPainter &painter, const QRectF &rect, RunState state, const QColor &i
             painter.drawEllipse(dot, 25 * s, 25 * s);
         }
     }
+    drawBadge(painter, rect, state, ink, lit, s, origin);
     painter.restore();
 }
 

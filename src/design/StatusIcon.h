@@ -11,7 +11,9 @@
 class QPainter;
 
 // The tray icon: the logo's hand in one colour, its dot showing the run state
-// (on: a filled dot; paused: a ring; off: a ring with a small centre disc).
+// (on: a filled dot; paused: a ring; off: a ring with a small centre disc),
+// and at tray sizes beside the finger a badge that still reads there (on: a
+// disc; paused: a pause sign; off: none).
 namespace StatusIcon {
 
 constexpr int side = 18;

@@ -108,25 +108,56 @@ test('the glyph table has every pictogram the gesture list draws, as proper pose
   const table = JSON.parse(text);
   for (const name of ['point-right', 'point-left', 'point-up', 'peace', 'fist', 'three', 'open']) {
     assert.ok(table[name], name);
+    assert.ok(table[name].segs.length > 0, name);
     assert.ok(table[name].segs.every((s) => s.length === 2), `${name}: every segment is a pair`);
-    assert.ok(table[name].dots.length > 0, name);
   }
-  // The hot dots mark what the gesture is about.
-  const hot = (name) => table[name].dots.filter((d) => d.hot).length;
-  assert.deepEqual(['point-right', 'point-up', 'peace', 'three', 'fist'].map(hot), [1, 1, 2, 3, 4]);
+  // The lit dots mark what the gesture is about: raised fingertips, or a fist's knuckles.
+  const hot = (name) => table[name].dots.filter((d) => d.hot);
+  assert.deepEqual(['point-right', 'point-left', 'point-up', 'peace', 'three', 'fist', 'open'].map((n) => hot(n).length),
+    [1, 1, 1, 2, 3, 4, 0]);
+  assert.ok(['point-right', 'point-left', 'point-up', 'peace', 'three'].every((n) => hot(n).every((d) => d.r === 'tip')));
+  assert.ok(hot('fist').every((d) => d.r === 'knuckle'));
 });
 
-test('the point glyphs point the way they are named', () => {
+test('each pictogram reads as its pose', () => {
   const table = JSON.parse(loadHost().glyphs());
-  const hotTip = (name) => table[name].dots.find((d) => d.hot).p;
-  const centre = (name) => {
-    const xs = table[name].dots.map((d) => d.p.x);
-    const ys = table[name].dots.map((d) => d.p.y);
-    return { x: (Math.min(...xs) + Math.max(...xs)) / 2, y: (Math.min(...ys) + Math.max(...ys)) / 2 };
+  const points = (name) => [...table[name].segs.flat(), ...table[name].dots.map((d) => d.p)];
+  const extent = (name) => {
+    const xs = points(name).map((p) => p.x);
+    const ys = points(name).map((p) => p.y);
+    return { minX: Math.min(...xs), maxX: Math.max(...xs), minY: Math.min(...ys), maxY: Math.max(...ys) };
   };
-  assert.ok(hotTip('point-right').x > centre('point-right').x);
-  assert.ok(hotTip('point-left').x < centre('point-left').x);
-  assert.ok(hotTip('point-up').y < centre('point-up').y);
+  const size = (name) => {
+    const e = extent(name);
+    return { w: e.maxX - e.minX, h: e.maxY - e.minY };
+  };
+  const hotTips = (name) => table[name].dots.filter((d) => d.hot).map((d) => d.p);
+
+  // A fist is closed: nothing stands out of it, and no fingertip is drawn at all.
+  assert.ok(size('fist').h < 1.3 * size('fist').w, 'the fist is about as tall as wide');
+  assert.ok(table.fist.dots.every((d) => d.r !== 'tip'), 'the fist has no fingertip');
+  assert.ok(hotTips('fist').every((p) => p.y > extent('fist').minY + 4), 'lit knuckles sit inside the fist, not atop it');
+  // Raised fingers stand well above the fist's top, each lit at its end.
+  const fistTop = extent('fist').minY;
+  const fingerLength = 10;
+  for (const name of ['point-up', 'peace', 'three']) {
+    assert.ok(hotTips(name).every((p) => p.y < fistTop - fingerLength), name);
+    assert.ok(Math.abs(extent(name).minY - Math.min(...hotTips(name).map((p) => p.y))) < 4, `${name}: lit at the top`);
+  }
+  // A raised finger has two sides, not a stick's one line.
+  const fingerSpread = (name) => {
+    const xs = table[name].segs.flat().filter((p) => p.y < fistTop - 5).map((p) => p.x);
+    return Math.max(...xs) - Math.min(...xs);
+  };
+  assert.ok(fingerSpread('point-up') >= 3, 'the index finger has a width');
+  // The open hand: fingers up, nothing lit, and the thumb out.
+  assert.ok(extent('open').minY < fistTop - fingerLength);
+  assert.ok(extent('open').minX < extent('point-up').minX - 3, 'the thumb stands out');
+  // Pointing: the lit tip is the farthest point the way the hand points, the finger longer than the fist.
+  assert.ok(extent('point-right').maxX - hotTips('point-right')[0].x < 4);
+  assert.ok(hotTips('point-left')[0].x - extent('point-left').minX < 4);
+  assert.ok(size('point-right').w > 1.4 * size('point-right').h);
+  assert.ok(size('point-left').w > 1.4 * size('point-left').h);
 });
 
 test('bones are the 21 pairs of the hand skeleton', () => {

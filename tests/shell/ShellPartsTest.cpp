@@ -19,6 +19,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -457,7 +459,8 @@ TEST(StatusIconEngine, DrawsAtTheSizeAskedInAnInkForThePanel)
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c.alpha() > 200)
+                // The lit badge is neither ink nor halo.
+                if (c.alpha() > 200 && c.hsvSaturation() < 100)
                     (c.lightness() > 128 ? light : dark) += 1;
             }
         }
@@ -489,6 +492,41 @@ TEST(StatusIconEngine, OnlyPresentingLightsTheDotInTheSignalColour)
         EXPECT_GE(signalPixels(RunState::on, panel), 4);
         EXPECT_EQ(signalPixels(RunState::off, panel), 0);
         EXPECT_EQ(signalPixels(RunState::paused, panel), 0);
+    }
+}
+
+// Off, paused and presenting look different at every tray size, on a light
+// panel and a dark one: enough pixels change clearly from one to the other
+// for a person to see it at a glance.
+TEST(StatusIconEngine, EveryRunStateLooksDifferentAtTraySizes)
+{
+    const auto shot = [](int side, const QColor &panel, RunState state) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(panel);
+        QPainter painter(&image);
+        StatusIconEngine::draw(painter, image.rect(), state, panel);
+        return image;
+    };
+    const auto clearlyChanged = [](const QImage &a, const QImage &b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                count += std::max({qAbs(p.red() - q.red()), qAbs(p.green() - q.green()), qAbs(p.blue() - q.blue())}) > 100;
+            }
+        }
+        return count;
+    };
+    const std::pair<RunState, RunState> pairs[] = {
+        {RunState::off, RunState::paused}, {RunState::off, RunState::on}, {RunState::paused, RunState::on}};
+    for (const int side : {16, 22, 24}) {
+        for (const QColor &panel : {QColor(0x20, 0x20, 0x20), QColor(0xEE, 0xEE, 0xEE)}) {
+            for (const auto &[a, b] : pairs) {
+                // About a fifth of the mark's own height squared: a blob, not a speck.
+                EXPECT_GE(clearlyChanged(shot(side, panel, a), shot(side, panel, b)), side * side / 25)
+                    << side << " px on " << panel.name().toStdString() << ": " << int(a) << " vs " << int(b);
+            }
+        }
     }
 }
 

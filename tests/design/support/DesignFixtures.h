@@ -6,12 +6,9 @@
 
 #include <vector>
 
-// Small stand-ins for the engine's tables and the tracker's points, so the
-// views can be drawn without the engine script.
+// Small stand-ins for the tracker's points and the desktop's appearance, so
+// the views can be drawn in tests.
 namespace DesignFixtures {
-
-// Pictograms for the six gestures and "open", in a 100-unit box, y down.
-GlyphTable glyphs();
 
 // A right hand, fingers spread, in the tracker's convention (fractions of the
 // 4:3 window, not mirrored).

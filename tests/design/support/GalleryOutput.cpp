@@ -68,9 +68,12 @@ Gallery::Gallery(int argc, char **argv)
     m_out = QDir(QString::fromLocal8Bit(argv[1]));
     m_started = true;
     countProblems();
-    m_glyphs = DesignFixtures::glyphs();
-    m_bones = EngineData::builtInBones();
-    HandTables::useForTesting(&m_glyphs, &m_bones);
+    // Pictograms and bones come from engine.js, as in the program: the
+    // pictures show what a person sees.
+    if (EngineData::glyphs().empty()) {
+        std::fprintf(stderr, "%s: engine.js gives no pictograms\n", qPrintable(m_program));
+        ++m_seen;
+    }
 }
 
 QString Gallery::appearance(bool dark)

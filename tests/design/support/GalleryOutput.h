@@ -57,8 +57,6 @@ private:
     bool m_started = false;
     bool m_dark = false;
     int m_seen = 0;
-    GlyphTable m_glyphs;
-    HandTables::Bones m_bones;
 };
 
 } // namespace GalleryOutput
