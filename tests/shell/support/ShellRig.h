@@ -80,9 +80,11 @@ public:
             model().togglePause();
         settle();
     }
-    // Presenting, the tracker reports `count` gestures.
+    // Presenting, with a slideshow in front, the tracker reports `count`
+    // swipes.
     void gestures(int count)
     {
+        m_rig->present(otherApp(QStringLiteral("libreoffice-impress"), QStringLiteral("LibreOffice Impress")));
         for (int i = 0; i < count; ++i) {
             EngineOutput out;
             out.status = QStringLiteral("point");
