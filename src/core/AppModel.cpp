@@ -566,7 +566,7 @@ void AppModel::slideDone(NavCommand command, const NavResult &result)
 {
     if (result.noTarget) {
         // Nothing moved: no slide change to count or show, and the presenter
-        // hears why on the overlay, in the window and in the tray panel.
+        // reads why on the overlay, in the window and in the tray panel.
         m_noTargetWarning = result.problem;
         setWarning(result.problem);
         m_overlay->label(noTargetLabel, 2400);
