@@ -57,6 +57,14 @@ bool carriesEvents(const TrackerFrame &frame)
     return (frame.present && !frame.present->events.empty()) || (frame.practice && !frame.practice->events.empty());
 }
 
+void countGesture(LiveStatus &live)
+{
+    if (live.events < std::numeric_limits<int>::max())
+        ++live.events;
+}
+
+const QString noTargetLabel = QStringLiteral("No slideshow to move \u00B7 click into your presentation");
+
 int milliseconds(double seconds)
 {
     return int(std::lround(seconds * 1000));
@@ -92,7 +100,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
       m_recentList(RecentSession::staticMetaObject),
       m_cameraList(CameraInfo::staticMetaObject)
 {
-    // 1, 2: the owned objects, and the permissions as the system has them.
+    // The owned objects, and the permissions as the system has them.
     m_tracker = std::move(parts.tracker);
     m_slides = std::move(parts.slides);
     m_overlay = std::move(parts.overlay);
@@ -108,7 +116,8 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_cameraAuth = authOf(m_camera->access());
     m_launchAtLogin = m_loginItem->enabled();
 
-    // 3 to 8: the stored records, consent, start page and cameras.
+    // The stored records, consent (or the demo's unsaved one), the start page
+    // and the cameras.
     m_settings = Store::settings();
     m_consent = Store::consent();
     if (!m_consent && parts.demoConsent)
@@ -124,7 +133,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_cameras = Tracker::camerasOf(*m_camera);
     m_cameraList.setRecords(camerasQml());
 
-    // 9: the presenting loop's callbacks. Each report becomes one unit of work
+    // The presenting loop's callbacks. Each report becomes one unit of work
     // on the main thread; the tracker dies before this object, so none is
     // posted to a dead one.
     const auto toMain = [this](std::function<void()> work) {
@@ -147,7 +156,8 @@ AppModel::AppModel(Parts parts, QObject *parent)
             guard->handleTargetChange(app);
     };
 
-    // 10, 11.
+    // The stored settings take effect, and the start/stop and pause hot keys
+    // are registered.
     applySettings();
     m_hotKeys->registerDefaultKeys(
             [guard = QPointer(this)] {
@@ -159,13 +169,13 @@ AppModel::AppModel(Parts parts, QObject *parent)
                     guard->chordPressed(Chord::pause, ChordSource::hotKey);
             });
 
-    // 12: observers, never removed.
+    // Camera and screen changes are watched for the life of the model.
     if (parts.watchCameras)
         parts.watchCameras(this, [this] { setCameras(Tracker::camerasOf(*m_camera)); });
     if (parts.watchScreens)
         parts.watchScreens(this, [this] { placeOverlay(); });
 
-    // 13: the permission poll, for the life of the model.
+    // The permission poll, for the life of the model.
     if (m_timers) {
         m_permTimer = m_timers->repeating([this] { refreshPermissions(); });
         m_permTimer->start(permissionIntervalMs);
@@ -271,8 +281,17 @@ void AppModel::setRecents(std::vector<RecentSession> recents)
 
 void AppModel::setLive(const LiveStatus &live)
 {
+    if (live == m_live)
+        return;
     m_live = live;
     emit liveChanged();
+}
+
+void AppModel::changeLive(const std::function<void(LiveStatus &)> &change)
+{
+    LiveStatus live = m_live;
+    change(live);
+    setLive(live);
 }
 
 void AppModel::setMessage(std::optional<QString> message, const QString &control, const QString &record)
@@ -471,25 +490,17 @@ void AppModel::runStep(const PresentingStep &step, const TrackerFrame &frame)
     case Kind::status:
         overlay.setStatus(step.text);
         break;
-    case Kind::countGesture: {
-        LiveStatus live = m_live;
-        if (live.events < std::numeric_limits<int>::max())
-            ++live.events;
-        setLive(live);
+    case Kind::countGesture:
+        changeLive(countGesture);
         break;
-    }
-    case Kind::lastEvent: {
-        LiveStatus live = m_live;
-        live.lastEvent = step.text;
-        setLive(live);
+    case Kind::lastEvent:
+        changeLive([&](LiveStatus &live) { live.lastEvent = step.text; });
         break;
-    }
     case Kind::slideMove:
-        m_slides->perform(step.command, m_settings, [guard = QPointer(this)](NavResult result) {
+        m_slides->perform(step.command, m_settings, [guard = QPointer(this), command = step.command](NavResult result) {
             if (guard)
-                guard->slideDone(result);
+                guard->slideDone(command, result);
         });
-        m_overlay->flashNav(step.command);
         break;
     case Kind::setBlank:
         overlay.setBlank(step.flag);
@@ -511,37 +522,21 @@ void AppModel::runStep(const PresentingStep &step, const TrackerFrame &frame)
         break;
     case Kind::refreshLive:
         m_lastLiveAt = step.time;
-        if (m_live.shape != step.text) {
-            LiveStatus live = m_live;
+        changeLive([&](LiveStatus &live) {
             live.shape = step.text;
-            setLive(live);
-        }
-        if (m_live.enabled != step.flag) {
-            LiveStatus live = m_live;
             live.enabled = step.flag;
-            setLive(live);
-        }
+        });
         break;
     }
 }
 
 void AppModel::handleStatus(const TrackerStatus &status)
 {
-    if (m_live.fps != status.fps) {
-        LiveStatus live = m_live;
+    changeLive([&](LiveStatus &live) {
         live.fps = status.fps;
-        setLive(live);
-    }
-    if (m_live.detectMs != status.detectMs) {
-        LiveStatus live = m_live;
         live.detectMs = status.detectMs;
-        setLive(live);
-    }
-    if (m_live.light != status.light) {
-        LiveStatus live = m_live;
         live.light = status.light;
-        setLive(live);
-    }
+    });
 }
 
 void AppModel::handleError(const TrackerError &error)
@@ -563,23 +558,41 @@ void AppModel::handleTargetChange(const std::optional<RunningApp> &app)
 {
     if (!m_running)
         return;
-    LiveStatus live = m_live;
-    live.targetApp = nameOf(app);
-    setLive(live);
+    changeLive([&](LiveStatus &live) { live.targetApp = nameOf(app); });
     placeOverlay();
 }
 
-void AppModel::slideDone(const NavResult &result)
+void AppModel::slideDone(NavCommand command, const NavResult &result)
 {
-    LiveStatus live = m_live;
-    live.targetApp = result.app;
-    live.via = result.via;
-    setLive(live);
+    if (result.noTarget) {
+        // Nothing moved: no slide change to count or show, and the presenter
+        // reads why on the overlay, in the window and in the tray panel.
+        m_noTargetWarning = result.problem;
+        setWarning(result.problem);
+        m_overlay->label(noTargetLabel, 2400);
+        return;
+    }
+    changeLive([&](LiveStatus &live) {
+        live.targetApp = result.app;
+        live.via = result.via;
+        if (m_running)
+            countGesture(live);
+    });
+    if (m_running)
+        m_overlay->flashNav(command);
     if (result.problem) {
         setWarning(result.problem);
         m_overlay->label(result.ok ? QStringLiteral("Slide changed") : QStringLiteral("Allow key presses in Settings"),
                          2400);
+    } else {
+        dropNoTargetWarning();
     }
+}
+
+void AppModel::dropNoTargetWarning()
+{
+    if (m_warning && m_warning == m_noTargetWarning)
+        setWarning(std::nullopt);
 }
 
 // ---- sessions ----
@@ -653,6 +666,7 @@ void AppModel::stop()
         setRecents(std::move(recents));
     }
     setRunning(false, false);
+    dropNoTargetWarning();
     m_tracker->setConsumers(false, std::nullopt, std::nullopt, m_settings.cameraID);
     m_tracker->setPaused(false);
     m_overlay->hide();

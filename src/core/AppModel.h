@@ -20,6 +20,7 @@
 
 #include "core/LiveStatus.h"
 #include "core/Page.h"
+#include "core/slides/NavCommand.h"
 #include "core/PracticeTab.h"
 #include "core/RecordListModel.h"
 #include "core/store/Consent.h"
@@ -306,7 +307,10 @@ private:
     void placeOverlay();
 
     void handleTargetChange(const std::optional<RunningApp> &app);
-    void slideDone(const NavResult &result);
+    void slideDone(NavCommand command, const NavResult &result);
+    // Takes back the warning that no slideshow could be moved, if it is the
+    // one shown.
+    void dropNoTargetWarning();
     void runStep(const PresentingStep &step, const TrackerFrame &frame);
 
     // One action of a chord that has both a global hot key and a menu
@@ -317,7 +321,9 @@ private:
 
     void setStats(const Stats &stats);
     void setRecents(std::vector<RecentSession> recents);
+    // Publishes the readout when it changed; `change` edits a copy of it.
     void setLive(const LiveStatus &live);
+    void changeLive(const std::function<void(LiveStatus &)> &change);
     // `control` and `record`: what the message answers (see messageFor) and
     // which stored record failed, if any.
     void setMessage(std::optional<QString> message, const QString &control = {}, const QString &record = {});
@@ -355,6 +361,7 @@ private:
     QString m_messageFor;
     QString m_messageRecord;
     std::optional<QString> m_warning;
+    std::optional<QString> m_noTargetWarning; // the last one shown
     std::vector<CameraInfo> m_cameras;
     bool m_canPressKeys = false;
     CameraAuth m_cameraAuth = CameraAuth::notDetermined;

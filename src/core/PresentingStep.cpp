@@ -41,13 +41,15 @@ QString pointText(const std::optional<Pt> &p)
 void eventSteps(const EngineEvent &event, bool &blank, std::optional<Pt> &frozen, std::vector<PresentingStep> &steps)
 {
     const QString &type = event.type;
-    if (!type.startsWith(QStringLiteral("GESTURES_")))
+    const bool swipe = type == QStringLiteral("SWIPE_RIGHT") || type == QStringLiteral("SWIPE_LEFT");
+    // A swipe that could move no slide is no gesture of the presentation.
+    if (!swipe && !type.startsWith(QStringLiteral("GESTURES_")))
         steps.push_back(step(Kind::countGesture));
     PresentingStep last = step(Kind::lastEvent);
     last.text = type;
     steps.push_back(last);
 
-    if (type == QStringLiteral("SWIPE_RIGHT") || type == QStringLiteral("SWIPE_LEFT")) {
+    if (swipe) {
         if (blank) {
             blank = false;
             steps.push_back(blankStep(false));

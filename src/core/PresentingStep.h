@@ -18,9 +18,10 @@ struct PresentingStep
         feedPractice, // hand the frame to the practice sink
         pointer,      // overlay pointer targets: laser, spot
         status,       // overlay status: text
-        countGesture, // live.events + 1
+        countGesture, // live.events + 1 (a swipe counts with its slide move)
         lastEvent,    // live.lastEvent: text
-        slideMove,    // slide command: command (then the navigation chip)
+        slideMove,    // slide command: command; once it went out, counted as a
+                      // gesture and shown by the navigation chip
         setBlank,     // overlay blank: flag
         freeze,       // frozen spotlight: point (absent clears it)
         clearSpot,    // moving spotlight cleared

@@ -18,10 +18,12 @@ PracticePage {
     }
 
     // Practising, and with it the camera, runs only while the page is on
-    // screen: a page that is made but hidden stays detached.
+    // screen: a page that is made but hidden stays detached, and so does one
+    // whose window is minimised or hidden to the tray.
     property bool made: false
     property bool attached: false
-    readonly property bool onScreen: made && visible
+    readonly property bool onScreen: made && visible && Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
     onOnScreenChanged: {
         if (onScreen === attached)
             return

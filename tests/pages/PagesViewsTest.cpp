@@ -89,6 +89,27 @@ Item {
     EXPECT_TRUE(rig.model().practicing());
     EXPECT_TRUE(bool(rig.model().practiceSink));
 
+    // A window minimised or hidden to the tray shows nothing: the camera
+    // stops, and starts again when the page is seen again.
+    const std::pair<const char *, std::function<void(QWindow &)>> aways[] = {
+        {"minimised", [](QWindow &window) { window.showMinimized(); }},
+        {"hidden", [](QWindow &window) { window.hide(); }},
+    };
+    for (const auto &[how, away] : aways) {
+        rig.settle();
+        ASSERT_TRUE(rig.model().cameraOn()) << how;
+        away(*scene->window());
+        rig.settle();
+        rig.settle();
+        EXPECT_FALSE(rig.model().practicing()) << how;
+        EXPECT_FALSE(rig.model().cameraOn()) << how;
+        scene->window()->showNormal();
+        rig.settle();
+        rig.settle();
+        EXPECT_TRUE(rig.model().practicing()) << how;
+        EXPECT_TRUE(rig.model().cameraOn()) << how;
+    }
+
     scene->root()->setVisible(false);
     rig.settle();
     EXPECT_FALSE(rig.model().practicing());

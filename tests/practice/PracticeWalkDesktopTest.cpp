@@ -153,4 +153,30 @@ TEST_F(PracticeWalk, theCourseIsWalkedToTheFinishAndLeftThroughThePagesControls)
         << "presenting started, or start() said why not";
 }
 
+// Minimised by the window manager, as its button does it, the page is not
+// seen: the camera stops, and starts again when the window is restored.
+TEST_F(PracticeWalk, theCameraRunsOnlyWhileTheWindowIsNotMinimised)
+{
+    if (const std::optional<std::string> missing = DesktopSupport::desktopMissing())
+        GTEST_SKIP() << *missing;
+    const QString id = QString::number(window.winId());
+    const auto cameraOn = [this](bool on) {
+        return DesktopSupport::waitUntil(
+            [&] {
+                rig.pump();
+                return rig.model->cameraOn() == on;
+            },
+            std::chrono::seconds(10));
+    };
+    ASSERT_TRUE(cameraOn(true));
+
+    DesktopSupport::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), id});
+    EXPECT_TRUE(cameraOn(false)) << "the window is " << int(window.visibility());
+    EXPECT_FALSE(rig.model->practicing());
+
+    DesktopSupport::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    EXPECT_TRUE(cameraOn(true)) << "the window is " << int(window.visibility());
+    EXPECT_TRUE(rig.model->practicing());
+}
+
 } // namespace

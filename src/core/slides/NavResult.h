@@ -11,5 +11,7 @@ struct NavResult
     QString app;                    // the target's display name
     QString via;                    // "key press", "Keynote control" or "PowerPoint control"
     std::optional<QString> problem; // a ready-made sentence for the user
+    // Nothing was pressed: no window outside Korvani would have taken the key.
+    bool noTarget = false;
     bool operator==(const NavResult &) const = default;
 };

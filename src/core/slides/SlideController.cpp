@@ -17,6 +17,10 @@ QString automationProblem(const QString &name)
         + QStringLiteral(" directly here. Using key presses meanwhile.");
 }
 
+// A key with no other application to go to would land in whatever has the
+// focus, which may be a control of our own (a settings slider).
+const QString noTargetProblem = QStringLiteral("No slideshow to move: click into your presentation, then go on.");
+
 QString notInFrontProblem(const QString &name)
 {
     return name + QStringLiteral(" did not come to the front, so no key was pressed. Click into it once, then go on.");
@@ -122,9 +126,7 @@ void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, 
     }
     const PostedKey key = keyFor(cmd, settings.nextKey);
     if (!app) {
-        // No target: whatever has the focus gets the key.
-        m_services.keys->post(key);
-        completion(NavResult{true, name, viaKeyPress, std::nullopt});
+        completion(NavResult{false, name, viaKeyPress, noTargetProblem, true});
         return;
     }
     if (m_services.workspace->hasKeyboardFocus(*app)) {

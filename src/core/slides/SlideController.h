@@ -63,8 +63,8 @@ public:
 
     // Carries out one command; `completion` runs on the main thread exactly
     // once: before this returns for a key press to a target that has the
-    // keyboard focus (or when there is no target), later for a script or a
-    // key that waits for its target to come forward.
+    // keyboard focus (or when there is no target, and nothing is pressed),
+    // later for a script or a key that waits for its target to come forward.
     void perform(NavCommand cmd, const KorvaniSettings &settings, std::function<void(NavResult)> completion);
 
     // Called on the main thread with each newly activated other application.

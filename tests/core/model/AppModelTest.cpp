@@ -457,6 +457,60 @@ TEST(AppModelLoop, aSwipePressesTheKeyInTheTargetAndFlashesTheChip)
     EXPECT_EQ(rig.model->live().via, QStringLiteral("key press"));
 }
 
+TEST(AppModelLoop, whenTheSlideshowQuitsNoKeyGoesIntoKorvaniAndThePresenterIsTold)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5000));
+    ASSERT_EQ(rig.keys->posted.size(), 1u);
+    rig.time.advanceMs(5000); // the chip of that slide is gone
+
+    // The slideshow quits; Korvani's Settings come to the front with the
+    // sensitivity slider focused, which a key would move.
+    rig.workspace->terminatedPids.insert(*impress.pid);
+    rig.present(thisApp());
+    rig.keys->onPost = [&] {
+        if (rig.workspace->front && isThisApp(*rig.workspace->front)) {
+            KorvaniSettings moved = rig.model->settings();
+            moved.sensitivity += 1;
+            rig.model->setSettings(moved);
+        }
+    };
+    const KorvaniSettings before = rig.model->settings();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5100));
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5200));
+
+    EXPECT_EQ(rig.keys->posted.size(), 1u);
+    EXPECT_EQ(rig.model->settings(), before);
+    EXPECT_EQ(Store::settings(), before);
+    const QString told = QStringLiteral("No slideshow to move: click into your presentation, then go on.");
+    EXPECT_EQ(rig.model->warning(), told);
+    EXPECT_EQ(overlayLabel(rig), QStringLiteral("No slideshow to move · click into your presentation"));
+    EXPECT_FALSE(rig.model->overlay().state().nav());
+    EXPECT_EQ(rig.model->live().events, 1); // only the swipe that moved a slide
+    EXPECT_TRUE(rig.model->running());
+
+    // The presenter clicks into another slideshow: the next swipe goes there
+    // and the warning goes with it.
+    rig.present(viewer);
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5300));
+    EXPECT_EQ(rig.keys->posted.size(), 2u);
+    EXPECT_EQ(rig.model->warning(), std::nullopt);
+    EXPECT_TRUE(rig.model->overlay().state().nav());
+    EXPECT_EQ(rig.model->live().events, 2);
+
+    // Told again, then presenting stops: nothing is left to click into.
+    rig.workspace->terminatedPids.insert(*viewer.pid);
+    rig.present(thisApp());
+    rig.model->handleFrame(frameWith({event("SWIPE_LEFT")}, 5400));
+    EXPECT_EQ(rig.model->warning(), told);
+    rig.model->stop();
+    EXPECT_EQ(rig.model->warning(), std::nullopt);
+    ASSERT_EQ(rig.model->recents().size(), 1u);
+    EXPECT_EQ(rig.model->recents()[0].gestures, 2);
+}
+
 TEST(AppModelLoop, aRefusedKeyPressWarnsAndLabelsUntilPermissionComes)
 {
     ModelRig rig;
@@ -482,10 +536,11 @@ TEST(AppModelLoop, theReadoutIsWrittenOnlyWhenItChanges)
 {
     ModelRig rig;
     SignalCount live(rig.model.get(), &AppModel::liveChanged);
+    // One report changing all it reports is published once.
     rig.model->handleStatus(TrackerStatus{30, 12, QStringLiteral("ok")});
-    EXPECT_EQ(live.count(), 3);
+    EXPECT_EQ(live.count(), 1);
     rig.model->handleStatus(TrackerStatus{30, 12, QStringLiteral("ok")});
-    EXPECT_EQ(live.count(), 3);
+    EXPECT_EQ(live.count(), 1);
     EXPECT_EQ(rig.model->live().fps, 30);
 
     rig.model->start();

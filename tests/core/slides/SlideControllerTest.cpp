@@ -182,8 +182,11 @@ TEST_F(SlideControllerTest, aKeyWhoseTargetLosesTheFocusIsNotReportedDone)
     EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
 }
 
-TEST_F(SlideControllerTest, withoutATargetTheKeyGoesToWhateverHasFocus)
+TEST_F(SlideControllerTest, withoutAnOutsideTargetNothingIsPressed)
 {
+    // The key would land in whatever has the focus: our own window, or none.
+    const NavResult nothingPressed{false, "the app in front", "key press",
+                                   "No slideshow to move: click into your presentation, then go on.", true};
     const struct
     {
         const char *story;
@@ -201,16 +204,18 @@ TEST_F(SlideControllerTest, withoutATargetTheKeyGoesToWhateverHasFocus)
         if (c.lastAppQuit)
             workspace->terminatedPids.insert(*impress.pid);
         EXPECT_EQ(controller->target(), std::nullopt) << c.story;
-        EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "the app in front", "key press", std::nullopt}})) << c.story;
-        EXPECT_EQ(keys->posted, std::vector{PostedKey::right}) << c.story;
+        EXPECT_EQ(perform(NavCommand::next), std::vector{nothingPressed}) << c.story;
+        EXPECT_TRUE(keys->posted.empty()) << c.story;
         EXPECT_TRUE(workspace->activated.empty()) << c.story;
+        EXPECT_TRUE(time.liveIntervals().empty()) << c.story;
     }
 }
 
-TEST_F(SlideControllerTest, anAppWithoutANameIsTheAppInFront)
+TEST_F(SlideControllerTest, anOutsideWindowWithoutANameGetsTheKeyAsTheAppInFront)
 {
-    make(RunningApp{9, 900, std::nullopt, std::nullopt});
-    EXPECT_EQ(perform(NavCommand::next).at(0).app, "the app in front");
+    make(RunningApp{9, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(perform(NavCommand::next), (std::vector{NavResult{true, "the app in front", "key press", std::nullopt}}));
+    EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
 }
 
 TEST_F(SlideControllerTest, withoutKeyPermissionNothingIsPosted)

@@ -3,6 +3,7 @@
 #include "core/slides/SlideController.h"
 #include "shell/SystemParts.h"
 
+#include <QSlider>
 #include <QWidget>
 
 using namespace DesktopSupport;
@@ -76,4 +77,35 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
     deck.waitFor(QStringLiteral("key Right"));
     // The key came after the deck had the focus back.
     EXPECT_LT(deck.lines().lastIndexOf(QStringLiteral("focus")), deck.lines().indexOf(QStringLiteral("key Right")));
+}
+
+TEST_F(SlideDesktopTest, whenTheDeckQuitsNoKeyReachesOurFocusedSlider)
+{
+    KeyWindow deck(QStringLiteral("KorvaniSlides"));
+    deck.waitFor(QStringLiteral("focus"));
+    SlideController controller(SystemParts().slideServices());
+
+    // Our settings window is in front, its slider focused: a Right key would
+    // move it.
+    QSlider slider(Qt::Horizontal);
+    slider.setWindowTitle(QStringLiteral("Korvani"));
+    slider.setRange(1, 5);
+    slider.setValue(3);
+    slider.resize(300, 60);
+    slider.show();
+    slider.activateWindow();
+    slider.setFocus();
+    deck.waitFor(QStringLiteral("unfocus"));
+    ASSERT_TRUE(waitUntil([&] { return slider.hasFocus(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(controller.target().has_value());
+
+    deck.quit();
+    ASSERT_TRUE(waitUntil([&] { return !controller.target(); }, std::chrono::seconds(5)));
+    const NavResult result = perform(controller, NavCommand::next, KorvaniSettings());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.noTarget);
+    EXPECT_TRUE(result.problem.has_value());
+    // Give a stray key time to arrive.
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(slider.value(), 3);
 }

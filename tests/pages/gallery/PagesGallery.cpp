@@ -139,6 +139,10 @@ int main(int argc, char **argv)
     pictures.push_back({QStringLiteral("Panel-ready"), panel, {330, 0}, [](ShellRig &rig) { rig.refuseStart(); }});
     pictures.push_back({QStringLiteral("Panel-presenting"), panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }});
     pictures.push_back({QStringLiteral("Panel-paused"), panel, {330, 0}, [](ShellRig &rig) { rig.present(true); }});
+    pictures.push_back({QStringLiteral("Panel-no-slideshow"), panel, {330, 0}, [](ShellRig &rig) {
+                            rig.present(false);
+                            rig.swipe(); // nothing outside Korvani to take the key
+                        }});
 
     bool ok = true;
     for (const bool dark : {false, true}) {

@@ -80,20 +80,26 @@ public:
             model().togglePause();
         settle();
     }
-    // Presenting, the tracker reports `count` gestures.
+    // Presenting, with a slideshow in front, the tracker reports `count`
+    // swipes.
     void gestures(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            EngineOutput out;
-            out.status = QStringLiteral("point");
-            out.shape = QStringLiteral("point");
-            out.enabled = true;
-            out.events = {EngineEvent{QStringLiteral("SWIPE_RIGHT"), std::nullopt, std::nullopt}};
-            TrackerFrame frame;
-            frame.present = out;
-            frame.time = 5000 + i * 100;
-            model().handleFrame(frame);
-        }
+        m_rig->present(otherApp(QStringLiteral("libreoffice-impress"), QStringLiteral("LibreOffice Impress")));
+        for (int i = 0; i < count; ++i)
+            swipe(5000 + i * 100);
+    }
+    // Presenting, the tracker reports a swipe at frame time `time`.
+    void swipe(double time = 5000)
+    {
+        EngineOutput out;
+        out.status = QStringLiteral("point");
+        out.shape = QStringLiteral("point");
+        out.enabled = true;
+        out.events = {EngineEvent{QStringLiteral("SWIPE_RIGHT"), std::nullopt, std::nullopt}};
+        TrackerFrame frame;
+        frame.present = out;
+        frame.time = time;
+        model().handleFrame(frame);
     }
     // The item of that object name at or below `item` in the visual tree,
     // where loaders and repeaters hang the views they make.
