@@ -619,6 +619,11 @@ void AppModel::start()
         setMessage(practisingRefusal);
         return;
     }
+    // The Practice Zone's page is left unpractised only while its window is
+    // minimised or hidden; showing it again would end the talk, so the window
+    // comes back on Home.
+    if (m_page == Page::practice)
+        setPage(Page::home);
     // Asking for key posting has no answer to wait for here: XTEST is there
     // or it is not.
     if (!m_slides->canPressKeys())

@@ -256,6 +256,18 @@ TEST(AppModelSessions, startPresentsOnTheTargetAndStartsTheCamera)
     EXPECT_EQ(rig.model->overlay().panel(), nullptr);
 }
 
+// A Practice Zone page whose window is minimised does not practise, so a hot
+// key may start; the window must not come back on that page, whose showing
+// would end the talk.
+TEST(AppModelSessions, startingFromAnUnseenPracticePageComesBackOnHome)
+{
+    ModelRig rig;
+    rig.model->setPage(Page::practice);
+    rig.model->start();
+    EXPECT_TRUE(rig.model->running());
+    EXPECT_EQ(rig.model->page(), Page::home);
+}
+
 TEST(AppModelSessions, startingWithoutKeyPostingWarnsAndStillPresents)
 {
     ModelRig rig;
