@@ -3,7 +3,6 @@
 // 1180 × 780 on stand-in models, the pointer layer stepped and the window
 // rendered once per frame. Median and 90th percentile in milliseconds.
 
-#include "design/Components/HandTables.h"
 #include "design/Fonts.h"
 #include "practice/PointerLayer.h"
 #include "tracking/EngineData.h"
@@ -76,9 +75,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     Fonts::registerAll();
-    const GlyphTable glyphs = DesignFixtures::glyphs();
-    const HandTables::Bones bones = EngineData::builtInBones();
-    HandTables::useForTesting(&glyphs, &bones);
+    // The pictograms and bones come from engine.js, as in the program.
+    EngineData::glyphs();
     run("sandbox", 1);
     run("course", 2);
     run("course", 3); // the spotlight darkens the whole deck
