@@ -1,4 +1,5 @@
 #include "platform/handpose/CpuKernels.h"
+#include "platform/handpose/CpuKernelsWide.h"
 
 #include <algorithm>
 #include <cstring>
@@ -764,14 +765,35 @@ AVX2_FMA void sumAvx2(size_t positions, int channels, const float *a, const floa
 
 } // namespace
 
-Isa bestIsa()
+bool runs(Isa isa)
 {
 #if KORVANI_HAS_AVX2_KERNELS
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return avx2 ? Isa::avx2 : Isa::portable;
-#else
-    return Isa::portable;
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+    switch (isa) {
+    case Isa::portable: return true;
+    case Isa::avx2:
+    case Isa::avx512OnAvx2: return avx2;
+    case Isa::avx512: return avx512;
+    }
 #endif
+    return isa == Isa::portable;
+}
+
+const char *name(Isa isa)
+{
+    switch (isa) {
+    case Isa::portable: return "portable";
+    case Isa::avx2: return "AVX2 + FMA";
+    case Isa::avx512: return "AVX-512F matrix product, AVX2 + FMA elsewhere";
+    case Isa::avx512OnAvx2: return "the AVX-512 code on AVX2 registers";
+    }
+    return "?";
+}
+
+Isa bestIsa()
+{
+    return runs(Isa::avx512) ? Isa::avx512 : runs(Isa::avx2) ? Isa::avx2 : Isa::portable;
 }
 
 PackedMatrix pack(const float *filters, int n, int k, const float *bias)
@@ -798,6 +820,8 @@ void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatri
     if (segments.count < 1 || b.k % segments.count != 0)
         segments = {};
 #if KORVANI_HAS_AVX2_KERNELS
+    if (Wide::isWide(isa))
+        return Wide::product(isa, m, a, lda, b, epilogue, c, ldc, segments);
     if (isa == Isa::avx2)
         return productAvx2(m, a, lda, b, epilogue, c, ldc, segments);
 #endif
@@ -873,7 +897,7 @@ void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const 
                const Epilogue &epilogue, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
 #if KORVANI_HAS_AVX2_KERNELS
-    if (isa == Isa::avx2 && multiplier == 1) {
+    if (usesAvx2(isa) && multiplier == 1) {
         const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
         return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
                              scratch);
@@ -888,7 +912,7 @@ void sum(Isa isa, size_t positions, int channels, const float *a, const float *b
          float *out)
 {
 #if KORVANI_HAS_AVX2_KERNELS
-    if (isa == Isa::avx2)
+    if (usesAvx2(isa))
         return sumAvx2(positions, channels, a, b, epilogue, out);
 #endif
     (void)isa;
@@ -938,7 +962,7 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
 void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue, float *out)
 {
 #if KORVANI_HAS_AVX2_KERNELS
-    if (isa == Isa::avx2)
+    if (usesAvx2(isa))
         return maxPoolAvx2(w, in, epilogue, out);
 #endif
     (void)isa;
