@@ -550,14 +550,7 @@ AVX2_FMA void depthwiseRunAvx2(const Window &w, const float *in, const float *we
                                o + size_t(p) * ch);
 }
 
-using DepthwiseRun = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int, int,
-                              int, int, float *);
-
-// The run kernels of one kernel width and stride, by the number of positions.
-struct DepthwiseRuns
-{
-    DepthwiseRun of[9];
-};
+using Wide::DepthwiseRuns;
 
 template <int kernel, int stride>
 constexpr DepthwiseRuns depthwiseRuns = {{nullptr, depthwiseRunAvx2<kernel, stride, 1>,
@@ -567,10 +560,12 @@ constexpr DepthwiseRuns depthwiseRuns = {{nullptr, depthwiseRunAvx2<kernel, stri
                                           depthwiseRunAvx2<kernel, stride, 8>}};
 
 // The run kernels for this window, if there are any.
-const DepthwiseRuns *depthwiseRunsFor(const Window &w)
+const DepthwiseRuns *depthwiseRunsFor(Isa isa, const Window &w)
 {
     if (w.dilationW != 1 || (w.strideW != 1 && w.strideW != 2))
         return nullptr;
+    if (Wide::isWide(isa))
+        return Wide::depthwiseRuns(isa, w.kernelW, w.strideW);
     if (w.kernelW == 3)
         return w.strideW == 1 ? &depthwiseRuns<3, 1> : &depthwiseRuns<3, 2>;
     if (w.kernelW == 5)
@@ -682,10 +677,10 @@ AVX2_FMA bool depthwiseCopiedAvx2(const DepthwiseRuns &runs, const Window &w, co
     return true;
 }
 
-AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+AVX2_FMA void depthwiseAvx2(Isa isa, const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
-    const DepthwiseRuns *runs = depthwiseRunsFor(w);
+    const DepthwiseRuns *runs = depthwiseRunsFor(isa, w);
     if (!runs)
         return depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, w.outW, out);
     if (copiesWholeRows(w) && depthwiseCopiedAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, out, scratch))
@@ -899,7 +894,7 @@ void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const 
 #if KORVANI_HAS_AVX2_KERNELS
     if (usesAvx2(isa) && multiplier == 1) {
         const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
-        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
+        return depthwiseAvx2(isa, w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
                              scratch);
     }
 #endif

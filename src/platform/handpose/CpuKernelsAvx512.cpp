@@ -26,6 +26,7 @@ struct Zmm
     ZMM_OP Reg broadcast(const float *p) { return _mm512_set1_ps(*p); }
     ZMM_OP Reg set1(float v) { return _mm512_set1_ps(v); }
     ZMM_OP Reg fma(Reg a, Reg b, Reg c) { return _mm512_fmadd_ps(a, b, c); }
+    ZMM_OP Reg add(Reg a, Reg b) { return _mm512_add_ps(a, b); }
     // The bounds first: where v is NaN, max and min return their second
     // operand, so NaN passes through.
     ZMM_OP Reg clamp(Reg v, Reg lo, Reg hi) { return _mm512_min_ps(hi, _mm512_max_ps(lo, v)); }
@@ -61,6 +62,7 @@ struct YmmPair
     }
     YMM_OP Reg set1(float v) { return {_mm256_set1_ps(v), _mm256_set1_ps(v)}; }
     YMM_OP Reg fma(Reg a, Reg b, Reg c) { return {_mm256_fmadd_ps(a.lo, b.lo, c.lo), _mm256_fmadd_ps(a.hi, b.hi, c.hi)}; }
+    YMM_OP Reg add(Reg a, Reg b) { return {_mm256_add_ps(a.lo, b.lo), _mm256_add_ps(a.hi, b.hi)}; }
     YMM_OP __m256 clamp8(__m256 v, __m256 lo, __m256 hi) { return _mm256_min_ps(hi, _mm256_max_ps(lo, v)); }
     YMM_OP Reg clamp(Reg v, Reg lo, Reg hi) { return {clamp8(v.lo, lo.lo, hi.lo), clamp8(v.hi, lo.hi, hi.hi)}; }
     YMM_OP __m256 prelu8(__m256 v, __m256 slopes)
@@ -105,6 +107,11 @@ void product(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, 
         OnZmm::product(m, a, lda, b, e, c, ldc, seg);
     else
         OnYmmPair::product(m, a, lda, b, e, c, ldc, seg);
+}
+
+const DepthwiseRuns *depthwiseRuns(Isa isa, int kernel, int stride)
+{
+    return isa == Isa::avx512 ? OnZmm::depthwiseRuns(kernel, stride) : OnYmmPair::depthwiseRuns(kernel, stride);
 }
 
 } // namespace CpuKernels::Wide

@@ -90,13 +90,33 @@ TEST(CpuKernels, matrixProductMatchesThePlainSumForEveryTileShape)
 }
 
 // The zmm code and its twin on AVX2 registers do the same operations in the
-// same order, so they must agree bit for bit: on every tile shape, with a
-// clamp and slopes, and with rows read in pieces as a convolution reads its
-// windows. Where AVX-512 is missing only the twin runs, in the tests above.
+// same order, so they must agree bit for bit: the matrix product on every
+// tile shape, with a clamp and slopes, and with rows read in pieces as a
+// convolution reads its windows; the depthwise runs with channels that fill
+// no vector. Where AVX-512 is missing only the twin runs, in the other tests.
 TEST(CpuKernels, theAvx512CodeComputesBitForBitWhatItsTwinOnAvx2Computes)
 {
     if (!runs(Isa::avx512))
         GTEST_SKIP() << "this processor has no AVX-512";
+    struct Depthwise
+    {
+        int height, width, channels, kernel, stride;
+    };
+    for (const Depthwise &t : {Depthwise{14, 14, 40, 5, 1}, Depthwise{9, 30, 24, 3, 2}, Depthwise{6, 27, 48, 3, 1},
+                               Depthwise{11, 40, 7, 5, 2}}) {
+        const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, true);
+        const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
+        const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * t.channels, 6);
+        const std::vector<float> bias = randomValues(size_t(t.channels), 7);
+        const std::vector<float> slopes = randomValues(size_t(t.channels), 8);
+        const Epilogue e{-0.5f, 0.75f, slopes.data()};
+        std::vector<float> scratch(depthwiseScratch(w, w.outH));
+        std::vector<float> zmm(size_t(w.outH) * w.outW * t.channels), twin(zmm.size());
+        depthwise(Isa::avx512, w, 1, in.data(), f.data(), bias.data(), e, 0, w.outH, zmm.data(), scratch);
+        depthwise(Isa::avx512OnAvx2, w, 1, in.data(), f.data(), bias.data(), e, 0, w.outH, twin.data(), scratch);
+        ASSERT_EQ(zmm, twin) << "depthwise " << t.height << "x" << t.width << "x" << t.channels << " kernel "
+                             << t.kernel << " stride " << t.stride;
+    }
     for (const int m : {1, 11, 12, 13, 30})
         for (const int n : {5, 16, 24, 33, 48, 72})
             for (const int k : {1, 6, 600})
