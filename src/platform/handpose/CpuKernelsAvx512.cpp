@@ -84,17 +84,26 @@ struct YmmPair
 #undef YMM_OP
 };
 
+#define WIDE_PRAGMA(text) _Pragma(#text)
+
+// Unrolled, so that the sums live in registers.
 namespace OnZmm {
 using V = Zmm;
 #define WIDE_TARGET __attribute__((target("avx512f,avx2,fma")))
+#define WIDE_UNROLL(n) WIDE_PRAGMA(GCC unroll n)
 #include "platform/handpose/CpuKernelsWide.inc"
+#undef WIDE_UNROLL
 #undef WIDE_TARGET
 } // namespace OnZmm
 
+// Rolled: the same steps in the same order, in a fraction of the code (the
+// twin's sums would not fit in registers anyway).
 namespace OnYmmPair {
 using V = YmmPair;
 #define WIDE_TARGET __attribute__((target("avx2,fma")))
+#define WIDE_UNROLL(n) WIDE_PRAGMA(GCC unroll 1)
 #include "platform/handpose/CpuKernelsWide.inc"
+#undef WIDE_UNROLL
 #undef WIDE_TARGET
 } // namespace OnYmmPair
 
