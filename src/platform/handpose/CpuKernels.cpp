@@ -780,7 +780,7 @@ const char *name(Isa isa)
     switch (isa) {
     case Isa::portable: return "portable";
     case Isa::avx2: return "AVX2 + FMA";
-    case Isa::avx512: return "AVX-512F matrix product, AVX2 + FMA elsewhere";
+    case Isa::avx512: return "AVX-512F matrix product and depthwise runs, AVX2 + FMA elsewhere";
     case Isa::avx512OnAvx2: return "the AVX-512 code on AVX2 registers";
     }
     return "?";

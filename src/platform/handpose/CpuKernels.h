@@ -9,8 +9,9 @@
 // depthwise convolution, on NHWC float tensors. Each comes twice: for
 // processors with AVX2 and FMA (most laptops since 2013), written so that the
 // accumulators stay in registers, and in portable C++ for any x86-64 or other
-// processor; where the processor has AVX-512, the matrix product runs on its
-// 16-float vectors. The caller picks one set once (`Isa`).
+// processor; where the processor has AVX-512, the matrix product and the
+// depthwise windows inside the input run on its 16-float vectors. The caller
+// picks one set once (`Isa`).
 namespace CpuKernels {
 
 // `avx512OnAvx2` is the AVX-512 set's code on pairs of AVX2 registers: the
@@ -28,7 +29,7 @@ bool runs(Isa isa);
 const char *name(Isa isa);
 
 // Whether the set runs the AVX2 kernels: the AVX-512 sets have their own
-// matrix product only.
+// matrix product and depthwise runs only.
 constexpr bool usesAvx2(Isa isa)
 {
     return isa == Isa::avx2 || isa == Isa::avx512 || isa == Isa::avx512OnAvx2;

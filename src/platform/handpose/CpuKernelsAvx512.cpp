@@ -61,7 +61,10 @@ struct YmmPair
         return {v, v};
     }
     YMM_OP Reg set1(float v) { return {_mm256_set1_ps(v), _mm256_set1_ps(v)}; }
-    YMM_OP Reg fma(Reg a, Reg b, Reg c) { return {_mm256_fmadd_ps(a.lo, b.lo, c.lo), _mm256_fmadd_ps(a.hi, b.hi, c.hi)}; }
+    YMM_OP Reg fma(Reg a, Reg b, Reg c)
+    {
+        return {_mm256_fmadd_ps(a.lo, b.lo, c.lo), _mm256_fmadd_ps(a.hi, b.hi, c.hi)};
+    }
     YMM_OP Reg add(Reg a, Reg b) { return {_mm256_add_ps(a.lo, b.lo), _mm256_add_ps(a.hi, b.hi)}; }
     YMM_OP __m256 clamp8(__m256 v, __m256 lo, __m256 hi) { return _mm256_min_ps(hi, _mm256_max_ps(lo, v)); }
     YMM_OP Reg clamp(Reg v, Reg lo, Reg hi) { return {clamp8(v.lo, lo.lo, hi.lo), clamp8(v.hi, lo.hi, hi.hi)}; }
