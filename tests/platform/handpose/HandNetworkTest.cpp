@@ -121,4 +121,22 @@ TEST(HandNetwork, ownKernelsMatchXnnpackOnEveryOperatorKind)
     }
 }
 
+// A set whose instructions this processor lacks would end the program on
+// its first one: the network refuses to be built on it instead.
+TEST(HandNetwork, ownKernelsRefuseASetTheProcessorLacks)
+{
+    using CpuKernels::Isa;
+    bool lacking = false;
+    for (const Isa isa : {Isa::avx2, Isa::avx512OnAvx2, Isa::avx512}) {
+        if (CpuKernels::runs(isa))
+            continue;
+        lacking = true;
+        std::string error;
+        EXPECT_EQ(CpuNetwork::buildOn(isa, SmallModels::landmarkLike(), &error), nullptr) << CpuKernels::name(isa);
+        EXPECT_NE(error.find(CpuKernels::name(isa)), std::string::npos) << error;
+    }
+    if (!lacking)
+        GTEST_SKIP() << "this processor runs every set";
+}
+
 } // namespace
