@@ -59,7 +59,7 @@ std::vector<double> medianMsSideBySide(const std::vector<std::function<void()>> 
 
 const char *isaName(CpuKernels::Isa isa)
 {
-    return isa == CpuKernels::Isa::avx2 ? "AVX2" : "portable";
+    return CpuKernels::usesAvx2(isa) ? "AVX2" : "portable";
 }
 
 const char *formatName(QImage::Format format)

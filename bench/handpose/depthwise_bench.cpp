@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const Isa best = bestIsa();
     std::printf("kernels chosen for this processor: %s; reference: the portable kernel\n",
-                best == Isa::avx2 ? "AVX2 + FMA" : "portable (no AVX2)");
+                name(best));
     std::printf("median of %d runs per shape, one thread\n\n", runs);
     std::printf("| input | kernel | stride | MFLOP | own kernels | GFLOP/s | portable | networks |\n"
                 "|---|---|---|---|---|---|---|---|\n");

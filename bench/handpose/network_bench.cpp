@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
     const bool ort = OrtRunner::installed();
     std::printf("kernels chosen for this processor: %s\n",
-                CpuKernels::bestIsa() == CpuKernels::Isa::avx2 ? "AVX2 + FMA" : "portable (no AVX2)");
+                CpuKernels::name(CpuKernels::bestIsa()));
     std::printf("ONNX Runtime: %s\n", ort ? "CPU provider through onnxruntime-node, one thread"
                                           : "absent (npm install --ignore-scripts in bench/handpose/ort)");
     std::printf("load average before: %s\n", loadAverage().c_str());

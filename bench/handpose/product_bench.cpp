@@ -1,5 +1,6 @@
 // Speed of our matrix product on the shapes the hand networks' 1×1
-// convolutions give it, beside this core's measured FMA peak in the same run.
+// convolutions give it, beside this core's measured FMA peak in the same run
+// on the widest vectors it has (zmm where it runs AVX-512, else ymm).
 // Each shape runs in one call over all positions, in the bands the fused
 // inverted-residual blocks hand it (a few rows of the picture at a time), and
 // banded again with weights that are not in the cache. Each round also says
@@ -57,43 +58,62 @@ double medianRate(Loop loop, double operationsPerStep)
     return median(rates);
 }
 
-// Twelve independent chains of fused multiply-adds, as many in flight as two
-// FMA units with a latency of four or five cycles need. Written in assembly:
-// a compiler may keep such an array of accumulators on the stack.
-double peakGflops()
+// Twelve independent chains of fused multiply-adds on the vector registers
+// named `v` ("ymm" or "zmm"), as many in flight as two FMA units with a
+// latency of four or five cycles need (zeroing an xmm register zeroes its
+// ymm and zmm). Written in assembly: a compiler may keep such an array of
+// accumulators on the stack.
+#define KORVANI_FMA_CHAINS(v)                                                                                          \
+    "vxorps %%xmm0, %%xmm0, %%xmm0\n\t"                                                                                \
+    "vxorps %%xmm1, %%xmm1, %%xmm1\n\t"                                                                                \
+    "vxorps %%xmm2, %%xmm2, %%xmm2\n\t"                                                                                \
+    "vxorps %%xmm3, %%xmm3, %%xmm3\n\t"                                                                                \
+    "vxorps %%xmm4, %%xmm4, %%xmm4\n\t"                                                                                \
+    "vxorps %%xmm5, %%xmm5, %%xmm5\n\t"                                                                                \
+    "vxorps %%xmm6, %%xmm6, %%xmm6\n\t"                                                                                \
+    "vxorps %%xmm7, %%xmm7, %%xmm7\n\t"                                                                                \
+    "vxorps %%xmm8, %%xmm8, %%xmm8\n\t"                                                                                \
+    "vxorps %%xmm9, %%xmm9, %%xmm9\n\t"                                                                                \
+    "vxorps %%xmm10, %%xmm10, %%xmm10\n\t"                                                                             \
+    "vxorps %%xmm11, %%xmm11, %%xmm11\n\t"                                                                             \
+    "vxorps %%xmm12, %%xmm12, %%xmm12\n\t"                                                                             \
+    "vxorps %%xmm13, %%xmm13, %%xmm13\n\t"                                                                             \
+    "1:\n\t"                                                                                                           \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "0\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "1\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "2\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "3\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "4\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "5\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "6\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "7\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "8\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "9\n\t"                                                                   \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "10\n\t"                                                                  \
+    "vfmadd231ps %%" v "12, %%" v "13, %%" v "11\n\t"                                                                  \
+    "dec %0\n\t"                                                                                                       \
+    "jnz 1b\n\t"                                                                                                       \
+    "vzeroupper"
+
+// The FMA peak of the widest vectors this core has: zmm where it runs
+// AVX-512, else ymm (the name goes to `width`).
+double peakGflops(const char **width)
 {
+    const bool zmm = runs(Isa::avx512);
+    *width = zmm ? "zmm, AVX-512" : "ymm, AVX2";
+    if (zmm)
+        return medianRate(
+            [](long left) {
+                __asm__ volatile(KORVANI_FMA_CHAINS("zmm")
+                                 : "+r"(left)
+                                 :
+                                 : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+                                   "xmm10", "xmm11", "xmm12", "xmm13", "cc");
+            },
+            12 * 32);
     return medianRate(
         [](long left) {
-            __asm__ volatile("vxorps %%ymm0, %%ymm0, %%ymm0\n\t"
-                             "vxorps %%ymm1, %%ymm1, %%ymm1\n\t"
-                             "vxorps %%ymm2, %%ymm2, %%ymm2\n\t"
-                             "vxorps %%ymm3, %%ymm3, %%ymm3\n\t"
-                             "vxorps %%ymm4, %%ymm4, %%ymm4\n\t"
-                             "vxorps %%ymm5, %%ymm5, %%ymm5\n\t"
-                             "vxorps %%ymm6, %%ymm6, %%ymm6\n\t"
-                             "vxorps %%ymm7, %%ymm7, %%ymm7\n\t"
-                             "vxorps %%ymm8, %%ymm8, %%ymm8\n\t"
-                             "vxorps %%ymm9, %%ymm9, %%ymm9\n\t"
-                             "vxorps %%ymm10, %%ymm10, %%ymm10\n\t"
-                             "vxorps %%ymm11, %%ymm11, %%ymm11\n\t"
-                             "vxorps %%ymm12, %%ymm12, %%ymm12\n\t"
-                             "vxorps %%ymm13, %%ymm13, %%ymm13\n\t"
-                             "1:\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm0\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm1\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm2\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm3\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm4\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm5\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm6\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm7\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm8\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm9\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm10\n\t"
-                             "vfmadd231ps %%ymm12, %%ymm13, %%ymm11\n\t"
-                             "dec %0\n\t"
-                             "jnz 1b\n\t"
-                             "vzeroupper"
+            __asm__ volatile(KORVANI_FMA_CHAINS("ymm")
                              : "+r"(left)
                              :
                              : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
@@ -150,8 +170,9 @@ double int8PeakGops()
         6 * 32 * 2);
 }
 #else
-double peakGflops()
+double peakGflops(const char **width)
 {
+    *width = "none";
     return NAN;
 }
 
@@ -210,14 +231,14 @@ int main(int argc, char **argv)
         {28, 28, 240, 40, 3},  {14, 14, 80, 480, 4}, {14, 14, 480, 80, 4}, {14, 14, 112, 672, 4},
         {14, 14, 672, 112, 4}, {7, 7, 192, 1152, 7}, {7, 7, 1152, 192, 7},
     };
-    std::printf("instruction set: %s; load average %s\n", isa == Isa::avx2 ? "AVX2+FMA" : "portable",
-                loadAverage().c_str());
+    std::printf("instruction set: %s; load average %s\n", name(isa), loadAverage().c_str());
     for (int round = 0; round < rounds; ++round) {
-        const double peak = peakGflops();
+        const char *width = "";
+        const double peak = peakGflops(&width);
         const double int8Peak = int8PeakGops();
-        std::printf("\nround %d: FMA peak of this core %.1f GFLOP/s; 8-bit integer peak %.1f GOP/s (%.2f× the float "
-                    "peak)\n",
-                    round + 1, peak, int8Peak, int8Peak / peak);
+        std::printf("\nround %d: FMA peak of this core %.1f GFLOP/s (%s, the widest vectors it has); 8-bit integer "
+                    "peak %.1f GOP/s (%.2f× the float peak)\n",
+                    round + 1, peak, width, int8Peak, int8Peak / peak);
         std::printf("| positions | K → N | whole GFLOP/s | %% of peak | band (positions) | banded GFLOP/s | %% of peak "
                     "| banded, weights not cached | %% of peak |\n|---|---|---|---|---|---|---|---|---|\n");
         for (const Shape &s : shapes) {

@@ -1,4 +1,5 @@
 #include "platform/handpose/CpuKernels.h"
+#include "platform/handpose/CpuKernelsWide.h"
 
 #include <algorithm>
 #include <cstring>
@@ -549,14 +550,7 @@ AVX2_FMA void depthwiseRunAvx2(const Window &w, const float *in, const float *we
                                o + size_t(p) * ch);
 }
 
-using DepthwiseRun = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int, int,
-                              int, int, float *);
-
-// The run kernels of one kernel width and stride, by the number of positions.
-struct DepthwiseRuns
-{
-    DepthwiseRun of[9];
-};
+using Wide::DepthwiseRuns;
 
 template <int kernel, int stride>
 constexpr DepthwiseRuns depthwiseRuns = {{nullptr, depthwiseRunAvx2<kernel, stride, 1>,
@@ -566,10 +560,12 @@ constexpr DepthwiseRuns depthwiseRuns = {{nullptr, depthwiseRunAvx2<kernel, stri
                                           depthwiseRunAvx2<kernel, stride, 8>}};
 
 // The run kernels for this window, if there are any.
-const DepthwiseRuns *depthwiseRunsFor(const Window &w)
+const DepthwiseRuns *depthwiseRunsFor(Isa isa, const Window &w)
 {
     if (w.dilationW != 1 || (w.strideW != 1 && w.strideW != 2))
         return nullptr;
+    if (Wide::isWide(isa))
+        return Wide::depthwiseRuns(isa, w.kernelW, w.strideW);
     if (w.kernelW == 3)
         return w.strideW == 1 ? &depthwiseRuns<3, 1> : &depthwiseRuns<3, 2>;
     if (w.kernelW == 5)
@@ -681,10 +677,10 @@ AVX2_FMA bool depthwiseCopiedAvx2(const DepthwiseRuns &runs, const Window &w, co
     return true;
 }
 
-AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
+AVX2_FMA void depthwiseAvx2(Isa isa, const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
-    const DepthwiseRuns *runs = depthwiseRunsFor(w);
+    const DepthwiseRuns *runs = depthwiseRunsFor(isa, w);
     if (!runs)
         return depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, w.outW, out);
     if (copiesWholeRows(w) && depthwiseCopiedAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, out, scratch))
@@ -764,14 +760,35 @@ AVX2_FMA void sumAvx2(size_t positions, int channels, const float *a, const floa
 
 } // namespace
 
-Isa bestIsa()
+bool runs(Isa isa)
 {
 #if KORVANI_HAS_AVX2_KERNELS
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return avx2 ? Isa::avx2 : Isa::portable;
-#else
-    return Isa::portable;
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+    switch (isa) {
+    case Isa::portable: return true;
+    case Isa::avx2:
+    case Isa::avx512OnAvx2: return avx2;
+    case Isa::avx512: return avx512;
+    }
 #endif
+    return isa == Isa::portable;
+}
+
+const char *name(Isa isa)
+{
+    switch (isa) {
+    case Isa::portable: return "portable";
+    case Isa::avx2: return "AVX2 + FMA";
+    case Isa::avx512: return "AVX-512F matrix product and depthwise runs, AVX2 + FMA elsewhere";
+    case Isa::avx512OnAvx2: return "the AVX-512 code on AVX2 registers";
+    }
+    return "?";
+}
+
+Isa bestIsa()
+{
+    return runs(Isa::avx512) ? Isa::avx512 : runs(Isa::avx2) ? Isa::avx2 : Isa::portable;
 }
 
 PackedMatrix pack(const float *filters, int n, int k, const float *bias)
@@ -798,6 +815,8 @@ void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatri
     if (segments.count < 1 || b.k % segments.count != 0)
         segments = {};
 #if KORVANI_HAS_AVX2_KERNELS
+    if (Wide::isWide(isa))
+        return Wide::product(isa, m, a, lda, b, epilogue, c, ldc, segments);
     if (isa == Isa::avx2)
         return productAvx2(m, a, lda, b, epilogue, c, ldc, segments);
 #endif
@@ -873,9 +892,9 @@ void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const 
                const Epilogue &epilogue, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
 #if KORVANI_HAS_AVX2_KERNELS
-    if (isa == Isa::avx2 && multiplier == 1) {
+    if (usesAvx2(isa) && multiplier == 1) {
         const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
-        return depthwiseAvx2(w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
+        return depthwiseAvx2(isa, w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
                              scratch);
     }
 #endif
@@ -888,7 +907,7 @@ void sum(Isa isa, size_t positions, int channels, const float *a, const float *b
          float *out)
 {
 #if KORVANI_HAS_AVX2_KERNELS
-    if (isa == Isa::avx2)
+    if (usesAvx2(isa))
         return sumAvx2(positions, channels, a, b, epilogue, out);
 #endif
     (void)isa;
@@ -938,7 +957,7 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
 void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue, float *out)
 {
 #if KORVANI_HAS_AVX2_KERNELS
-    if (isa == Isa::avx2)
+    if (usesAvx2(isa))
         return maxPoolAvx2(w, in, epilogue, out);
 #endif
     (void)isa;

@@ -9,13 +9,31 @@
 // depthwise convolution, on NHWC float tensors. Each comes twice: for
 // processors with AVX2 and FMA (most laptops since 2013), written so that the
 // accumulators stay in registers, and in portable C++ for any x86-64 or other
-// processor. The caller picks one set once (`Isa`).
+// processor; where the processor has AVX-512, the matrix product and the
+// depthwise windows inside the input run on its 16-float vectors. The caller
+// picks one set once (`Isa`).
 namespace CpuKernels {
 
-enum class Isa { portable, avx2 };
+// `avx512OnAvx2` is the AVX-512 set's code on pairs of AVX2 registers: the
+// same loops and tails, so that they are tested where AVX-512 is missing.
+// Nothing else picks it.
+enum class Isa { portable, avx2, avx512, avx512OnAvx2 };
 
 // The best set this processor runs.
 Isa bestIsa();
+
+// Whether this processor runs the set.
+bool runs(Isa isa);
+
+// What the set runs, for the benches to print.
+const char *name(Isa isa);
+
+// Whether the set runs the AVX2 kernels: the AVX-512 sets have their own
+// matrix product and depthwise runs only.
+constexpr bool usesAvx2(Isa isa)
+{
+    return isa == Isa::avx2 || isa == Isa::avx512 || isa == Isa::avx512OnAvx2;
+}
 
 // What follows the sum of a kernel: clamped to [lo, hi], then negative
 // values scaled by their channel's slope when there are slopes (a fused

@@ -766,6 +766,11 @@ private:
 
 std::unique_ptr<HandNetwork> CpuNetwork::buildOn(Isa isa, const TfliteModel &model, std::string *error)
 {
+    if (!runs(isa)) {
+        if (error)
+            *error = std::string("this processor does not run the kernel set ") + name(isa);
+        return nullptr;
+    }
     auto net = std::unique_ptr<CpuNetwork>(new CpuNetwork());
     try {
         CpuNetworkBuilder(model, *net, isa).build();

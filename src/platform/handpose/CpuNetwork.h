@@ -22,6 +22,8 @@ public:
     static std::unique_ptr<HandNetwork> build(const TfliteModel &model, int threads, std::string *error);
     // The same on the portable kernels only.
     static std::unique_ptr<HandNetwork> buildPortable(const TfliteModel &model, int threads, std::string *error);
+    // The same on the given set, if this processor runs it.
+    static std::unique_ptr<HandNetwork> buildOn(CpuKernels::Isa isa, const TfliteModel &model, std::string *error);
 
     int inputHeight() const override { return m_inputHeight; }
     int inputWidth() const override { return m_inputWidth; }
@@ -30,7 +32,6 @@ public:
 private:
     friend class CpuNetworkBuilder;
     CpuNetwork() = default;
-    static std::unique_ptr<HandNetwork> buildOn(CpuKernels::Isa isa, const TfliteModel &model, std::string *error);
 
     struct Slice
     {

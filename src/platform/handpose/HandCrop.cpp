@@ -410,7 +410,7 @@ bool image(CpuKernels::Isa isa, const FrameView &frame, const HandRegion &region
     const bool yuyv = frame.layout == FrameView::Layout::yuyv;
 #if KORVANI_HAS_AVX2_CROP
     // The gathers address the frame with 32-bit byte offsets.
-    if (isa == CpuKernels::Isa::avx2 && int64_t(frame.height) * frame.bytesPerRow <= INT_MAX) {
+    if (CpuKernels::usesAvx2(isa) && int64_t(frame.height) * frame.bytesPerRow <= INT_MAX) {
         if (yuyv)
             sampleAvx2<true>(frame, m, width, height, border, out.data());
         else

@@ -11,12 +11,15 @@ namespace {
 
 using namespace CpuKernels;
 
-// The kernel sets this processor runs: the portable one always.
+// The kernel sets this processor runs: the portable one always, the AVX-512
+// code on AVX2 registers wherever AVX2 runs, and on zmm registers where
+// AVX-512 runs.
 std::vector<Isa> isas()
 {
-    std::vector<Isa> all = {Isa::portable};
-    if (bestIsa() == Isa::avx2)
-        all.push_back(Isa::avx2);
+    std::vector<Isa> all;
+    for (const Isa isa : {Isa::portable, Isa::avx2, Isa::avx512OnAvx2, Isa::avx512})
+        if (runs(isa))
+            all.push_back(isa);
     return all;
 }
 
@@ -84,6 +87,54 @@ TEST(CpuKernels, matrixProductMatchesThePlainSumForEveryTileShape)
                                 ASSERT_EQ(c[size_t(i) * ldc + j], untouched) << "m " << m << " n " << n;
                         }
                     }
+}
+
+// The zmm code and its twin on AVX2 registers do the same operations in the
+// same order, so they must agree bit for bit: the matrix product on every
+// tile shape, with a clamp and slopes, and with rows read in pieces as a
+// convolution reads its windows; the depthwise runs with channels that fill
+// no vector. Where AVX-512 is missing only the twin runs, in the other tests.
+TEST(CpuKernels, theAvx512CodeComputesBitForBitWhatItsTwinOnAvx2Computes)
+{
+    if (!runs(Isa::avx512))
+        GTEST_SKIP() << "this processor has no AVX-512";
+    struct Depthwise
+    {
+        int height, width, channels, kernel, stride;
+    };
+    for (const Depthwise &t : {Depthwise{14, 14, 40, 5, 1}, Depthwise{9, 30, 24, 3, 2}, Depthwise{6, 27, 48, 3, 1},
+                               Depthwise{11, 40, 7, 5, 2}}) {
+        const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, 1, true);
+        const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 5);
+        const std::vector<float> f = randomValues(size_t(t.kernel) * t.kernel * t.channels, 6);
+        const std::vector<float> bias = randomValues(size_t(t.channels), 7);
+        const std::vector<float> slopes = randomValues(size_t(t.channels), 8);
+        const Epilogue e{-0.5f, 0.75f, slopes.data()};
+        std::vector<float> scratch(depthwiseScratch(w, w.outH));
+        std::vector<float> zmm(size_t(w.outH) * w.outW * t.channels), twin(zmm.size());
+        depthwise(Isa::avx512, w, 1, in.data(), f.data(), bias.data(), e, 0, w.outH, zmm.data(), scratch);
+        depthwise(Isa::avx512OnAvx2, w, 1, in.data(), f.data(), bias.data(), e, 0, w.outH, twin.data(), scratch);
+        ASSERT_EQ(zmm, twin) << "depthwise " << t.height << "x" << t.width << "x" << t.channels << " kernel "
+                             << t.kernel << " stride " << t.stride;
+    }
+    for (const int m : {1, 11, 12, 13, 30})
+        for (const int n : {5, 16, 24, 33, 48, 72})
+            for (const int k : {1, 6, 600})
+                for (const Segments segments : {Segments{}, Segments{3, size_t(k) + 5}}) {
+                    if (k % segments.count != 0)
+                        continue;
+                    const size_t lda = size_t(k) * 4 + 7;
+                    const std::vector<float> a = randomValues(size_t(m) * lda, 1);
+                    const std::vector<float> w = randomValues(size_t(n) * k, 2);
+                    const std::vector<float> bias = randomValues(size_t(n), 3);
+                    const std::vector<float> slopes = randomValues(size_t(n + 16), 4);
+                    const Epilogue e{-0.5f, 0.75f, slopes.data()};
+                    const PackedMatrix b = pack(w.data(), n, k, bias.data());
+                    std::vector<float> zmm(size_t(m) * size_t(n)), twin(zmm.size());
+                    matrixProduct(Isa::avx512, m, a.data(), lda, b, e, zmm.data(), size_t(n), segments);
+                    matrixProduct(Isa::avx512OnAvx2, m, a.data(), lda, b, e, twin.data(), size_t(n), segments);
+                    ASSERT_EQ(zmm, twin) << "m " << m << " n " << n << " k " << k << " pieces " << segments.count;
+                }
 }
 
 // Windows at the borders, strides 1 and 2, SAME padding with the odd extra

@@ -33,7 +33,7 @@ struct NoiseFrame
 // widths leave every remainder of eight.
 TEST(HandCrop, theAvx2CodeSamplesWhatThePortableCodeSamples)
 {
-    if (CpuKernels::bestIsa() != CpuKernels::Isa::avx2)
+    if (!CpuKernels::runs(CpuKernels::Isa::avx2))
         GTEST_SKIP() << "this processor has no AVX2";
     const NoiseFrame frames[] = {
         {37, 29, FrameView::Layout::bgra, 0, 1},  {640, 480, FrameView::Layout::bgra, 12, 2},

@@ -35,11 +35,39 @@ void expectSameOutputs(const std::string &name, const std::vector<std::vector<fl
     }
 }
 
+template <CpuKernels::Isa isa>
+std::unique_ptr<HandNetwork> onKernelSet(const TfliteModel &model, int, std::string *error)
+{
+    return CpuNetwork::buildOn(isa, model, error);
+}
+
+// Our own kernels on every set this processor runs: the portable one that a
+// processor without AVX2 runs, AVX2, and the AVX-512 code, on AVX2 registers
+// wherever AVX2 runs and on zmm registers where AVX-512 does.
+struct KernelSet
+{
+    const char *name;
+    CpuKernels::Isa isa;
+    HandNetwork::Engine engine;
+};
+std::vector<KernelSet> kernelSets()
+{
+    using CpuKernels::Isa;
+    std::vector<KernelSet> sets;
+    for (const KernelSet &set : {KernelSet{"portable kernels", Isa::portable, &onKernelSet<Isa::portable>},
+                                 KernelSet{"AVX2 kernels", Isa::avx2, &onKernelSet<Isa::avx2>},
+                                 KernelSet{"AVX-512 code on AVX2 registers", Isa::avx512OnAvx2,
+                                           &onKernelSet<Isa::avx512OnAvx2>},
+                                 KernelSet{"AVX-512 kernels", Isa::avx512, &onKernelSet<Isa::avx512>}})
+        if (CpuKernels::runs(set.isa))
+            sets.push_back(set);
+    return sets;
+}
+
 // The engines build the graph independently (XNNPACK and our own kernels in
 // the model's NHWC order, OpenCV in NCHW with reordered weights, padding and
-// reshapes); on a real picture they must all compute the same outputs. Our
-// own kernels run twice: the processor's best set and the portable one that a
-// processor without AVX2 runs.
+// reshapes); on a real picture they must all compute the same outputs, our
+// own on every kernel set.
 TEST(HandNetwork, everyEngineComputesTheSameOutputsOnAPhoto)
 {
     const cv::Mat bgra = PictureSet::load("handSrc.jpg");
@@ -51,19 +79,20 @@ TEST(HandNetwork, everyEngineComputesTheSameOutputsOnAPhoto)
         auto xnnpack = HandNetwork::load(ModelFiles::path(name), &XnnpackNetwork::build, 2, &error);
         auto opencv = HandNetwork::load(ModelFiles::path(name), &OpenCvNetwork::build, 2, &error);
         ASSERT_TRUE(xnnpack && opencv) << name << ": " << error;
-        auto own = HandNetwork::load(ModelFiles::path(name), &CpuNetwork::build, 1, &error);
-        ASSERT_TRUE(own) << name << ": " << error;
-        auto portable = HandNetwork::load(ModelFiles::path(name), &CpuNetwork::buildPortable, 1, &error);
-        ASSERT_TRUE(portable) << name << ": " << error;
+        std::vector<std::unique_ptr<HandNetwork>> own;
+        std::vector<std::pair<std::string, HandNetwork *>> engines = {{"OpenCV", opencv.get()}};
+        for (const KernelSet &set : kernelSets()) {
+            own.push_back(HandNetwork::load(ModelFiles::path(name), set.engine, 1, &error));
+            ASSERT_TRUE(own.back()) << name << " on " << set.name << ": " << error;
+            engines.emplace_back(set.name, own.back().get());
+        }
         // The hand, turned a little, as the landmark network would see it; the
         // whole letterboxed frame for the palm network.
         const HandRegion region = name.starts_with("hand") ? HandRegion{0.45, 0.5, 0.9, 1.2, 0.2}
                                                            : HandRegion{0.5, 0.5, 1.0, 4.0 / 3, 0};
         const std::vector<float> input =
             HandCrop::image(frame, region, xnnpack->inputWidth(), xnnpack->inputHeight(), HandCrop::Border::black);
-        expectSameOutputs(name, xnnpack->run(input),
-                          {{"OpenCV", opencv.get()}, {"own kernels", own.get()}, {"portable kernels", portable.get()}},
-                          input);
+        expectSameOutputs(name, xnnpack->run(input), engines, input);
     }
 }
 
@@ -75,17 +104,39 @@ TEST(HandNetwork, ownKernelsMatchXnnpackOnEveryOperatorKind)
     for (const TfliteModel &model : {SmallModels::palmLike(), SmallModels::landmarkLike()}) {
         std::string error;
         auto xnnpack = HandNetwork::build(model, &XnnpackNetwork::build, 1, &error);
-        auto own = HandNetwork::build(model, &CpuNetwork::build, 1, &error);
-        auto portable = HandNetwork::build(model, &CpuNetwork::buildPortable, 1, &error);
-        ASSERT_TRUE(xnnpack && own && portable) << error;
+        ASSERT_TRUE(xnnpack) << error;
+        std::vector<std::unique_ptr<HandNetwork>> own;
+        std::vector<std::pair<std::string, HandNetwork *>> engines;
+        for (const KernelSet &set : kernelSets()) {
+            own.push_back(HandNetwork::build(model, set.engine, 1, &error));
+            ASSERT_TRUE(own.back()) << set.name << ": " << error;
+            engines.emplace_back(set.name, own.back().get());
+        }
         std::vector<float> input(size_t(xnnpack->inputHeight()) * xnnpack->inputWidth() * 3);
         std::mt19937 random(1);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         for (float &v : input)
             v = unit(random);
-        expectSameOutputs("a small model", xnnpack->run(input),
-                          {{"own kernels", own.get()}, {"portable kernels", portable.get()}}, input);
+        expectSameOutputs("a small model", xnnpack->run(input), engines, input);
     }
+}
+
+// A set whose instructions this processor lacks would end the program on
+// its first one: the network refuses to be built on it instead.
+TEST(HandNetwork, ownKernelsRefuseASetTheProcessorLacks)
+{
+    using CpuKernels::Isa;
+    bool lacking = false;
+    for (const Isa isa : {Isa::avx2, Isa::avx512OnAvx2, Isa::avx512}) {
+        if (CpuKernels::runs(isa))
+            continue;
+        lacking = true;
+        std::string error;
+        EXPECT_EQ(CpuNetwork::buildOn(isa, SmallModels::landmarkLike(), &error), nullptr) << CpuKernels::name(isa);
+        EXPECT_NE(error.find(CpuKernels::name(isa)), std::string::npos) << error;
+    }
+    if (!lacking)
+        GTEST_SKIP() << "this processor runs every set";
 }
 
 } // namespace
