@@ -21,7 +21,7 @@ namespace {
 // show a badge of their own in the free corner right of the raised finger,
 // never smaller than a few pixels: a disc (lit while presenting) and a pause
 // sign. Off has none.
-constexpr double dotReadsFrom = 48; // pixels of height
+constexpr double dotReadsFrom = 40; // pixels of height
 
 void drawBadge(QPainter &painter, const QRectF &rect, RunState state, const QColor &ink, const QColor &lit, double s,
                const QPointF &origin)
