@@ -50,8 +50,9 @@ struct Segments
 };
 
 // c[i][j] = Σ a[i][·] · filter j + bias[j], then the epilogue, for m rows:
-// a's rows lie `lda` floats apart, c's `ldc`.
-void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
+// a's rows lie `lda` floats apart, c's `ldc`. False, with nothing written,
+// when the segments do not split k into equal pieces.
+bool matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
                    float *c, size_t ldc, Segments segments = {});
 
 // One window geometry: an input of height × width × channels, a kernel of
@@ -100,8 +101,9 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
 // A convolution whose filters are `b` (k = kernelH × kernelW × channels),
 // writing outH × outW × n values to `out`. Windows that lie wholly inside the
 // input are read where they lie; the others are gathered, at most
-// `scratchPositions` at a time, into `scratch` (that many × k floats).
-void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
+// `scratchPositions` at a time, into `scratch` (that many × k floats). False,
+// with nothing written, without room for one position.
+bool convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
                  float *scratch, int scratchPositions, float *out);
 
 // out = a + b, then the epilogue, for `positions` × `channels` values (b may

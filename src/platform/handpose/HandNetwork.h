@@ -11,7 +11,8 @@
 // an inference engine. The product runs our own kernels (CpuNetwork);
 // XNNPACK (TensorFlow Lite's own CPU kernels) and OpenCV's DNN module, in a
 // library of its own, build the same graph as second engines for tests and
-// benchmarks.
+// benchmarks. A network keeps its tensors between runs: it runs on one thread
+// at a time (a thread that needs it at the same time builds its own).
 class HandNetwork
 {
 public:
