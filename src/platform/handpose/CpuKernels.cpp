@@ -76,6 +76,51 @@ void inputRows(const Window &w, int first, int count, int &lo, int &hi)
     hi = std::clamp((first + count - 1) * w.strideH - w.padTop + (w.kernelH - 1) * w.dilationH + 1, lo, w.height);
 }
 
+// The output rows [firstRow, firstRow + rowCount) from a copy of the input
+// rows they read, between zero columns where the windows lie over the
+// padding, so that every window lies inside the copy: a few rows at a time,
+// as many as `scratch` holds the input rows of, each band handed to
+// `inside(copy, top, count, out)` with the window of the copy. False when
+// the scratch cannot hold the input rows of every single row.
+template <typename Inside>
+bool depthwiseCopied(const Window &w, const float *in, int firstRow, int rowCount, float *out,
+                     std::span<float> scratch, Inside inside)
+{
+    const size_t ch = size_t(w.channels);
+    Window copy = w;
+    copy.width = copiedWidth(w);
+    copy.padLeft = 0;
+    const int before = std::min(w.padLeft, copy.width); // zero columns before the input's
+    const int inputColumns = std::clamp(copy.width - before, 0, w.width); // the input columns the windows read
+    const size_t copiedRow = size_t(copy.width) * ch;
+    const auto rowsFit = [&](int first, int count) {
+        int lo, hi;
+        inputRows(w, first, count, lo, hi);
+        return size_t(hi - lo) * copiedRow <= scratch.size();
+    };
+    if (size_t(std::min(w.height, (w.kernelH - 1) * w.dilationH + 1)) * copiedRow > scratch.size())
+        return false;
+    for (int top = firstRow; top < firstRow + rowCount;) {
+        int count = 1;
+        while (top + count < firstRow + rowCount && rowsFit(top, count + 1))
+            ++count;
+        int lo, hi;
+        inputRows(w, top, count, lo, hi);
+        for (int y = lo; y < hi; ++y) {
+            float *to = scratch.data() + size_t(y - lo) * copiedRow;
+            std::fill_n(to, size_t(before) * ch, 0.0f);
+            std::memcpy(to + size_t(before) * ch, in + size_t(y) * size_t(w.width) * ch,
+                        size_t(inputColumns) * ch * sizeof(float));
+            std::fill(to + size_t(before + inputColumns) * ch, to + copiedRow, 0.0f);
+        }
+        copy.height = hi - lo;
+        copy.padTop = w.padTop + lo;
+        inside(copy, scratch.data(), top, count, out + size_t(top - firstRow) * w.outW * ch);
+        top += count;
+    }
+    return true;
+}
+
 // ---- portable --------------------------------------------------------------
 //
 // Written on vectors of four floats that the compiler maps to the
@@ -318,10 +363,16 @@ DepthwiseFour depthwiseFourFor(const Window &w)
 }
 
 void depthwisePortable(const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-                       const Epilogue &e, int firstRow, int rowCount, float *out)
+                       const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
     const int outChannels = w.channels * multiplier;
     const DepthwiseFour four = multiplier == 1 ? depthwiseFourFor(w) : nullptr;
+    // On small maps every window from a copy of the rows between zero columns.
+    const auto inside = [&](const Window &copy, const float *rows, int top, int count, float *to) {
+        depthwisePortable(copy, 1, rows, weights, bias, e, top, count, to, {});
+    };
+    if (four && copiesWholeRows(w) && depthwiseCopied(w, in, firstRow, rowCount, out, scratch, inside))
+        return;
     int inFirst, inEnd;
     insideColumns(w, inFirst, inEnd);
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
@@ -831,58 +882,17 @@ AVX2_FMA void depthwiseBorderAvx2(const Window &w, const float *in, const float 
     });
 }
 
-// All output columns of the rows [firstRow, firstRow + rowCount) from a
-// copy of the input rows they read, between zero columns where the windows
-// lie over the padding, so that every window lies inside the copy and runs
-// on the run kernels. The rows go a few at a time, as many as `scratch` holds
-// the input rows of; false when it cannot hold those of every single row.
-AVX2_FMA bool depthwiseCopiedAvx2(const DepthwiseRuns &runs, const Window &w, const float *in, const float *weights,
-                                  const float *bias, const Epilogue &e, int firstRow, int rowCount, float *out,
-                                  std::span<float> scratch)
-{
-    const size_t ch = size_t(w.channels);
-    Window copy = w;
-    copy.width = copiedWidth(w);
-    copy.padLeft = 0;
-    const int before = std::min(w.padLeft, copy.width); // zero columns before the input's
-    const int inside = std::clamp(copy.width - before, 0, w.width); // the input columns the windows read
-    const size_t copiedRow = size_t(copy.width) * ch;
-    const auto rowsFit = [&](int first, int count) {
-        int lo, hi;
-        inputRows(w, first, count, lo, hi);
-        return size_t(hi - lo) * copiedRow <= scratch.size();
-    };
-    if (size_t(std::min(w.height, (w.kernelH - 1) * w.dilationH + 1)) * copiedRow > scratch.size())
-        return false;
-    for (int top = firstRow; top < firstRow + rowCount;) {
-        int count = 1;
-        while (top + count < firstRow + rowCount && rowsFit(top, count + 1))
-            ++count;
-        int lo, hi;
-        inputRows(w, top, count, lo, hi);
-        for (int y = lo; y < hi; ++y) {
-            float *to = scratch.data() + size_t(y - lo) * copiedRow;
-            std::fill_n(to, size_t(before) * ch, 0.0f);
-            std::memcpy(to + size_t(before) * ch, in + size_t(y) * size_t(w.width) * ch,
-                        size_t(inside) * ch * sizeof(float));
-            std::fill(to + size_t(before + inside) * ch, to + copiedRow, 0.0f);
-        }
-        copy.height = hi - lo;
-        copy.padTop = w.padTop + lo;
-        depthwiseInsideAvx2(runs, copy, scratch.data(), weights, bias, e, top, count, 0, w.outW,
-                            out + size_t(top - firstRow) * w.outW * ch);
-        top += count;
-    }
-    return true;
-}
-
 AVX2_FMA void depthwiseAvx2(const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
     const DepthwiseRuns *runs = depthwiseRunsFor(w);
     if (!runs)
         return depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, w.outW, out);
-    if (copiesWholeRows(w) && depthwiseCopiedAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, out, scratch))
+    // On small maps every window from a copy of the rows between zero columns.
+    const auto inside = [&](const Window &copy, const float *rows, int top, int count, float *to) {
+        depthwiseInsideAvx2(*runs, copy, rows, weights, bias, e, top, count, 0, w.outW, to);
+    };
+    if (copiesWholeRows(w) && depthwiseCopied(w, in, firstRow, rowCount, out, scratch, inside))
         return;
     // Runs of eight positions inside the input's columns, starting after a
     // border group of four where that costs no run; the rest on the border
@@ -1081,8 +1091,7 @@ void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const 
         return depthwiseAvx2(w, in, weights, bias, epilogue, firstRow, rowCount, out, scratch);
 #endif
     (void)isa;
-    (void)scratch;
-    depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out);
+    depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out, scratch);
 }
 
 void sum(Isa isa, size_t positions, int channels, const float *a, const float *b, const Epilogue &epilogue,
@@ -1156,25 +1165,25 @@ void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue
         return maxPoolAvx2(w, in, epilogue, out);
 #endif
     (void)isa;
-    std::vector<float> best(size_t(w.channels));
+    // The maximum gathers in the output.
     for (int oy = 0; oy < w.outH; ++oy) {
         int ky0, ky1;
         taps(oy * w.strideH - w.padTop, w.dilationH, w.kernelH, w.height, ky0, ky1);
         for (int ox = 0; ox < w.outW; ++ox) {
             int kx0, kx1;
             taps(ox * w.strideW - w.padLeft, w.dilationW, w.kernelW, w.width, kx0, kx1);
-            std::fill(best.begin(), best.end(), -__builtin_huge_valf());
+            float *o = out + (size_t(oy) * w.outW + ox) * w.channels;
+            std::fill_n(o, w.channels, -__builtin_huge_valf());
             for (int ky = ky0; ky < ky1; ++ky)
                 for (int kx = kx0; kx < kx1; ++kx) {
                     const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
                     const int ix = ox * w.strideW - w.padLeft + kx * w.dilationW;
                     const float *x = in + (size_t(iy) * w.width + ix) * w.channels;
                     for (int c = 0; c < w.channels; ++c)
-                        best[size_t(c)] = std::max(best[size_t(c)], x[c]);
+                        o[c] = std::max(o[c], x[c]);
                 }
-            float *o = out + (size_t(oy) * w.outW + ox) * w.channels;
             for (int c = 0; c < w.channels; ++c)
-                o[c] = finish(best[size_t(c)], epilogue, c);
+                o[c] = finish(o[c], epilogue, c);
         }
     }
 }

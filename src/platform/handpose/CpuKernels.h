@@ -7,9 +7,10 @@
 // The few compute kernels the hand networks spend their time in: a matrix
 // product (every convolution and fully connected layer becomes one) and a
 // depthwise convolution, on NHWC float tensors. Each comes twice: for
-// processors with AVX2 and FMA (most laptops since 2013), written so that the
-// accumulators stay in registers, and in portable C++ for any x86-64 or other
-// processor. The caller picks one set once (`Isa`).
+// processors with AVX2 and FMA (most laptops since 2013), and in portable C++
+// on vectors of four floats that any x86-64 runs (SSE2) and other processors
+// map to their own; both keep their sums in registers. The caller picks one
+// set once (`Isa`).
 namespace CpuKernels {
 
 enum class Isa { portable, avx2 };
