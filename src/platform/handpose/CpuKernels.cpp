@@ -294,22 +294,22 @@ void depthwisePositionPortable(const Window &w, const float *in, const float *we
     }
 }
 
-// Four neighbouring output positions of a row whose windows lie wholly
-// inside the input's columns, for a kernel `kernel` wide with stride
-// `stride`, four channels at a time: each tap row's weights are loaded once
-// and each input column once for every position whose window holds it.
-template <int kernel, int stride>
-void depthwiseFourPortable(const Window &w, const float *in, const float *weights, const float *bias,
-                           const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+// `positions` (4 or 8) neighbouring output positions of a row whose windows
+// lie wholly inside the input's columns, for a kernel `kernel` wide with
+// stride `stride`, four channels at a time: each tap row's weights are loaded
+// once and each input column once for every position whose window holds it.
+template <int kernel, int stride, int positions>
+void depthwiseRunPortable(const Window &w, const float *in, const float *weights, const float *bias,
+                          const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
 {
-    constexpr int positions = 4, columns = (positions - 1) * stride + kernel;
+    constexpr int columns = (positions - 1) * stride + kernel;
     const int ch = w.channels;
     const Vec4 min = splat4(e.lo), max = splat4(e.hi);
     int c = 0;
     for (; c + 4 <= ch; c += 4) {
         Vec4 s[positions];
         const Vec4 b = load4(bias + c);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int p = 0; p < positions; ++p)
             s[p] = b;
         for (int ky = ky0; ky < ky1; ++ky) {
@@ -319,7 +319,7 @@ void depthwiseFourPortable(const Window &w, const float *in, const float *weight
 #pragma GCC unroll 8
             for (int kx = 0; kx < kernel; ++kx)
                 tap[kx] = load4(f + size_t(kx) * size_t(ch));
-#pragma GCC unroll 16
+#pragma GCC unroll 32
             for (int j = 0; j < columns; ++j) {
                 const Vec4 v = load4(x + size_t(j) * size_t(ch));
 #pragma GCC unroll 8
@@ -328,7 +328,7 @@ void depthwiseFourPortable(const Window &w, const float *in, const float *weight
                         s[(j - kx) / stride] += v * tap[kx];
             }
         }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int p = 0; p < positions; ++p)
             store4(o + size_t(p) * size_t(ch) + size_t(c), finish4(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
     }
@@ -349,29 +349,37 @@ void depthwiseFourPortable(const Window &w, const float *in, const float *weight
         }
 }
 
-using DepthwiseFour = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &, int, int,
-                               int, int, float *);
+using DepthwiseRunPortable = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &,
+                                      int, int, int, int, float *);
 
-// The run kernel of four positions for this window, if there is one.
-DepthwiseFour depthwiseFourFor(const Window &w)
+// The run kernels of eight and four positions for a window, where there are.
+struct PortableRuns
+{
+    DepthwiseRunPortable eight = nullptr, four = nullptr;
+};
+
+template <int kernel, int stride>
+constexpr PortableRuns portableRuns = {depthwiseRunPortable<kernel, stride, 8>, depthwiseRunPortable<kernel, stride, 4>};
+
+PortableRuns portableRunsFor(const Window &w)
 {
     if (w.dilationW != 1 || (w.strideW != 1 && w.strideW != 2) || (w.kernelW != 3 && w.kernelW != 5))
-        return nullptr;
+        return {};
     if (w.kernelW == 3)
-        return w.strideW == 1 ? depthwiseFourPortable<3, 1> : depthwiseFourPortable<3, 2>;
-    return w.strideW == 1 ? depthwiseFourPortable<5, 1> : depthwiseFourPortable<5, 2>;
+        return w.strideW == 1 ? portableRuns<3, 1> : portableRuns<3, 2>;
+    return w.strideW == 1 ? portableRuns<5, 1> : portableRuns<5, 2>;
 }
 
 void depthwisePortable(const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
                        const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
     const int outChannels = w.channels * multiplier;
-    const DepthwiseFour four = multiplier == 1 ? depthwiseFourFor(w) : nullptr;
+    const PortableRuns runs = multiplier == 1 ? portableRunsFor(w) : PortableRuns{};
     // On small maps every window from a copy of the rows between zero columns.
     const auto inside = [&](const Window &copy, const float *rows, int top, int count, float *to) {
         depthwisePortable(copy, 1, rows, weights, bias, e, top, count, to, {});
     };
-    if (four && copiesWholeRows(w) && depthwiseCopied(w, in, firstRow, rowCount, out, scratch, inside))
+    if (runs.four && copiesWholeRows(w) && depthwiseCopied(w, in, firstRow, rowCount, out, scratch, inside))
         return;
     int inFirst, inEnd;
     insideColumns(w, inFirst, inEnd);
@@ -383,9 +391,10 @@ void depthwisePortable(const Window &w, int multiplier, const float *in, const f
         for (int ox = 0; ox < w.outW;) {
             const int x0 = ox * w.strideW - w.padLeft;
             float *o = row + size_t(ox) * size_t(outChannels);
-            if (four && ox >= inFirst && ox + 4 <= inEnd) {
-                four(w, in, weights, bias, e, y0, x0, ky0, ky1, o);
-                ox += 4;
+            if (runs.four && ox >= inFirst && ox + 4 <= inEnd) {
+                const bool eight = ox + 8 <= inEnd;
+                (eight ? runs.eight : runs.four)(w, in, weights, bias, e, y0, x0, ky0, ky1, o);
+                ox += eight ? 8 : 4;
                 continue;
             }
             int kx0, kx1;
