@@ -186,7 +186,8 @@ TEST(CpuKernels, depthwiseMatchesThePlainSumOnEveryBorder)
 // Convolutions whose windows lie partly over the padding on every side,
 // strides 1 and 2, a dilation, channel and filter counts that fill no vector,
 // and a scratch of a few positions, so that gathered runs break anywhere;
-// the windows inside are read straight from the input.
+// the windows inside are read straight from the input. With and without
+// slopes, which go by filter wherever the window lies.
 TEST(CpuKernels, convolutionMatchesThePlainSumOnEveryBorder)
 {
     struct Case
@@ -198,36 +199,41 @@ TEST(CpuKernels, convolutionMatchesThePlainSumOnEveryBorder)
                           {9, 11, 4, 3, 1, 1, 5, 100, true},  {10, 9, 17, 3, 1, 2, 16, 4, true},
                           {8, 12, 2, 3, 2, 1, 7, 3, false},   {3, 4, 3, 5, 1, 1, 9, 2, true}};
     for (const Isa isa : isas())
-        for (const Case &t : cases) {
-            const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, t.dilation, t.same);
-            const int k = t.kernel * t.kernel * t.channels;
-            const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 8);
-            const std::vector<float> f = randomValues(size_t(t.filters) * k, 9);
-            const std::vector<float> bias = randomValues(size_t(t.filters), 10);
-            const PackedMatrix b = pack(f.data(), t.filters, k, bias.data());
-            const Epilogue e{-0.5f, 0.75f, nullptr};
-            std::vector<float> scratch(size_t(t.scratch) * size_t(k));
-            std::vector<float> result(size_t(w.outH) * w.outW * t.filters, 1234.5f);
-            convolution(isa, w, in.data(), b, e, scratch.data(), t.scratch, result.data());
-            for (int oy = 0; oy < w.outH; ++oy)
-                for (int ox = 0; ox < w.outW; ++ox)
-                    for (int j = 0; j < t.filters; ++j) {
-                        float sum = bias[size_t(j)];
-                        for (int ky = 0; ky < t.kernel; ++ky)
-                            for (int kx = 0; kx < t.kernel; ++kx)
-                                for (int c = 0; c < t.channels; ++c) {
-                                    const int iy = oy * t.stride - w.padTop + ky * t.dilation;
-                                    const int ix = ox * t.stride - w.padLeft + kx * t.dilation;
-                                    if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
-                                        sum += in[(size_t(iy) * t.width + size_t(ix)) * t.channels + size_t(c)]
-                                             * f[size_t(j) * k + size_t((ky * t.kernel + kx) * t.channels + c)];
-                                }
-                        sum = std::min(std::max(sum, e.lo), e.hi);
-                        ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * t.filters + size_t(j)], sum, 1e-5)
-                            << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
-                            << " kernel " << t.kernel << " stride " << t.stride << " at " << oy << "," << ox << "," << j;
-                    }
-        }
+        for (const Case &t : cases)
+            for (const bool withSlopes : {false, true}) {
+                const Window w = squareWindow(t.height, t.width, t.channels, t.kernel, t.stride, t.dilation, t.same);
+                const int k = t.kernel * t.kernel * t.channels;
+                const std::vector<float> in = randomValues(size_t(t.height) * t.width * t.channels, 8);
+                const std::vector<float> f = randomValues(size_t(t.filters) * k, 9);
+                const std::vector<float> bias = randomValues(size_t(t.filters), 10);
+                const PackedMatrix b = pack(f.data(), t.filters, k, bias.data());
+                const std::vector<float> slopes = randomValues(size_t(t.filters), 21);
+                const Epilogue e{-0.5f, 0.75f, withSlopes ? slopes.data() : nullptr};
+                std::vector<float> scratch(size_t(t.scratch) * size_t(k));
+                std::vector<float> result(size_t(w.outH) * w.outW * t.filters, 1234.5f);
+                convolution(isa, w, in.data(), b, e, scratch.data(), t.scratch, result.data());
+                for (int oy = 0; oy < w.outH; ++oy)
+                    for (int ox = 0; ox < w.outW; ++ox)
+                        for (int j = 0; j < t.filters; ++j) {
+                            float sum = bias[size_t(j)];
+                            for (int ky = 0; ky < t.kernel; ++ky)
+                                for (int kx = 0; kx < t.kernel; ++kx)
+                                    for (int c = 0; c < t.channels; ++c) {
+                                        const int iy = oy * t.stride - w.padTop + ky * t.dilation;
+                                        const int ix = ox * t.stride - w.padLeft + kx * t.dilation;
+                                        if (iy >= 0 && iy < t.height && ix >= 0 && ix < t.width)
+                                            sum += in[(size_t(iy) * t.width + size_t(ix)) * t.channels + size_t(c)]
+                                                 * f[size_t(j) * k + size_t((ky * t.kernel + kx) * t.channels + c)];
+                                    }
+                            sum = std::min(std::max(sum, e.lo), e.hi);
+                            if (withSlopes && sum < 0)
+                                sum *= slopes[size_t(j)];
+                            ASSERT_NEAR(result[(size_t(oy) * w.outW + size_t(ox)) * t.filters + size_t(j)], sum, 1e-5)
+                                << "isa " << int(isa) << " case " << t.height << "x" << t.width << "x" << t.channels
+                                << " kernel " << t.kernel << " stride " << t.stride << " slopes " << withSlopes
+                                << " at " << oy << "," << ox << "," << j;
+                        }
+            }
 }
 
 // A product whose row pieces do not split its depth evenly, and a
