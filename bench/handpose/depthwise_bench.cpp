@@ -120,10 +120,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int portableRuns = std::max(1, runs / 10); // the portable kernel is the slower one
     const Isa best = bestIsa();
     std::printf("kernels chosen for this processor: %s; reference: the portable kernel\n",
                 name(best));
-    std::printf("median of %d runs per shape, one thread\n\n", runs);
+    std::printf("load average before: %s\n", BenchFigures::loadAverage().c_str());
+    std::printf("median of %d runs per shape (portable kernel: %d), one thread\n\n", runs, portableRuns);
     std::printf("| input | kernel | stride | MFLOP | own kernels | GFLOP/s | portable | networks |\n"
                 "|---|---|---|---|---|---|---|---|\n");
     double total = 0, totalPortable = 0;
@@ -131,7 +133,7 @@ int main(int argc, char **argv)
         const Window &w = l.window;
         const double mflop = 2.0 * w.outH * w.outW * w.channels * l.multiplier * w.kernelH * w.kernelW / 1e6;
         const double ms = medianMs(best, l, runs);
-        const double portable = medianMs(Isa::portable, l, std::max(1, runs / 10));
+        const double portable = medianMs(Isa::portable, l, portableRuns);
         total += ms;
         totalPortable += portable;
         std::printf("| %d×%d×%d | %d×%d | %d | %.1f | %.3f ms | %.1f | %.3f ms | %s |\n", w.height, w.width,
@@ -139,5 +141,6 @@ int main(int argc, char **argv)
                     l.networks.c_str());
     }
     std::printf("| all shapes once | | | | %.2f ms | | %.2f ms | |\n", total, totalPortable);
+    std::printf("\nload average after: %s\n", BenchFigures::loadAverage().c_str());
     return 0;
 }

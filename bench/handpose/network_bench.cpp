@@ -3,8 +3,10 @@
 // Runtime's CPU provider (bench/handpose/ort, when installed there), in
 // alternated rounds so that a busy machine slows all alike. Prints the median
 // per engine and network, the ratios, the largest output difference from our
-// engine, the processor's instruction set and the load average. Run it pinned
-// to one core: `taskset -c 3 network_bench [runs per round] [rounds]`.
+// engine, the processor's instruction set and the load average. With
+// --portable our portable kernels run too, as on a processor without AVX2,
+// and their time is set against the chosen kernels'. Run it pinned to one
+// core: `taskset -c 3 network_bench [--portable] [runs per round] [rounds]`.
 #include "BenchFigures.h"
 #include "ModelFiles.h"
 #include "OnnxExport.h"
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,11 +143,17 @@ double largestDifference(const std::vector<float> &a, const std::vector<float> &
     return largest;
 }
 
-std::string ms(double v)
+// A figure, or a dash where there is none (an engine that did not run).
+std::string figure(double v, const char *format)
 {
     char text[32];
-    std::snprintf(text, sizeof text, std::isnan(v) ? "–" : "%.2f ms", v);
+    std::snprintf(text, sizeof text, std::isfinite(v) ? format : "–", v);
     return text;
+}
+
+std::string ms(double v)
+{
+    return figure(v, "%.2f ms");
 }
 
 } // namespace
@@ -152,8 +161,10 @@ std::string ms(double v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool portable = std::erase(args, "--portable") > 0;
+    const int runs = args.size() > 0 ? std::max(1, std::atoi(args[0].c_str())) : 100;
+    const int rounds = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 4;
     const bool ort = OrtRunner::installed();
     std::printf("kernels chosen for this processor: %s\n",
                 CpuKernels::name(CpuKernels::bestIsa()));
@@ -161,19 +172,23 @@ int main(int argc, char **argv)
                                           : "absent (npm install --ignore-scripts in bench/handpose/ort)");
     std::printf("load average before: %s\n", loadAverage().c_str());
     std::printf("%d rounds of %d runs, engines alternated\n\n", rounds, runs);
-    std::printf("| network | own kernels | XNNPACK | ONNX Runtime | XNNPACK ÷ own | ONNX Runtime ÷ own | largest "
-                "difference from own (XNNPACK, ONNX Runtime) |\n|---|---|---|---|---|---|---|\n");
+    std::printf("| network | own kernels | XNNPACK | ONNX Runtime | XNNPACK ÷ own | ONNX Runtime ÷ own |%s largest "
+                "difference from own (XNNPACK, ONNX Runtime%s) |\n|---|---|---|---|---|---|%s---|\n",
+                portable ? " own portable kernels | portable ÷ own |" : "", portable ? ", portable" : "",
+                portable ? "---|---|" : "");
 
     for (const char *name : {"palm_detection_full", "palm_detection_lite", "hand_landmark_full", "hand_landmark_lite"}) {
         std::string error;
         const std::vector<uint8_t> bytes = ModelFiles::bytes(name);
         const std::optional<TfliteModel> model = TfliteModel::parse(bytes, &error);
-        std::unique_ptr<HandNetwork> own, xnnpack;
+        std::unique_ptr<HandNetwork> own, xnnpack, ownPortable;
         if (model) {
             own = HandNetwork::build(*model, &CpuNetwork::build, 1, &error);
             xnnpack = HandNetwork::build(*model, &XnnpackNetwork::build, 1, &error);
+            if (portable)
+                ownPortable = HandNetwork::build(*model, &CpuNetwork::buildPortable, 1, &error);
         }
-        if (!own || !xnnpack) {
+        if (!own || !xnnpack || (portable && !ownPortable)) {
             std::fprintf(stderr, "%s: %s\n", name, error.c_str());
             return 1;
         }
@@ -193,10 +208,12 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "%s on ONNX Runtime: %s\n", name, error.c_str());
         }
 
-        std::vector<double> times[3];
+        std::vector<double> times[4];
         for (int round = 0; round < rounds; ++round) {
-            for (int e = 0; e < 2; ++e) {
-                HandNetwork &net = e == 0 ? *own : *xnnpack;
+            for (int e : {0, 1, 3}) {
+                if (e == 3 && !portable)
+                    continue;
+                HandNetwork &net = e == 0 ? *own : e == 1 ? *xnnpack : *ownPortable;
                 for (int i = 0; i < runs; ++i) {
                     const auto t0 = std::chrono::steady_clock::now();
                     net.run(input);
@@ -209,11 +226,18 @@ int main(int argc, char **argv)
                 times[2].insert(times[2].end(), ortTimes.begin(), ortTimes.end());
             }
         }
-        const double mOwn = median(times[0]), mXnnpack = median(times[1]), mOrt = median(times[2]);
-        std::printf("| %s | %s | %s | %s | %.2f | %.2f | %.1e, %.1e |\n", name, ms(mOwn).c_str(), ms(mXnnpack).c_str(),
-                    ms(mOrt).c_str(), mXnnpack / mOwn, mOrt / mOwn,
-                    largestDifference(ownOutputs, flattened(xnnpack->run(input))),
-                    ortRunning ? largestDifference(ownOutputs, ortOutputs) : NAN);
+        const double mOwn = median(times[0]), mXnnpack = median(times[1]), mOrt = median(times[2]),
+                     mPortable = median(times[3]);
+        const std::string portableColumns =
+            portable ? " " + ms(mPortable) + " | " + figure(mPortable / mOwn, "%.2f") + " |" : "";
+        const std::string portableDifference =
+            portable ? ", " + figure(largestDifference(ownOutputs, flattened(ownPortable->run(input))), "%.1e") : "";
+        std::printf("| %s | %s | %s | %s | %s | %s |%s %s, %s%s |\n", name, ms(mOwn).c_str(), ms(mXnnpack).c_str(),
+                    ms(mOrt).c_str(), figure(mXnnpack / mOwn, "%.2f").c_str(), figure(mOrt / mOwn, "%.2f").c_str(),
+                    portableColumns.c_str(),
+                    figure(largestDifference(ownOutputs, flattened(xnnpack->run(input))), "%.1e").c_str(),
+                    figure(ortRunning ? largestDifference(ownOutputs, ortOutputs) : NAN, "%.1e").c_str(),
+                    portableDifference.c_str());
         std::fflush(stdout);
     }
     std::printf("\nload average after: %s\n", loadAverage().c_str());

@@ -77,66 +77,347 @@ void inputRows(const Window &w, int first, int count, int &lo, int &hi)
     hi = std::clamp((first + count - 1) * w.strideH - w.padTop + (w.kernelH - 1) * w.dilationH + 1, lo, w.height);
 }
 
-// ---- portable ------------------------------------------------------------
+// The output rows [firstRow, firstRow + rowCount) from a copy of the input
+// rows they read, between zero columns where the windows lie over the
+// padding, so that every window lies inside the copy: a few rows at a time,
+// as many as `scratch` holds the input rows of, each band handed to
+// `inside(copy, top, count, out)` with the window of the copy. False when
+// the scratch cannot hold the input rows of every single row.
+template <typename Inside>
+bool depthwiseCopied(const Window &w, const float *in, int firstRow, int rowCount, float *out,
+                     std::span<float> scratch, Inside inside)
+{
+    const size_t ch = size_t(w.channels);
+    Window copy = w;
+    copy.width = copiedWidth(w);
+    copy.padLeft = 0;
+    const int before = std::min(w.padLeft, copy.width); // zero columns before the input's
+    const int inputColumns = std::clamp(copy.width - before, 0, w.width); // the input columns the windows read
+    const size_t copiedRow = size_t(copy.width) * ch;
+    const auto rowsFit = [&](int first, int count) {
+        int lo, hi;
+        inputRows(w, first, count, lo, hi);
+        return size_t(hi - lo) * copiedRow <= scratch.size();
+    };
+    if (size_t(std::min(w.height, (w.kernelH - 1) * w.dilationH + 1)) * copiedRow > scratch.size())
+        return false;
+    for (int top = firstRow; top < firstRow + rowCount;) {
+        int count = 1;
+        while (top + count < firstRow + rowCount && rowsFit(top, count + 1))
+            ++count;
+        int lo, hi;
+        inputRows(w, top, count, lo, hi);
+        for (int y = lo; y < hi; ++y) {
+            float *to = scratch.data() + size_t(y - lo) * copiedRow;
+            std::fill_n(to, size_t(before) * ch, 0.0f);
+            std::memcpy(to + size_t(before) * ch, in + size_t(y) * size_t(w.width) * ch,
+                        size_t(inputColumns) * ch * sizeof(float));
+            std::fill(to + size_t(before + inputColumns) * ch, to + copiedRow, 0.0f);
+        }
+        copy.height = hi - lo;
+        copy.padTop = w.padTop + lo;
+        inside(copy, scratch.data(), top, count, out + size_t(top - firstRow) * w.outW * ch);
+        top += count;
+    }
+    return true;
+}
+
+// ---- portable --------------------------------------------------------------
+//
+// Written on vectors of four floats that the compiler maps to the
+// processor's own (SSE2 on any x86-64, which has no FMA and half of AVX2's
+// width): the sums stay in registers across the depth, and each loaded value
+// serves several sums.
+
+typedef float Vec4 __attribute__((vector_size(16)));
+
+inline Vec4 load4(const float *p)
+{
+    Vec4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(float *p, Vec4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Vec4 splat4(float x)
+{
+    return Vec4{x, x, x, x};
+}
+
+// `finish` on four channels; `slopes` points at the first one's, or is null.
+// Comparisons are false for a NaN, which thus passes through.
+inline Vec4 finish4(Vec4 v, Vec4 lo, Vec4 hi, const float *slopes)
+{
+    v = v < lo ? lo : v;
+    v = v > hi ? hi : v;
+    if (slopes)
+        v = v < Vec4{} ? v * load4(slopes) : v;
+    return v;
+}
+
+// `rows` rows of a times the first 4 × `vectors` columns of a panel (`cols`
+// of them real): 3 rows of a whole panel or 6 of half a one make twelve sums,
+// which with the broadcast value and a product fill SSE2's 16 registers; the
+// weights are read from memory by the multiplications.
+template <int rows, int vectors>
+void tilePortable(int k, Segments seg, const float *a, size_t lda, const float *w, const float *bias,
+                  const Epilogue &e, const float *slopes, float *c, size_t ldc, int cols)
+{
+    constexpr int width = 4 * vectors;
+    Vec4 sum[rows][vectors];
+#pragma GCC unroll 6
+    for (int r = 0; r < rows; ++r)
+#pragma GCC unroll 4
+        for (int j = 0; j < vectors; ++j)
+            sum[r][j] = load4(bias + 4 * j);
+    const float *row[rows];
+#pragma GCC unroll 6
+    for (int r = 0; r < rows; ++r)
+        row[r] = a + size_t(r) * lda;
+    const int length = k / seg.count;
+    for (int s = 0; s < seg.count; ++s) {
+        for (int kk = 0; kk < length; ++kk, w += panel) {
+#pragma GCC unroll 6
+            for (int r = 0; r < rows; ++r) {
+                const Vec4 v = splat4(row[r][kk]);
+#pragma GCC unroll 4
+                for (int j = 0; j < vectors; ++j)
+                    sum[r][j] += v * load4(w + 4 * j);
+            }
+        }
+#pragma GCC unroll 6
+        for (int r = 0; r < rows; ++r)
+            row[r] += seg.stride;
+    }
+    float slopeCopy[width] = {};
+    if (slopes && cols < width) {
+        std::memcpy(slopeCopy, slopes, size_t(cols) * sizeof(float));
+        slopes = slopeCopy;
+    }
+    const Vec4 min = splat4(e.lo), max = splat4(e.hi);
+#pragma GCC unroll 6
+    for (int r = 0; r < rows; ++r) {
+        float *out = c + size_t(r) * ldc;
+        float part[width];
+        float *to = cols == width ? out : part;
+#pragma GCC unroll 4
+        for (int j = 0; j < vectors; ++j)
+            store4(to + 4 * j, finish4(sum[r][j], min, max, slopes ? slopes + 4 * j : nullptr));
+        if (cols < width)
+            for (int j = 0; j < cols; ++j)
+                out[j] = part[j];
+    }
+}
+
+// Rows [i, i + count) (up to 6) of a times panel p.
+void panelRowsPortable(int i, int count, int p, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e,
+                       float *c, size_t ldc, Segments seg)
+{
+    const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
+    const float *bias = b.bias.data() + size_t(p) * panel;
+    const float *slopes = e.slopes ? e.slopes + size_t(p) * panel : nullptr;
+    const int cols = std::min(panel, b.n - p * panel);
+    // A panel of 8 columns or fewer takes twice the rows at a time.
+    const bool half = cols <= 8;
+    for (const int end = i + count; i < end;) {
+        const float *rows = a + size_t(i) * lda;
+        float *out = c + size_t(i) * ldc + size_t(p) * panel;
+        const int n = std::min(half ? 6 : 3, end - i);
+        switch (half ? n + 3 : n) {
+        case 9: tilePortable<6, 2>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 8: tilePortable<5, 2>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 7: tilePortable<4, 2>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 6: tilePortable<3, 2>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 5: tilePortable<2, 2>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 4: tilePortable<1, 2>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 3: tilePortable<3, 4>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        case 2: tilePortable<2, 4>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        default: tilePortable<1, 4>(b.k, seg, rows, lda, w, bias, e, slopes, out, ldc, cols); break;
+        }
+        i += n;
+    }
+}
 
 void productPortable(int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &e, float *c,
                      size_t ldc, Segments seg)
 {
+    // Six rows of a at a time pass every panel of a group whose weights
+    // stay in the second-level cache, so that a is read once a group.
     const int panels = (b.n + panel - 1) / panel;
-    const int length = b.k / seg.count;
-    for (int i = 0; i < m; ++i) {
-        const float *row = a + size_t(i) * lda;
-        for (int p = 0; p < panels; ++p) {
-            float acc[panel];
-            std::memcpy(acc, b.bias.data() + size_t(p) * panel, sizeof acc);
-            const float *w = b.values.data() + size_t(p) * size_t(b.k) * panel;
-            for (int s = 0; s < seg.count; ++s)
-                for (int kk = 0; kk < length; ++kk, w += panel) {
-                    const float v = row[size_t(s) * seg.stride + size_t(kk)];
-                    for (int j = 0; j < panel; ++j)
-                        acc[j] += v * w[j];
-                }
-            const int cols = std::min(panel, b.n - p * panel);
-            float *out = c + size_t(i) * ldc + size_t(p) * panel;
-            for (int j = 0; j < cols; ++j)
-                out[j] = finish(acc[j], e, p * panel + j);
-        }
+    const int groupPanels = std::max(1, int((128 * 1024 / sizeof(float)) / (size_t(std::max(b.k, 1)) * panel)));
+    for (int p0 = 0; p0 < panels; p0 += groupPanels)
+        for (int i = 0; i < m; i += 6)
+            for (int p = p0; p < std::min(panels, p0 + groupPanels); ++p)
+                panelRowsPortable(i, std::min(6, m - i), p, a, lda, b, e, c, ldc, seg);
+}
+
+// One output position of a depthwise convolution with one output per input
+// channel, over the taps [ky0, ky1) × [kx0, kx1): eight channels at a time,
+// then four, then one.
+void depthwisePositionPortable(const Window &w, const float *in, const float *weights, const float *bias,
+                               const Epilogue &e, int y0, int x0, int ky0, int ky1, int kx0, int kx1, float *o)
+{
+    const int ch = w.channels;
+    const Vec4 min = splat4(e.lo), max = splat4(e.hi);
+    const auto at = [&](int ky, int kx) { // the offset of a tap's input from channel 0
+        return (size_t(y0 + ky * w.dilationH) * size_t(w.width) + size_t(x0 + kx * w.dilationW)) * size_t(ch);
+    };
+    int c = 0;
+    for (; c + 8 <= ch; c += 8) {
+        Vec4 s0 = load4(bias + c), s1 = load4(bias + c + 4);
+        for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx) {
+                const float *x = in + at(ky, kx) + c;
+                const float *f = weights + size_t(ky * w.kernelW + kx) * size_t(ch) + size_t(c);
+                s0 += load4(x) * load4(f);
+                s1 += load4(x + 4) * load4(f + 4);
+            }
+        store4(o + c, finish4(s0, min, max, e.slopes ? e.slopes + c : nullptr));
+        store4(o + c + 4, finish4(s1, min, max, e.slopes ? e.slopes + c + 4 : nullptr));
+    }
+    for (; c + 4 <= ch; c += 4) {
+        Vec4 s = load4(bias + c);
+        for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx)
+                s += load4(in + at(ky, kx) + c) * load4(weights + size_t(ky * w.kernelW + kx) * size_t(ch) + size_t(c));
+        store4(o + c, finish4(s, min, max, e.slopes ? e.slopes + c : nullptr));
+    }
+    for (; c < ch; ++c) {
+        float s = bias[c];
+        for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx)
+                s += in[at(ky, kx) + size_t(c)] * weights[size_t(ky * w.kernelW + kx) * size_t(ch) + size_t(c)];
+        o[c] = finish(s, e, c);
     }
 }
 
+// `positions` (4 or 8) neighbouring output positions of a row whose windows
+// lie wholly inside the input's columns, for a kernel `kernel` wide with
+// stride `stride`, four channels at a time: each tap row's weights are loaded
+// once and each input column once for every position whose window holds it.
+template <int kernel, int stride, int positions>
+void depthwiseRunPortable(const Window &w, const float *in, const float *weights, const float *bias,
+                          const Epilogue &e, int y0, int x0, int ky0, int ky1, float *o)
+{
+    constexpr int columns = (positions - 1) * stride + kernel;
+    const int ch = w.channels;
+    const Vec4 min = splat4(e.lo), max = splat4(e.hi);
+    int c = 0;
+    for (; c + 4 <= ch; c += 4) {
+        Vec4 s[positions];
+        const Vec4 b = load4(bias + c);
+#pragma GCC unroll 8
+        for (int p = 0; p < positions; ++p)
+            s[p] = b;
+        for (int ky = ky0; ky < ky1; ++ky) {
+            const float *x = in + (size_t(y0 + ky * w.dilationH) * size_t(w.width) + size_t(x0)) * size_t(ch) + c;
+            const float *f = weights + size_t(ky * w.kernelW) * size_t(ch) + size_t(c);
+            Vec4 tap[kernel];
+#pragma GCC unroll 8
+            for (int kx = 0; kx < kernel; ++kx)
+                tap[kx] = load4(f + size_t(kx) * size_t(ch));
+#pragma GCC unroll 32
+            for (int j = 0; j < columns; ++j) {
+                const Vec4 v = load4(x + size_t(j) * size_t(ch));
+#pragma GCC unroll 8
+                for (int kx = 0; kx < kernel; ++kx)
+                    if (j >= kx && (j - kx) % stride == 0 && (j - kx) / stride < positions)
+                        s[(j - kx) / stride] += v * tap[kx];
+            }
+        }
+#pragma GCC unroll 8
+        for (int p = 0; p < positions; ++p)
+            store4(o + size_t(p) * size_t(ch) + size_t(c), finish4(s[p], min, max, e.slopes ? e.slopes + c : nullptr));
+    }
+    // The last channels, position by position.
+    if (c < ch)
+        for (int p = 0; p < positions; ++p) {
+            float *to = o + size_t(p) * size_t(ch);
+            const int x = x0 + p * stride;
+            for (int cc = c; cc < ch; ++cc) {
+                float sum = bias[cc];
+                for (int ky = ky0; ky < ky1; ++ky)
+                    for (int kx = 0; kx < kernel; ++kx)
+                        sum += in[(size_t(y0 + ky * w.dilationH) * size_t(w.width) + size_t(x + kx)) * size_t(ch)
+                                  + size_t(cc)]
+                             * weights[size_t(ky * w.kernelW + kx) * size_t(ch) + size_t(cc)];
+                to[cc] = finish(sum, e, cc);
+            }
+        }
+}
+
+using DepthwiseRunPortable = void (*)(const Window &, const float *, const float *, const float *, const Epilogue &,
+                                      int, int, int, int, float *);
+
+// The run kernels of eight and four positions for a window, where there are.
+struct PortableRuns
+{
+    DepthwiseRunPortable eight = nullptr, four = nullptr;
+};
+
+template <int kernel, int stride>
+constexpr PortableRuns portableRuns = {depthwiseRunPortable<kernel, stride, 8>, depthwiseRunPortable<kernel, stride, 4>};
+
+PortableRuns portableRunsFor(const Window &w)
+{
+    if (w.dilationW != 1 || (w.strideW != 1 && w.strideW != 2) || (w.kernelW != 3 && w.kernelW != 5))
+        return {};
+    if (w.kernelW == 3)
+        return w.strideW == 1 ? portableRuns<3, 1> : portableRuns<3, 2>;
+    return w.strideW == 1 ? portableRuns<5, 1> : portableRuns<5, 2>;
+}
+
 void depthwisePortable(const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
-                       const Epilogue &e, int firstRow, int rowCount, float *out)
+                       const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
     const int outChannels = w.channels * multiplier;
-    std::vector<float> acc(size_t(outChannels), 0.0f);
+    const PortableRuns runs = multiplier == 1 ? portableRunsFor(w) : PortableRuns{};
+    // On small maps every window from a copy of the rows between zero columns.
+    const auto inside = [&](const Window &copy, const float *rows, int top, int count, float *to) {
+        depthwisePortable(copy, 1, rows, weights, bias, e, top, count, to, {});
+    };
+    if (runs.four && copiesWholeRows(w) && depthwiseCopied(w, in, firstRow, rowCount, out, scratch, inside))
+        return;
+    int inFirst, inEnd;
+    insideColumns(w, inFirst, inEnd);
     for (int oy = firstRow; oy < firstRow + rowCount; ++oy) {
         int ky0, ky1;
-        taps(oy * w.strideH - w.padTop, w.dilationH, w.kernelH, w.height, ky0, ky1);
-        for (int ox = 0; ox < w.outW; ++ox) {
-            int kx0, kx1;
-            taps(ox * w.strideW - w.padLeft, w.dilationW, w.kernelW, w.width, kx0, kx1);
-            if (bias)
-                std::copy(bias, bias + outChannels, acc.begin());
-            else
-                std::fill(acc.begin(), acc.end(), 0.0f);
-            for (int ky = ky0; ky < ky1; ++ky) {
-                const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
-                for (int kx = kx0; kx < kx1; ++kx) {
-                    const int ix = ox * w.strideW - w.padLeft + kx * w.dilationW;
-                    const float *x = in + (size_t(iy) * w.width + ix) * w.channels;
-                    const float *f = weights + size_t(ky * w.kernelW + kx) * outChannels;
-                    if (multiplier == 1) {
-                        for (int ch = 0; ch < outChannels; ++ch)
-                            acc[size_t(ch)] += x[ch] * f[ch];
-                    } else {
-                        for (int ch = 0; ch < outChannels; ++ch)
-                            acc[size_t(ch)] += x[ch / multiplier] * f[ch];
-                    }
-                }
+        const int y0 = oy * w.strideH - w.padTop;
+        taps(y0, w.dilationH, w.kernelH, w.height, ky0, ky1);
+        float *row = out + size_t(oy - firstRow) * size_t(w.outW) * size_t(outChannels);
+        for (int ox = 0; ox < w.outW;) {
+            const int x0 = ox * w.strideW - w.padLeft;
+            float *o = row + size_t(ox) * size_t(outChannels);
+            if (runs.four && ox >= inFirst && ox + 4 <= inEnd) {
+                const bool eight = ox + 8 <= inEnd;
+                (eight ? runs.eight : runs.four)(w, in, weights, bias, e, y0, x0, ky0, ky1, o);
+                ox += eight ? 8 : 4;
+                continue;
             }
-            float *o = out + (size_t(oy - firstRow) * w.outW + ox) * outChannels;
+            int kx0, kx1;
+            taps(x0, w.dilationW, w.kernelW, w.width, kx0, kx1);
+            if (multiplier == 1) {
+                depthwisePositionPortable(w, in, weights, bias, e, y0, x0, ky0, ky1, kx0, kx1, o);
+                ++ox;
+                continue;
+            }
+            // Several outputs per input channel: the sums gather in the output.
+            std::copy(bias, bias + outChannels, o);
+            for (int ky = ky0; ky < ky1; ++ky)
+                for (int kx = kx0; kx < kx1; ++kx) {
+                    const float *x =
+                        in + (size_t(y0 + ky * w.dilationH) * w.width + size_t(x0 + kx * w.dilationW)) * w.channels;
+                    const float *f = weights + size_t(ky * w.kernelW + kx) * outChannels;
+                    for (int ch = 0; ch < outChannels; ++ch)
+                        o[ch] += x[ch / multiplier] * f[ch];
+                }
             for (int ch = 0; ch < outChannels; ++ch)
-                o[ch] = finish(acc[size_t(ch)], e, ch);
+                o[ch] = finish(o[ch], e, ch);
+            ++ox;
         }
     }
 }
@@ -145,9 +426,17 @@ void depthwisePortable(const Window &w, int multiplier, const float *in, const f
 
 #if KORVANI_HAS_AVX2_KERNELS
 
+// Clamped with the bounds first: max_ps and min_ps return their second
+// operand when either is not a number, so a NaN passes through as it does in
+// the portable code.
+AVX2_FMA inline __m256 clamp8(__m256 v, __m256 lo, __m256 hi)
+{
+    return _mm256_min_ps(hi, _mm256_max_ps(lo, v));
+}
+
 AVX2_FMA inline __m256 finish8(__m256 v, __m256 lo, __m256 hi, const float *slopes)
 {
-    v = _mm256_min_ps(_mm256_max_ps(v, lo), hi);
+    v = clamp8(v, lo, hi);
     if (slopes) {
         const __m256 scaled = _mm256_mul_ps(v, _mm256_loadu_ps(slopes));
         v = _mm256_blendv_ps(v, scaled, _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_LT_OQ));
@@ -198,8 +487,8 @@ AVX2_FMA void tileAvx2(int k, Segments seg, const float *a, size_t lda, const fl
     if (cols == panel && !slopes) { // the common case, straight to the output
 #pragma GCC unroll 6
         for (int r = 0; r < rows; ++r) {
-            _mm256_storeu_ps(c + size_t(r) * ldc, _mm256_min_ps(_mm256_max_ps(lo[r], min), max));
-            _mm256_storeu_ps(c + size_t(r) * ldc + 8, _mm256_min_ps(_mm256_max_ps(hi[r], min), max));
+            _mm256_storeu_ps(c + size_t(r) * ldc, clamp8(lo[r], min, max));
+            _mm256_storeu_ps(c + size_t(r) * ldc + 8, clamp8(hi[r], min, max));
         }
         return;
     }
@@ -349,48 +638,14 @@ AVX2_FMA void productAvx2(int m, const float *a, size_t lda, const PackedMatrix 
 }
 
 // One output position of a depthwise convolution with one output per input
-// channel, from `firstChannel` on, over the taps [ky0, ky1) × [kx0, kx1): blocks of 32 channels keep
-// four independent sums going, so the multiply-adds do not wait on each
-// other; then blocks of 8, then single channels.
+// channel, the channels from `firstChannel` on (the few left after the vector
+// blocks of the callers), over the taps [ky0, ky1) × [kx0, kx1).
 AVX2_FMA void depthwisePixelAvx2(const Window &w, const float *in, const float *weights, const float *bias,
                                  const Epilogue &e, int firstChannel, int y0, int x0, int ky0, int ky1, int kx0,
                                  int kx1, float *o)
 {
     const int ch = w.channels;
-    const __m256 min = _mm256_set1_ps(e.lo), max = _mm256_set1_ps(e.hi);
-    int c = firstChannel;
-    for (; c + 32 <= ch; c += 32) {
-        __m256 s[4];
-#pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j)
-            s[j] = _mm256_loadu_ps(bias + c + 8 * j);
-        for (int ky = ky0; ky < ky1; ++ky) {
-            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
-            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
-            for (int kx = kx0; kx < kx1; ++kx) {
-                const float *xp = x + size_t(x0 + kx * w.dilationW) * ch;
-                const float *fp = f + size_t(kx) * ch;
-#pragma GCC unroll 4
-                for (int j = 0; j < 4; ++j)
-                    s[j] = _mm256_fmadd_ps(_mm256_loadu_ps(xp + 8 * j), _mm256_loadu_ps(fp + 8 * j), s[j]);
-            }
-        }
-#pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j)
-            _mm256_storeu_ps(o + c + 8 * j, finish8(s[j], min, max, e.slopes ? e.slopes + c + 8 * j : nullptr));
-    }
-    for (; c + 8 <= ch; c += 8) {
-        __m256 s = _mm256_loadu_ps(bias + c);
-        for (int ky = ky0; ky < ky1; ++ky) {
-            const float *x = in + (size_t(y0 + ky * w.dilationH) * w.width) * ch + c;
-            const float *f = weights + size_t(ky * w.kernelW) * ch + c;
-            for (int kx = kx0; kx < kx1; ++kx)
-                s = _mm256_fmadd_ps(_mm256_loadu_ps(x + size_t(x0 + kx * w.dilationW) * ch),
-                                    _mm256_loadu_ps(f + size_t(kx) * ch), s);
-        }
-        _mm256_storeu_ps(o + c, finish8(s, min, max, e.slopes ? e.slopes + c : nullptr));
-    }
-    for (; c < ch; ++c) {
+    for (int c = firstChannel; c < ch; ++c) {
         float s = bias[c];
         for (int ky = ky0; ky < ky1; ++ky)
             for (int kx = kx0; kx < kx1; ++kx)
@@ -632,58 +887,17 @@ AVX2_FMA void depthwiseBorderAvx2(const Window &w, const float *in, const float 
     });
 }
 
-// All output columns of the rows [firstRow, firstRow + rowCount) from a
-// copy of the input rows they read, between zero columns where the windows
-// lie over the padding, so that every window lies inside the copy and runs
-// on the run kernels. The rows go a few at a time, as many as `scratch` holds
-// the input rows of; false when it cannot hold those of every single row.
-AVX2_FMA bool depthwiseCopiedAvx2(const DepthwiseRuns &runs, const Window &w, const float *in, const float *weights,
-                                  const float *bias, const Epilogue &e, int firstRow, int rowCount, float *out,
-                                  std::span<float> scratch)
-{
-    const size_t ch = size_t(w.channels);
-    Window copy = w;
-    copy.width = copiedWidth(w);
-    copy.padLeft = 0;
-    const int before = std::min(w.padLeft, copy.width); // zero columns before the input's
-    const int inside = std::clamp(copy.width - before, 0, w.width); // the input columns the windows read
-    const size_t copiedRow = size_t(copy.width) * ch;
-    const auto rowsFit = [&](int first, int count) {
-        int lo, hi;
-        inputRows(w, first, count, lo, hi);
-        return size_t(hi - lo) * copiedRow <= scratch.size();
-    };
-    if (size_t(std::min(w.height, (w.kernelH - 1) * w.dilationH + 1)) * copiedRow > scratch.size())
-        return false;
-    for (int top = firstRow; top < firstRow + rowCount;) {
-        int count = 1;
-        while (top + count < firstRow + rowCount && rowsFit(top, count + 1))
-            ++count;
-        int lo, hi;
-        inputRows(w, top, count, lo, hi);
-        for (int y = lo; y < hi; ++y) {
-            float *to = scratch.data() + size_t(y - lo) * copiedRow;
-            std::fill_n(to, size_t(before) * ch, 0.0f);
-            std::memcpy(to + size_t(before) * ch, in + size_t(y) * size_t(w.width) * ch,
-                        size_t(inside) * ch * sizeof(float));
-            std::fill(to + size_t(before + inside) * ch, to + copiedRow, 0.0f);
-        }
-        copy.height = hi - lo;
-        copy.padTop = w.padTop + lo;
-        depthwiseInsideAvx2(runs, copy, scratch.data(), weights, bias, e, top, count, 0, w.outW,
-                            out + size_t(top - firstRow) * w.outW * ch);
-        top += count;
-    }
-    return true;
-}
-
 AVX2_FMA void depthwiseAvx2(Isa isa, const Window &w, const float *in, const float *weights, const float *bias,
                             const Epilogue &e, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
     const DepthwiseRuns *runs = depthwiseRunsFor(isa, w);
     if (!runs)
         return depthwiseBorderAvx2(w, in, weights, bias, e, firstRow, rowCount, 0, w.outW, out);
-    if (copiesWholeRows(w) && depthwiseCopiedAvx2(*runs, w, in, weights, bias, e, firstRow, rowCount, out, scratch))
+    // On small maps every window from a copy of the rows between zero columns.
+    const auto inside = [&](const Window &copy, const float *rows, int top, int count, float *to) {
+        depthwiseInsideAvx2(*runs, copy, rows, weights, bias, e, top, count, 0, w.outW, to);
+    };
+    if (copiesWholeRows(w) && depthwiseCopied(w, in, firstRow, rowCount, out, scratch, inside))
         return;
     // Runs of eight positions inside the input's columns, starting after a
     // border group of four where that costs no run; the rest on the border
@@ -809,24 +1023,31 @@ PackedMatrix pack(const float *filters, int n, int k, const float *bias)
     return b;
 }
 
-void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
+bool matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
                    float *c, size_t ldc, Segments segments)
 {
     if (segments.count < 1 || b.k % segments.count != 0)
-        segments = {};
+        return false;
 #if KORVANI_HAS_AVX2_KERNELS
-    if (Wide::isWide(isa))
-        return Wide::product(isa, m, a, lda, b, epilogue, c, ldc, segments);
-    if (isa == Isa::avx2)
-        return productAvx2(m, a, lda, b, epilogue, c, ldc, segments);
+    if (Wide::isWide(isa)) {
+        Wide::product(isa, m, a, lda, b, epilogue, c, ldc, segments);
+        return true;
+    }
+    if (isa == Isa::avx2) {
+        productAvx2(m, a, lda, b, epilogue, c, ldc, segments);
+        return true;
+    }
 #endif
     (void)isa;
     productPortable(m, a, lda, b, epilogue, c, ldc, segments);
+    return true;
 }
 
-void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
+bool convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
                  float *scratch, int scratchPositions, float *out)
 {
+    if (scratchPositions < 1)
+        return false;
     const size_t channels = size_t(w.channels);
     int inFirst, inEnd;
     insideColumns(w, inFirst, inEnd);
@@ -868,6 +1089,7 @@ void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &
         gather(position + inEnd, w.outW - inEnd);
     }
     flush();
+    return true;
 }
 
 Padded padded(int size, int kernel, int stride, int dilation, bool same)
@@ -891,16 +1113,15 @@ size_t depthwiseScratch(const Window &w, int rowCount)
 void depthwise(Isa isa, const Window &w, int multiplier, const float *in, const float *weights, const float *bias,
                const Epilogue &epilogue, int firstRow, int rowCount, float *out, std::span<float> scratch)
 {
+    const std::vector<float> zeros(bias ? 0 : size_t(w.channels) * size_t(multiplier), 0.0f);
+    if (!bias)
+        bias = zeros.data();
 #if KORVANI_HAS_AVX2_KERNELS
-    if (usesAvx2(isa) && multiplier == 1) {
-        const std::vector<float> zeros(bias ? 0 : size_t(w.channels), 0.0f);
-        return depthwiseAvx2(isa, w, in, weights, bias ? bias : zeros.data(), epilogue, firstRow, rowCount, out,
-                             scratch);
-    }
+    if (usesAvx2(isa) && multiplier == 1)
+        return depthwiseAvx2(isa, w, in, weights, bias, epilogue, firstRow, rowCount, out, scratch);
 #endif
     (void)isa;
-    (void)scratch;
-    depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out);
+    depthwisePortable(w, multiplier, in, weights, bias, epilogue, firstRow, rowCount, out, scratch);
 }
 
 void sum(Isa isa, size_t positions, int channels, const float *a, const float *b, const Epilogue &epilogue,
@@ -911,8 +1132,16 @@ void sum(Isa isa, size_t positions, int channels, const float *a, const float *b
         return sumAvx2(positions, channels, a, b, epilogue, out);
 #endif
     (void)isa;
+    const Vec4 min = splat4(epilogue.lo), max = splat4(epilogue.hi);
     for (size_t i = 0; i < positions; ++i) {
-        for (int c = 0; c < channels; ++c)
+        int c = 0;
+        for (; c + 4 <= channels; c += 4) {
+            Vec4 v = load4(a + c);
+            if (b)
+                v += load4(b + c);
+            store4(out + c, finish4(v, min, max, epilogue.slopes ? epilogue.slopes + c : nullptr));
+        }
+        for (; c < channels; ++c)
             out[c] = finish(a[c] + (b ? b[c] : 0.0f), epilogue, c);
         a += channels;
         b = b ? b + channels : nullptr;
@@ -937,15 +1166,20 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
         const bool wholeRow = w.dilationW == 1 && ix0 >= 0 && ix0 + w.kernelW <= w.width;
         for (int ky = 0; ky < w.kernelH; ++ky) {
             const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
+            if (iy < 0 || iy >= w.height) { // a row of padding
+                std::fill_n(rows, size_t(w.kernelW) * channels, 0.0f);
+                rows += size_t(w.kernelW) * channels;
+                continue;
+            }
             const float *line = in + size_t(iy) * size_t(w.width) * channels;
-            if (iy >= 0 && iy < w.height && wholeRow) { // the window's row lies in one piece
+            if (wholeRow) { // the window's row lies in one piece
                 copy(line + size_t(ix0) * channels, size_t(w.kernelW) * channels, rows);
                 rows += size_t(w.kernelW) * channels;
                 continue;
             }
             for (int kx = 0; kx < w.kernelW; ++kx, rows += channels) {
                 const int ix = ix0 + kx * w.dilationW;
-                if (iy < 0 || iy >= w.height || ix < 0 || ix >= w.width)
+                if (ix < 0 || ix >= w.width)
                     std::fill_n(rows, channels, 0.0f);
                 else
                     copy(line + size_t(ix) * channels, channels, rows);
@@ -961,25 +1195,25 @@ void maxPool(Isa isa, const Window &w, const float *in, const Epilogue &epilogue
         return maxPoolAvx2(w, in, epilogue, out);
 #endif
     (void)isa;
-    std::vector<float> best(size_t(w.channels));
+    // The maximum gathers in the output.
     for (int oy = 0; oy < w.outH; ++oy) {
         int ky0, ky1;
         taps(oy * w.strideH - w.padTop, w.dilationH, w.kernelH, w.height, ky0, ky1);
         for (int ox = 0; ox < w.outW; ++ox) {
             int kx0, kx1;
             taps(ox * w.strideW - w.padLeft, w.dilationW, w.kernelW, w.width, kx0, kx1);
-            std::fill(best.begin(), best.end(), -__builtin_huge_valf());
+            float *o = out + (size_t(oy) * w.outW + ox) * w.channels;
+            std::fill_n(o, w.channels, -__builtin_huge_valf());
             for (int ky = ky0; ky < ky1; ++ky)
                 for (int kx = kx0; kx < kx1; ++kx) {
                     const int iy = oy * w.strideH - w.padTop + ky * w.dilationH;
                     const int ix = ox * w.strideW - w.padLeft + kx * w.dilationW;
                     const float *x = in + (size_t(iy) * w.width + ix) * w.channels;
                     for (int c = 0; c < w.channels; ++c)
-                        best[size_t(c)] = std::max(best[size_t(c)], x[c]);
+                        o[c] = std::max(o[c], x[c]);
                 }
-            float *o = out + (size_t(oy) * w.outW + ox) * w.channels;
             for (int c = 0; c < w.channels; ++c)
-                o[c] = finish(best[size_t(c)], epilogue, c);
+                o[c] = finish(o[c], epilogue, c);
         }
     }
 }

@@ -7,11 +7,11 @@
 // The few compute kernels the hand networks spend their time in: a matrix
 // product (every convolution and fully connected layer becomes one) and a
 // depthwise convolution, on NHWC float tensors. Each comes twice: for
-// processors with AVX2 and FMA (most laptops since 2013), written so that the
-// accumulators stay in registers, and in portable C++ for any x86-64 or other
-// processor; where the processor has AVX-512, the matrix product and the
-// depthwise windows inside the input run on its 16-float vectors. The caller
-// picks one set once (`Isa`).
+// processors with AVX2 and FMA (most laptops since 2013), and in portable C++
+// on vectors of four floats that any x86-64 runs (SSE2) and other processors
+// map to their own; both keep their sums in registers. Where the processor has
+// AVX-512, the matrix product and the depthwise windows inside the input run
+// on its 16-float vectors. The caller picks one set once (`Isa`).
 namespace CpuKernels {
 
 // `avx512OnAvx2` is the AVX-512 set's code on pairs of AVX2 registers: the
@@ -68,8 +68,9 @@ struct Segments
 };
 
 // c[i][j] = Σ a[i][·] · filter j + bias[j], then the epilogue, for m rows:
-// a's rows lie `lda` floats apart, c's `ldc`.
-void matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
+// a's rows lie `lda` floats apart, c's `ldc`. False, with nothing written,
+// when the segments do not split k into equal pieces.
+bool matrixProduct(Isa isa, int m, const float *a, size_t lda, const PackedMatrix &b, const Epilogue &epilogue,
                    float *c, size_t ldc, Segments segments = {});
 
 // One window geometry: an input of height × width × channels, a kernel of
@@ -118,8 +119,9 @@ void gatherWindows(const Window &w, const float *in, int first, int count, float
 // A convolution whose filters are `b` (k = kernelH × kernelW × channels),
 // writing outH × outW × n values to `out`. Windows that lie wholly inside the
 // input are read where they lie; the others are gathered, at most
-// `scratchPositions` at a time, into `scratch` (that many × k floats).
-void convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
+// `scratchPositions` at a time, into `scratch` (that many × k floats). False,
+// with nothing written, without room for one position.
+bool convolution(Isa isa, const Window &w, const float *in, const PackedMatrix &b, const Epilogue &epilogue,
                  float *scratch, int scratchPositions, float *out);
 
 // out = a + b, then the epilogue, for `positions` × `channels` values (b may

@@ -9,9 +9,10 @@
 
 // One of the hand networks, ready to run: a TensorFlow Lite graph rebuilt on
 // an inference engine. The product runs our own kernels (CpuNetwork);
-// XNNPACK (TensorFlow Lite's own CPU kernels) and OpenCV's DNN module, in a
-// library of its own, build the same graph as second engines for tests and
-// benchmarks.
+// XNNPACK (TensorFlow Lite's own CPU kernels) and OpenCV's DNN module, in
+// libraries of their own, build the same graph as second engines for tests
+// and benchmarks. A network keeps its tensors between runs: it runs on one thread
+// at a time (a thread that needs it at the same time builds its own).
 class HandNetwork
 {
 public:
