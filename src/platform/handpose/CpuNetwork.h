@@ -11,9 +11,10 @@
 // model's NHWC layout: convolutions and fully connected layers become matrix
 // products on weights packed once, a PReLU that only follows one operator is
 // done inside it, and the tensors share one block of memory planned once (a
-// run allocates only the outputs it returns). The kernels for AVX2 and FMA are chosen when
-// the processor has them; the portable ones run anywhere. One thread: on the
-// laptops this runs on a second thread costs more than it gives.
+// run allocates only the outputs it returns). The kernels for AVX-512, or for
+// AVX2 and FMA, are chosen when the processor has them; the portable ones run
+// anywhere. One thread: on the laptops this runs on a second thread costs more
+// than it gives.
 class CpuNetwork : public HandNetwork
 {
 public:
