@@ -246,8 +246,7 @@ public:
     // the disk: `message` becomes `failurePrefix` and the reason, shown beside
     // `control` (or `notFlushed` and the reason when the write holds but may
     // not survive a power cut); a later good write of the same record takes
-    // it back. The
-    // practice model reports its flag here too.
+    // it back. The practice model reports its flag here too.
     void noteWrite(const Store::WriteResult &result, const QString &record, const QString &control,
                    const QString &failurePrefix);
     // What the user should hear of a write, if anything.
