@@ -89,6 +89,8 @@ const QString AppModel::consentNotRemoved = QStringLiteral("Korvani could not re
 const QString AppModel::statsNotSaved = QStringLiteral("Korvani could not save your presentation count: ");
 const QString AppModel::recentsNotSaved = QStringLiteral("Korvani could not save your recent presentations: ");
 const QString AppModel::practiceNotSaved = QStringLiteral("Korvani could not save your finished practice: ");
+const QString AppModel::notFlushed
+    = QStringLiteral("Korvani saved the change, but the disk did not confirm it, so a power cut may undo it: ");
 
 AppModel::Parts::Parts() = default;
 AppModel::Parts::Parts(Parts &&) noexcept = default;
@@ -116,8 +118,9 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_cameraAuth = authOf(m_camera->access());
     m_launchAtLogin = m_loginItem->enabled();
 
-    // The stored records, consent (or the demo's unsaved one), the start page
-    // and the cameras.
+    // The stored records (once the leftovers of cut-short writes are gone),
+    // consent (or the demo's unsaved one), the start page and the cameras.
+    Store::removeLeftovers();
     m_settings = Store::settings();
     m_consent = Store::consent();
     if (!m_consent && parts.demoConsent)
@@ -266,17 +269,44 @@ RunState AppModel::runState() const
 
 void AppModel::setStats(const Stats &stats)
 {
+    noteWrite(storeStats(stats), QStringLiteral("stats"), QStringLiteral("stats"), statsNotSaved);
+}
+
+Store::WriteResult AppModel::storeStats(const Stats &stats)
+{
     m_stats = stats;
     emit statsChanged();
-    noteWrite(Store::setStats(m_stats), QStringLiteral("stats"), QStringLiteral("stats"), statsNotSaved);
+    return Store::setStats(m_stats);
 }
 
 void AppModel::setRecents(std::vector<RecentSession> recents)
 {
+    noteWrite(storeRecents(std::move(recents)), QStringLiteral("recents"), QStringLiteral("recents"), recentsNotSaved);
+}
+
+Store::WriteResult AppModel::storeRecents(std::vector<RecentSession> recents)
+{
     m_recents = std::move(recents);
     m_recentList.setRecords(recentsQml());
     emit recentsChanged();
-    noteWrite(Store::setRecents(m_recents), QStringLiteral("recents"), QStringLiteral("recents"), recentsNotSaved);
+    return Store::setRecents(m_recents);
+}
+
+void AppModel::noteSessionWrites(const std::optional<Store::WriteResult> &stats,
+                                 const std::optional<Store::WriteResult> &recents)
+{
+    const std::optional<QString> statsProblem = stats ? writeProblem(*stats, statsNotSaved) : std::nullopt;
+    const std::optional<QString> recentsProblem = recents ? writeProblem(*recents, recentsNotSaved) : std::nullopt;
+    if (!statsProblem || !recentsProblem) {
+        if (stats)
+            noteWrite(*stats, QStringLiteral("stats"), QStringLiteral("stats"), statsNotSaved);
+        if (recents)
+            noteWrite(*recents, QStringLiteral("recents"), QStringLiteral("recents"), recentsNotSaved);
+        return;
+    }
+    // One message names both, so that the second does not hide the first.
+    setMessage(*statsProblem + QStringLiteral(". ") + *recentsProblem, QStringLiteral("recents"),
+               QStringLiteral("recents"));
 }
 
 void AppModel::setLive(const LiveStatus &live)
@@ -305,10 +335,19 @@ void AppModel::setMessage(std::optional<QString> message, const QString &control
 void AppModel::noteWrite(const Store::WriteResult &result, const QString &record, const QString &control,
                          const QString &failurePrefix)
 {
-    if (result.failure)
-        setMessage(failurePrefix + *result.failure, control, record);
+    if (const std::optional<QString> problem = writeProblem(result, failurePrefix))
+        setMessage(*problem, control, record);
     else if (m_message && m_messageRecord == record)
         setMessage(std::nullopt);
+}
+
+std::optional<QString> AppModel::writeProblem(const Store::WriteResult &result, const QString &failurePrefix)
+{
+    if (result.failure)
+        return failurePrefix + *result.failure;
+    if (result.notFlushed)
+        return notFlushed + *result.notFlushed;
+    return std::nullopt;
 }
 
 void AppModel::setWarning(std::optional<QString> warning)
@@ -653,10 +692,12 @@ void AppModel::stop()
     if (!m_running)
         return;
     const int gestures = m_live.events;
+    std::optional<Store::WriteResult> counted;
+    std::optional<Store::WriteResult> recorded;
     if (gestures > 4) {
         Stats stats = m_stats;
         stats.countGoodSession();
-        setStats(stats);
+        counted = storeStats(stats);
     }
     if (m_sessionStart && m_sessionApp && gestures >= 1) {
         RecentSession session;
@@ -668,8 +709,9 @@ void AppModel::stop()
         session.gestures = gestures;
         std::vector<RecentSession> recents = m_recents;
         recents.insert(recents.begin(), session);
-        setRecents(std::move(recents));
+        recorded = storeRecents(std::move(recents));
     }
+    noteSessionWrites(counted, recorded);
     setRunning(false, false);
     dropNoTargetWarning();
     m_tracker->setConsumers(false, std::nullopt, std::nullopt, m_settings.cameraID);
@@ -828,7 +870,8 @@ void AppModel::giveConsent()
     const Consent consent = Consent::now();
     const Store::WriteResult stored = Store::setConsent(consent);
     noteWrite(stored, QStringLiteral("consent"), QStringLiteral("consent"), consentNotSaved);
-    // A consent that would be gone at the next start is not given.
+    // A consent the file does not hold is not given; one it holds is, also
+    // when a power cut may still undo it, so memory says what the disk says.
     if (stored)
         setConsent(consent);
 }

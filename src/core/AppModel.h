@@ -163,6 +163,8 @@ public:
     static const QString statsNotSaved;
     static const QString recentsNotSaved;
     static const QString practiceNotSaved;
+    // Before the reason a change that holds may not survive a power cut.
+    static const QString notFlushed;
 
     explicit AppModel(Parts parts, QObject *parent = nullptr);
     ~AppModel() override;
@@ -243,10 +245,13 @@ public:
 
     // Tells the user when a write of the stored record `record` did not reach
     // the disk: `message` becomes `failurePrefix` and the reason, shown beside
-    // `control`; a later good write of the same record takes it back. The
-    // practice model reports its flag here too.
+    // `control` (or `notFlushed` and the reason when the write holds but may
+    // not survive a power cut); a later good write of the same record takes
+    // it back. The practice model reports its flag here too.
     void noteWrite(const Store::WriteResult &result, const QString &record, const QString &control,
                    const QString &failurePrefix);
+    // What the user should hear of a write, if anything.
+    static std::optional<QString> writeProblem(const Store::WriteResult &result, const QString &failurePrefix);
 
     // Menu shortcuts on the chords of the global hot keys: when the global key
     // already ran the action for the same press, these do nothing.
@@ -321,6 +326,11 @@ private:
 
     void setStats(const Stats &stats);
     void setRecents(std::vector<RecentSession> recents);
+    // Publish and store without telling the user.
+    Store::WriteResult storeStats(const Stats &stats);
+    Store::WriteResult storeRecents(std::vector<RecentSession> recents);
+    void noteSessionWrites(const std::optional<Store::WriteResult> &stats,
+                           const std::optional<Store::WriteResult> &recents);
     // Publishes the readout when it changed; `change` edits a copy of it.
     void setLive(const LiveStatus &live);
     void changeLive(const std::function<void(LiveStatus &)> &change);

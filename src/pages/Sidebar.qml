@@ -230,7 +230,8 @@ Item {
         property string app
         property string bundleID
         property date when
-        property int gestures
+        // A stored count can pass what an int holds.
+        property real gestures
 
         spacing: 10
         Layout.leftMargin: 18

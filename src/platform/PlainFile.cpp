@@ -1,5 +1,6 @@
 #include "platform/PlainFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +50,41 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+using FolderFlush = int (*)(int fd);
+
+FolderFlush &folderFlush()
+{
+    static FolderFlush flush = ::fsync;
+    return flush;
+}
+
+// A rename or unlink reaches the disk with the folder that holds the name.
+std::optional<QString> flushFolder(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return reason(errno);
+    const bool flushed = folderFlush()(dir) == 0 || errno == EINVAL; // some file systems cannot flush a folder
+    const int error = errno;
+    ::close(dir);
+    if (!flushed)
+        return reason(error);
+    return std::nullopt;
+}
+
+// mkostemp's six characters.
+bool isTemporarySuffix(QStringView suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    for (const QChar c : suffix) {
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
@@ -81,27 +117,27 @@ bool isPlain(const QString &path, qint64 maxBytes)
         && status.st_size <= maxBytes;
 }
 
-std::optional<QString> replace(const QString &path, const QByteArray &bytes)
+Change replace(const QString &path, const QByteArray &bytes)
 {
     const QByteArray target = QFile::encodeName(path);
     struct stat status = {};
     if (::lstat(target.constData(), &status) == 0) {
         if (!S_ISREG(status.st_mode))
-            return notPlain(path);
+            return {notPlain(path), {}};
     } else if (errno != ENOENT) {
-        return reason(errno);
+        return {reason(errno), {}};
     }
 
     QByteArray temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return reason(errno);
+        return {reason(errno), {}};
     // The new file keeps the old one's permissions (mkostemp makes it 0600).
     if (status.st_mode != 0)
         ::fchmod(fd, status.st_mode & 07777);
     const auto fail = [&temporary](int error) {
         ::unlink(temporary.constData());
-        return std::optional<QString>(reason(error));
+        return Change{reason(error), {}};
     };
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         const int error = errno;
@@ -115,29 +151,41 @@ std::optional<QString> replace(const QString &path, const QByteArray &bytes)
     // in the meantime is not replaced.
     if (::lstat(target.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
         ::unlink(temporary.constData());
-        return notPlain(path);
+        return {notPlain(path), {}};
     }
     if (::rename(temporary.constData(), target.constData()) != 0)
         return fail(errno);
 
-    // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return reason(errno);
-    const bool synced = ::fsync(dir) == 0 || errno == EINVAL; // some file systems cannot flush a folder
-    const int error = errno;
-    ::close(dir);
-    if (!synced)
-        return reason(error);
-    return std::nullopt;
+    // From here on the file holds the new bytes, whatever the folder says.
+    return {{}, flushFolder(path)};
 }
 
-std::optional<QString> remove(const QString &path)
+Change remove(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
-        return std::nullopt;
-    return reason(errno);
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return {errno == ENOENT ? std::nullopt : std::optional(reason(errno)), {}};
+    return {{}, flushFolder(path)};
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDir folder = target.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || !isTemporarySuffix(QStringView(name).mid(prefix.size())))
+            continue;
+        const QByteArray local = QFile::encodeName(folder.filePath(name));
+        struct stat status = {};
+        if (::lstat(local.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(local.constData());
+    }
+}
+
+void useFolderFlushForTesting(int (*flush)(int fd))
+{
+    folderFlush() = flush ? flush : ::fsync;
 }
 
 } // namespace PlainFile

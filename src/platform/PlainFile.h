@@ -18,16 +18,33 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes);
 // True when `path` is a plain file (not a link) of at most `maxBytes`.
 bool isPlain(const QString &path, qint64 maxBytes);
 
-// Replaces the file's contents whole: written to a new file beside it,
-// flushed to the disk and renamed over it, then the folder flushed, every
-// step checked. Absent once the bytes are on the disk; otherwise the reason
-// (the system's words, such as "No space left on device"), and the file is as
-// it was. A link, FIFO, device or folder in the file's place is left alone
-// and the write fails.
-std::optional<QString> replace(const QString &path, const QByteArray &bytes);
+// What a change of a file came to. Reasons are the system's words, such as
+// "No space left on device".
+struct Change
+{
+    // Why nothing changed; absent when the change is made.
+    std::optional<QString> failure;
+    // The change is made, but the folder could not be flushed after it: why
+    // a power cut may still undo it.
+    std::optional<QString> notFlushed;
+};
 
-// Removes the file (a link itself, not what it points to); absent when it is
-// gone, also when there was none.
-std::optional<QString> remove(const QString &path);
+// Replaces the file's contents whole: written to a new file beside it
+// (`<path>.XXXXXX`), flushed to the disk and renamed over it, then the folder
+// flushed, every step checked. On a failure the file is as it was. A link,
+// FIFO, device or folder in the file's place is left alone and the write
+// fails.
+Change replace(const QString &path, const QByteArray &bytes);
+
+// Removes the file (a link itself, not what it points to), then flushes the
+// folder; no failure when there was none.
+Change remove(const QString &path);
+
+// Removes the new files that replace() left beside `path` when the process
+// ended before renaming one; only plain files of that exact name form go.
+void removeLeftovers(const QString &path);
+
+// Tests make flushing a folder fail; empty returns to fsync.
+void useFolderFlushForTesting(int (*flush)(int fd));
 
 } // namespace PlainFile

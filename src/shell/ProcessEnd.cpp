@@ -5,11 +5,13 @@
 #include <QThread>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -104,4 +106,18 @@ void ProcessEnd::endIfDisplayLost()
         self->m_actions.exitNow(0);
     else
         ::_exit(0);
+}
+
+void ProcessEnd::endWithin(int ms)
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // A thread of its own: it needs nothing of the rest, which may be half
+    // gone when it wakes. A normal end before then simply takes it along.
+    std::thread([ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ::_exit(0);
+    }).detach();
 }

@@ -42,6 +42,14 @@ public:
     // every Qt warning and at exit.
     static void endIfDisplayLost();
 
+    // Once the program has chosen to end and its records are written: the
+    // process ends with status 0 within `ms` even when the teardown waits for
+    // a thread that never answers (a camera stuck in its driver), which is
+    // left behind. The first call counts.
+    static void endWithin(int ms);
+    // What the teardown gets after the event loop has ended.
+    static constexpr int teardownLimitMs = 1500;
+
 private:
     void signalled();
 

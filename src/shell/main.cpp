@@ -12,6 +12,7 @@
 #include "shell/DesktopAppearance.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
+#include "shell/ProcessEnd.h"
 #include "shell/SingleInstance.h"
 #include "shell/SystemParts.h"
 #include "shell/SystemUrlOpener.h"
@@ -88,6 +89,8 @@ int main(int argc, char *argv[])
     KorvaniApp korvani(system.qmlEngine(), model,
                        {TrayIcon::available(), [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
+    // After the delegate's own handler, which writes the records.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ProcessEnd::endWithin(ProcessEnd::teardownLimitMs); });
     korvani.launch();
     if (!korvani.windows().window())
         return 1;

@@ -323,6 +323,32 @@ void textsHolding(QQuickItem *item, const QString &needle, std::vector<std::pair
         textsHolding(child, needle, found);
 }
 
+// A stored gesture count shows as the number stored, also past what an int
+// holds.
+TEST(Sidebar, RecentsShowTheirStoredGestureCounts)
+{
+    ShellRig rig;
+    const qint64 counts[] = {2147483647, 2147483648, 4294967301, RecentSession::maxGestures};
+    std::vector<RecentSession> recents;
+    for (const qint64 count : counts) {
+        RecentSession session;
+        session.app = QStringLiteral("Deck");
+        session.startedAt = QDateTime::currentDateTime().addSecs(-600);
+        session.gestures = count;
+        recents.push_back(session);
+    }
+    ASSERT_TRUE(Store::setRecents(recents));
+    rig.relaunch();
+    OffscreenView root("RootView", {1180, 780});
+    ASSERT_TRUE(root.scene);
+    const QStringList shown = textsUnder(root.scene->root());
+    for (const qint64 count : counts) {
+        const QString line = QStringLiteral(" \u00B7 %1 gestures").arg(count);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString &t) { return t.endsWith(line); }))
+            << count << " in " << shown.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 TEST(Views, NamesFromOtherProgramsShowAsTheTextTheyAre)
 {
     // A window class, camera name and the like may hold anything; read as

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,7 +142,7 @@ private:
 class Program
 {
 public:
-    explicit Program(const OwnDisplay &display) : m_display(display)
+    explicit Program(const OwnDisplay &display, QString camera = clip) : m_display(display), m_clip(std::move(camera))
     {
         QDir(m_root.path()).mkpath(QStringLiteral("config/Korvani"));
         QDir(m_root.path()).mkpath(QStringLiteral("run"));
@@ -167,7 +168,7 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("TMPDIR"), m_root.filePath(QStringLiteral("tmp")));
-        env.insert(QStringLiteral("KORVANI_CAMERA_CLIP"), clip);
+        env.insert(QStringLiteral("KORVANI_CAMERA_CLIP"), m_clip);
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -184,18 +185,19 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
     // Its exit status, or -1 when it did not exit normally (a crash, an
-    // abort); the output is kept for the failure message.
+    // abort) or is still running; the output is kept for the failure message.
     int ended()
     {
         waitFor([&] { return !running(); });
         output += QString::fromLocal8Bit(m_process.readAll());
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return !running() && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
 
     QString output;
 
 private:
     const OwnDisplay &m_display;
+    QString m_clip;
     QTemporaryDir m_root;
     QProcess m_process;
 };
@@ -236,6 +238,45 @@ TEST_F(ProgramDesktop, ASignalOrALostDisplayEndsAPresentationCleanlyWithStatusZe
             display.kill();
         EXPECT_EQ(korvani.ended(), 0) << c.what << "\n" << korvani.output.toStdString();
         EXPECT_FALSE(korvani.output.contains(QStringLiteral("terminate"))) << c.what << korvani.output.toStdString();
+    }
+}
+
+// A camera whose open never returns (here a clip that is a FIFO nobody
+// writes) keeps a thread of Korvani's for good; quitting still ends the
+// process with status 0.
+TEST_F(ProgramDesktop, ACameraThatNeverOpensDoesNotKeepTheProcessFromEnding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("camera.avi"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        const char *what;
+        int signal; // 0: File › Quit in the window
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"File > Quit", 0}};
+    for (const auto &c : cases) {
+        OwnDisplay display;
+        ASSERT_TRUE(display.ready) << c.what;
+        Program korvani(display, fifo);
+        ASSERT_TRUE(korvani.start()) << c.what;
+        // Start: the camera's thread opens the clip and stays there.
+        display.run({QStringLiteral("key"), QStringLiteral("alt+shift+g")});
+        waitFor([] { return false; }, 10);
+        if (c.signal) {
+            korvani.signal(c.signal);
+        } else {
+            // The window may be minimised by Start; Qt keeps a hidden one of the same name.
+            const QStringList windows =
+                display.run({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("^korvani$")})
+                    .output.split(u'\n');
+            for (const QString &window : windows) {
+                if (display.run({QStringLiteral("getwindowname"), window}).output == QStringLiteral("Korvani"))
+                    display.run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            }
+            display.run({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+        }
+        EXPECT_EQ(korvani.ended(), 0) << c.what << "\n" << korvani.output.toStdString();
     }
 }
 

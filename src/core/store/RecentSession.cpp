@@ -46,7 +46,7 @@ std::optional<double> durationSeconds(const QJsonValue &v)
 std::optional<qint64> gestureCount(const QJsonValue &v)
 {
     const std::optional<qint64> n = StoredJson::integer(v);
-    return n && *n >= 0 ? n : std::nullopt;
+    return n && *n >= 0 && *n <= RecentSession::maxGestures ? n : std::nullopt;
 }
 
 std::optional<QString> text(const QJsonValue &v, qsizetype max)
@@ -99,7 +99,7 @@ std::optional<QJsonObject> RecentSession::toJson() const
     // What the reader would refuse is not written; a clock set back can make
     // a duration negative, which counts as none.
     if (!startedAt.isValid() || !dateFromReferenceSeconds(secondsSinceReferenceDate(startedAt)) || !std::isfinite(duration)
-        || gestures < 0)
+        || gestures < 0 || gestures > maxGestures)
         return std::nullopt;
     QJsonObject o{
         {QStringLiteral("id"), id.toString(QUuid::WithoutBraces)},

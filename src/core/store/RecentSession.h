@@ -25,6 +25,8 @@ public:
     // sessions always fit the record whatever another program calls itself.
     static constexpr qsizetype maxAppLength = 256;
     static constexpr qsizetype maxIdentifierLength = 256;
+    // The largest count every reader, QML's numbers included, holds exactly.
+    static constexpr qint64 maxGestures = (qint64(1) << 53) - 1;
 
     QUuid id = QUuid::createUuid();
     QString app;                     // display name of the presentation application
@@ -38,10 +40,11 @@ public:
     // Every member but bundleID must be present with the right kind and in
     // its range; id is the 36-character UUID text, startedAt seconds since
     // 1 January 2001 UTC of a date from 1970 to 9999, duration 0 to 1e9
-    // seconds, gestures not negative. Long texts are cut as when written.
+    // seconds, gestures 0 to maxGestures. Long texts are cut as when written.
     static std::optional<RecentSession> fromJson(const QJsonValue &value);
-    // Absent when a member cannot be written (a non-finite number, an invalid
-    // date); app and bundleID are cut to their longest stored lengths.
+    // Absent when a member cannot be written (a non-finite number, a date or
+    // count out of range); app and bundleID are cut to their longest stored
+    // lengths.
     std::optional<QJsonObject> toJson() const;
 
     // For QML: undefined when absent.

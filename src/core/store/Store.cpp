@@ -46,32 +46,32 @@ std::optional<QJsonValue> read(const char *name)
     return QJsonValue(document.object());
 }
 
+WriteResult result(const PlainFile::Change &change)
+{
+    return {change.failure, change.notFlushed};
+}
+
 // Replaces the record whole once the bytes are on the disk; on any failure
 // the record is as it was. A record the reader would refuse is not written.
 WriteResult writeBytes(const char *name, const QByteArray &bytes)
 {
     if (bytes.size() > maxRecordBytes)
-        return {QStringLiteral("the record would be larger than %1 KiB").arg(maxRecordBytes / 1024)};
+        return {QStringLiteral("the record would be larger than %1 KiB").arg(maxRecordBytes / 1024), {}};
     if (!QDir().mkpath(folder()))
-        return {QStringLiteral("the folder %1 could not be made").arg(folder())};
-    return {PlainFile::replace(recordPath(name), bytes)};
+        return {QStringLiteral("the folder %1 could not be made").arg(folder()), {}};
+    return result(PlainFile::replace(recordPath(name), bytes));
 }
 
 WriteResult remove(const char *name)
 {
-    return {PlainFile::remove(recordPath(name))};
+    return result(PlainFile::remove(recordPath(name)));
 }
 
-// Stores the document as compact JSON; a value that could not be encoded
-// removes the record instead, and the write counts as failed.
+// Stores the document as compact JSON.
 template<typename Json>
-WriteResult write(const char *name, const std::optional<Json> &json)
+WriteResult write(const char *name, const Json &json)
 {
-    if (!json) {
-        remove(name);
-        return {QStringLiteral("the record could not be encoded")};
-    }
-    return writeBytes(name, QJsonDocument(*json).toJson(QJsonDocument::Compact));
+    return writeBytes(name, QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -81,6 +81,12 @@ QString folder()
     if (!testingFolder().isEmpty())
         return testingFolder();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Korvani");
+}
+
+void removeLeftovers()
+{
+    for (const char *name : {"settings", "consent", "stats", "recents", "practiceDone"})
+        PlainFile::removeLeftovers(recordPath(name));
 }
 
 void useFolderForTesting(const QString &path)
@@ -96,7 +102,7 @@ KorvaniSettings settings()
 
 WriteResult setSettings(const KorvaniSettings &settings)
 {
-    return write("settings", std::optional(settings.toJson()));
+    return write("settings", settings.toJson());
 }
 
 std::optional<Consent> consent()
@@ -112,7 +118,7 @@ WriteResult setConsent(const std::optional<Consent> &consent)
 {
     if (!consent)
         return remove("consent");
-    return write("consent", std::optional(consent->toJson()));
+    return write("consent", consent->toJson());
 }
 
 Stats stats()
@@ -123,7 +129,7 @@ Stats stats()
 
 WriteResult setStats(const Stats &stats)
 {
-    return write("stats", std::optional(stats.toJson()));
+    return write("stats", stats.toJson());
 }
 
 std::vector<RecentSession> recents()
@@ -146,16 +152,16 @@ std::vector<RecentSession> recents()
 
 WriteResult setRecents(const std::vector<RecentSession> &recents)
 {
+    // An entry that cannot be encoded is left out and costs no other, as
+    // when reading.
     QJsonArray array;
     for (const RecentSession &session : recents) {
         if (array.size() == maxRecents)
             break;
-        const std::optional<QJsonObject> json = session.toJson();
-        if (!json)
-            return write("recents", std::optional<QJsonArray>());
-        array.append(*json);
+        if (const std::optional<QJsonObject> json = session.toJson())
+            array.append(*json);
     }
-    return write("recents", std::optional(array));
+    return write("recents", array);
 }
 
 bool practiceDone()

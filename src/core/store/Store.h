@@ -21,19 +21,23 @@
 // Nothing here throws or reports to the user. A record that is missing,
 // damaged, not a plain file or larger than any real record reads as its
 // default and costs no other record; a setter answers whether the record
-// reached the disk and, when not, why (the caller tells the user), and one
-// that could not be encoded removes the record. Nothing is written through a
-// link or over anything but a plain file, and no record is written that the
-// reader would refuse.
+// reached the disk and, when not, why (the caller tells the user). A recent
+// presentation that cannot be encoded is left out of the list, as one that
+// cannot be read is. Nothing is written through a link or over anything but a
+// plain file, and no record is written that the reader would refuse.
 //
 // Main thread only.
 namespace Store {
 
 // What became of a write: done, or the reason the record did not reach the
-// disk (the system's words, such as "No space left on device").
+// disk (the system's words, such as "No space left on device"). A record that
+// was replaced but whose folder could not be flushed holds the new value and
+// says why it may not survive a power cut.
 struct WriteResult
 {
     std::optional<QString> failure;
+    std::optional<QString> notFlushed;
+    // The record holds the new value.
     explicit operator bool() const { return !failure; }
 };
 
@@ -59,6 +63,10 @@ WriteResult setRecents(const std::vector<RecentSession> &recents);
 
 bool practiceDone();
 WriteResult setPracticeDone(bool done);
+
+// Removes what a write cut short by a crash left beside the records. Called
+// once at start, before any record is written.
+void removeLeftovers();
 
 // The folder that holds the records.
 QString folder();

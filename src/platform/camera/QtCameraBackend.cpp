@@ -1,5 +1,6 @@
 #include "platform/camera/QtCameraBackend.h"
 
+#include "platform/camera/AudioNotice.h"
 #include "platform/camera/CameraFormatChoice.h"
 #include "platform/camera/VideoFrameConversion.h"
 
@@ -196,11 +197,15 @@ private:
 
 } // namespace
 
-QtCameraBackend::QtCameraBackend() = default;
+QtCameraBackend::QtCameraBackend()
+{
+    quietAudioNotice();
+}
 QtCameraBackend::~QtCameraBackend() = default;
 
 std::vector<CameraDevice> QtCameraBackend::listDevices()
 {
+    quietAudioNotice();
     std::vector<CameraDevice> result;
     for (const QCameraDevice &device : QMediaDevices::videoInputs())
         result.push_back(toDevice(device));

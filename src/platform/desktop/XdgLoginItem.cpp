@@ -46,14 +46,14 @@ bool XdgLoginItem::enabled() const
 std::optional<QString> XdgLoginItem::setEnabled(bool on)
 {
     if (!on)
-        return PlainFile::remove(entryPath());
+        return PlainFile::remove(entryPath()).failure;
     const std::optional<QString> entry = autostartEntry(m_executable);
     if (!entry)
         return QStringLiteral("the path of Korvani holds a control character, which no desktop entry can start; "
                               "move Korvani to another folder.");
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("the folder %1 could not be made.").arg(m_folder);
-    return PlainFile::replace(entryPath(), entry->toUtf8());
+    return PlainFile::replace(entryPath(), entry->toUtf8()).failure;
 }
 
 std::optional<QString> autostartEntry(const QString &executable)

@@ -2,21 +2,61 @@
 
 #include "platform/handpose/TfliteGraphCheck.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+namespace {
+
+// Far above any hand model (the largest is under 6 MB).
+constexpr off_t maxModelBytes = 256 * 1024 * 1024;
+
+// The bytes of the plain file at `path` (a link to one counts); absent with
+// the reason otherwise. A FIFO, device or folder in its place is refused
+// without waiting on it.
+std::optional<std::vector<uint8_t>> readModel(const std::string &path, std::string &reason)
+{
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "the file is missing";
+        return std::nullopt;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxModelBytes) {
+        ::close(fd);
+        reason = "the file is not a plain file of a model's size";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(size_t(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += size_t(got);
+    }
+    ::close(fd);
+    // A file cut short meanwhile reads as what it holds; the parser judges it.
+    bytes.resize(done);
+    return bytes;
+}
+
+} // namespace
 
 std::unique_ptr<HandNetwork> HandNetwork::load(const std::string &path, Engine engine, int threads,
                                                std::string *error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file) {
+    std::string reason;
+    const std::optional<std::vector<uint8_t>> bytes = readModel(path, reason);
+    if (!bytes) {
         if (error)
-            *error = "the file is missing";
+            *error = reason;
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::optional<TfliteModel> model = TfliteModel::parse(bytes, error);
+    const std::optional<TfliteModel> model = TfliteModel::parse(*bytes, error);
     return model ? build(*model, engine, threads, error) : nullptr;
 }
 

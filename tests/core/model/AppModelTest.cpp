@@ -1,11 +1,14 @@
 #include "core/model/ModelRig.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
@@ -781,8 +784,10 @@ TEST(AppModelStore, aPresentationThatCannotBeRecordedSaysSo)
     rig.present(impress);
     presentWith(rig, 5);
     EXPECT_EQ(rig.model->recents().size(), 1u);
-    ASSERT_TRUE(rig.model->message());
-    EXPECT_TRUE(rig.model->message()->startsWith(QStringLiteral("Korvani could not save "))) << rig.model->message()->toStdString();
+    // Both failures are named: the second does not hide the first.
+    EXPECT_EQ(rig.model->message(),
+              QStringLiteral("Korvani could not save your presentation count: stats.json is not a plain file. "
+                             "Korvani could not save your recent presentations: recents.json is not a plain file"));
 
     rig.model->clearRecents();
     EXPECT_EQ(rig.model->messageFor(), QStringLiteral("recents"));
@@ -810,6 +815,32 @@ TEST(AppModelStore, aConsentThatCannotBeStoredIsNotGivenAndOneThatCannotBeRemove
     EXPECT_FALSE(rig.model->hasConsent());
     EXPECT_TRUE(rig.model->inOnboarding());
     EXPECT_TRUE(rig.model->message()->startsWith(QStringLiteral("Korvani could not remove your consent: ")));
+}
+
+// The folder cannot be flushed after a record was renamed into it: the
+// record holds the new value, so the model keeps it and only warns of a power
+// cut.
+TEST(AppModelStore, aChangeTheFileHoldsIsKeptWhenOnlyTheFolderCannotBeFlushed)
+{
+    ModelRig rig(ModelRig::Options{false, std::nullopt, false});
+    PlainFile::useFolderFlushForTesting([](int) {
+        errno = EIO;
+        return -1;
+    });
+    rig.model->giveConsent();
+    EXPECT_TRUE(rig.model->hasConsent());
+    EXPECT_EQ(Store::consent(), rig.model->consent());
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("consent"));
+    EXPECT_EQ(rig.model->message(), AppModel::notFlushed + QStringLiteral("Input/output error"));
+
+    rig.model->withdrawConsent();
+    EXPECT_FALSE(rig.model->hasConsent());
+    EXPECT_EQ(Store::consent(), std::nullopt);
+    EXPECT_EQ(rig.model->message(), AppModel::notFlushed + QStringLiteral("Input/output error"));
+
+    PlainFile::useFolderFlushForTesting(nullptr);
+    rig.model->giveConsent();
+    EXPECT_EQ(rig.model->message(), std::nullopt);
 }
 
 TEST(AppModelStore, theGoodPresentationCountStopsAtItsLargestValue)

@@ -1,5 +1,6 @@
 #include "core/store/Store.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,4 +43,10 @@ TEST(StoreCrashSafety, aKilledWriterLeavesTheOldOrTheNewValue)
             << "round " << round << ": stored " << stored << ", announced " << announced;
         lastSeen = stored;
     }
+
+    // What the killed writers left half-done goes at the next start.
+    Store::useFolderForTesting(dir.path());
+    Store::removeLeftovers();
+    Store::useFolderForTesting({});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"stats.json"});
 }

@@ -353,22 +353,30 @@ TEST_F(StoreTest, anUnreadableRecentIsLeftOutAndTheOthersKept)
     EXPECT_EQ(list.size(), 2u);
 }
 
-TEST_F(StoreTest, aValueThatCannotBeEncodedRemovesItsKey)
+TEST_F(StoreTest, aRecentThatCannotBeEncodedIsLeftOutAndTheOthersKept)
 {
-    Store::setRecents({session(1)});
-    ASSERT_EQ(Store::recents().size(), 1u);
-
-    RecentSession broken = session(2);
-    broken.duration = std::nan("");
-    EXPECT_FALSE(Store::setRecents({session(1), broken}));
-    EXPECT_FALSE(raw("recents"));
-    EXPECT_TRUE(Store::recents().empty());
-
-    Store::setRecents({session(1)});
-    RecentSession undated = session(3);
-    undated.startedAt = QDateTime();
-    Store::setRecents({undated});
-    EXPECT_FALSE(raw("recents"));
+    const struct
+    {
+        const char *what;
+        std::function<void(RecentSession &)> spoil;
+    } cases[] = {
+        {"no duration", [](RecentSession &r) { r.duration = std::nan(""); }},
+        {"endless duration", [](RecentSession &r) { r.duration = INFINITY; }},
+        {"no date", [](RecentSession &r) { r.startedAt = QDateTime(); }},
+        {"date after 9999", [](RecentSession &r) { r.startedAt = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC); }},
+        {"date before 1970", [](RecentSession &r) { r.startedAt = QDateTime(QDate(1969, 12, 31), QTime(0, 0), Qt::UTC); }},
+        {"count too large to read back", [](RecentSession &r) { r.gestures = RecentSession::maxGestures + 1; }},
+    };
+    for (const auto &c : cases) {
+        // The bad one among eight others: still eight are stored.
+        std::vector<RecentSession> list;
+        for (int n = 1; n <= 9; ++n)
+            list.push_back(session(n));
+        c.spoil(list[1]);
+        EXPECT_TRUE(Store::setRecents(list)) << c.what;
+        list.erase(list.begin() + 1);
+        EXPECT_EQ(Store::recents(), list) << c.what;
+    }
 }
 
 TEST_F(StoreTest, practiceDoneIsAPlainBoolean)

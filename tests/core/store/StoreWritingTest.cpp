@@ -1,5 +1,6 @@
 #include "core/store/Store.h"
 
+#include "platform/PlainFile.h"
 #include "support/TinyDisk.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <limits>
 
@@ -97,6 +99,81 @@ TEST(StoreWriting, aFullDiskFailsTheWriteAndKeepsTheOldRecord)
     }
     // Nothing half-written is left beside the records.
     EXPECT_EQ(QDir(Store::folder()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), records.size());
+    Store::useFolderForTesting({});
+}
+
+// When the folder cannot be flushed after the rename, the record already holds
+// the new value: the write says so, and only warns that a power cut may undo
+// it. A removal flushes the folder as well.
+TEST(StoreWriting, aFolderThatCannotBeFlushedLeavesTheNewRecordAndSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Store::useFolderForTesting(dir.path());
+    PlainFile::useFolderFlushForTesting([](int) {
+        errno = EIO;
+        return -1;
+    });
+    for (const RecordWrite &record : everyRecord()) {
+        const Store::WriteResult result = record.writeFirst();
+        EXPECT_TRUE(result) << record.name;
+        EXPECT_EQ(result.notFlushed, QStringLiteral("Input/output error")) << record.name;
+        EXPECT_TRUE(record.readsFirst()) << record.name;
+    }
+    const Store::WriteResult removed = Store::setConsent(std::nullopt);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(removed.notFlushed, QStringLiteral("Input/output error"));
+    EXPECT_FALSE(Store::consent());
+
+    // Nothing to remove: nothing to flush either.
+    const Store::WriteResult none = Store::setConsent(std::nullopt);
+    EXPECT_TRUE(none);
+    EXPECT_FALSE(none.notFlushed);
+    PlainFile::useFolderFlushForTesting(nullptr);
+    Store::useFolderForTesting({});
+}
+
+// What a write cut short by a crash left beside the records goes at start;
+// anything else in the folder stays.
+TEST(StoreWriting, leftoversOfCutShortWritesAreRemoved)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    ASSERT_TRUE(dir.isValid() && outside.isValid());
+    Store::useFolderForTesting(dir.path());
+    ASSERT_TRUE(Store::setStats(Stats{3, false}));
+    const auto make = [&dir](const QString &name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write("{") == 1;
+    };
+    const QStringList leftovers = {
+        QStringLiteral("settings.json.a8Zk0Q"), QStringLiteral("consent.json.000000"),
+        QStringLiteral("stats.json.XyZ123"),    QStringLiteral("recents.json.qwErTy"),
+        QStringLiteral("practiceDone.json.AAAAAA"),
+    };
+    const QStringList others = {
+        QStringLiteral("notes.json.a8Zk0Q"),    QStringLiteral("settings.json.a8Zk0"),
+        QStringLiteral("settings.json.a8Zk0Q1"), QStringLiteral("settings.json.a8Zk-Q"),
+        QStringLiteral("settings.json"),         QStringLiteral("Korvani.conf"),
+    };
+    for (const QString &name : leftovers + others)
+        ASSERT_TRUE(make(name)) << name.toStdString();
+    // A link in a leftover's place stays, and so does what it points to.
+    const QString target = outside.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("recents.json.Linked"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("consent.json.Folder")));
+
+    Store::removeLeftovers();
+    QStringList expected = others;
+    expected << QStringLiteral("stats.json") << QStringLiteral("recents.json.Linked")
+             << QStringLiteral("consent.json.Folder");
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                         QDir::Name),
+              expected);
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(Store::stats(), (Stats{3, false}));
     Store::useFolderForTesting({});
 }
 
@@ -253,7 +330,10 @@ TEST(StoreWriting, numbersOutOfRangeAreRefused)
         {R"("startedAt":794412429,"duration":-1,"gestures":3)", false},
         {R"("startedAt":794412429,"duration":1e300,"gestures":3)", false},
         {R"("startedAt":794412429,"duration":60,"gestures":-1)", false},
-        {R"("startedAt":794412429,"duration":60,"gestures":9223372036854775807)", true},
+        // Counts up to the largest a double holds exactly, so views show them as stored.
+        {R"("startedAt":794412429,"duration":60,"gestures":9007199254740991)", true},
+        {R"("startedAt":794412429,"duration":60,"gestures":9007199254740992)", false},
+        {R"("startedAt":794412429,"duration":60,"gestures":9223372036854775807)", false},
     };
     for (const RecentCase &c : recents) {
         store("recents", "[{" + id + "," + c.fields + "}]");

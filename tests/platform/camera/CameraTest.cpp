@@ -1,4 +1,5 @@
 #include "platform/camera/CameraFormatChoice.h"
+#include "platform/camera/CameraListWatch.h"
 #include "platform/camera/ClipCameraBackend.h"
 #include "platform/camera/FrameOutput.h"
 #include "platform/camera/QtCameraBackend.h"
@@ -287,6 +288,21 @@ TEST(YuvToBgra, turnsLumaAndChromaIntoColours)
         EXPECT_NEAR(int((p >> 8) & 0xff), c.g, 2) << c.what;
         EXPECT_NEAR(int(p & 0xff), c.b, 2) << c.what;
     }
+}
+
+// Korvani plays no sound: where no sound server runs, listing and watching
+// the cameras says nothing about one. First of the tests that start Qt's
+// media devices, which say it only once per process.
+TEST(QtCamera, listingCamerasSaysNothingOfASoundServer)
+{
+    testing::internal::CaptureStderr();
+    QObject context;
+    watchCameraList(&context, [] {});
+    QtCameraBackend::listDevices();
+    qWarning("a warning of another kind");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("PulseAudio"), std::string::npos) << said;
+    EXPECT_NE(said.find("a warning of another kind"), std::string::npos) << said;
 }
 
 TEST(QtCamera, withoutDevicesThereIsNothingToOpen)

@@ -8,6 +8,7 @@
 
 #include "support/YuyvBytes.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,11 +61,18 @@ TEST(NetworkHandPoseDetector, missingOrDamagedModelsAreNamedOnceAndGiveNoHands)
     std::vector<uint8_t> scrambled = whole;
     for (size_t i = 8; i < 4096; ++i)
         scrambled[i] = uint8_t(i * 7919);
+    // Nothing ever writes into the FIFO: a reader that waits on it never returns.
+    const std::string fifo = dir.path().toStdString() + "/fifo.tflite";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.path().toStdString() + "/folder.tflite";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
     const std::string bad[] = {
         dir.path().toStdString() + "/absent.tflite",
         write("truncated.tflite", std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2))),
         write("scrambled.tflite", scrambled),
         write("empty.tflite", {}),
+        fifo,
+        folder,
     };
     const cv::Mat hand = picture("handSrc.jpg");
     for (const std::string &path : bad) {
