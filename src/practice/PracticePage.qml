@@ -63,18 +63,28 @@ Rectangle {
                     }
                 }
             }
-            // Takes the room left over and, in a narrow window, wraps.
-            MonoLabel {
-                objectName: "subtitle"
-                text: SideRailRules.subtitle(page.tab)
-                horizontalAlignment: Text.AlignRight
-                wrapMode: Text.WordWrap
+            // Takes the room left over; on one line or, where it does not
+            // fit, not at all, so the header keeps one height on every tab.
+            Item {
+                id: subtitleRoom
+                implicitHeight: subtitle.implicitHeight
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 Layout.leftMargin: Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
+                MonoLabel {
+                    id: subtitle
+                    objectName: "subtitle"
+                    text: SideRailRules.subtitle(page.tab)
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: implicitWidth <= subtitleRoom.width
+                }
             }
         }
-        Rule { strong: true }
+        Rule {
+            objectName: "headerRule"
+            strong: true
+        }
 
         RowLayout {
             spacing: 0

@@ -33,7 +33,9 @@ Item {
         anchors.fill: parent
         contentWidth: availableWidth
         contentHeight: column.implicitHeight + 40
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        // A bar only where the rail cannot show all it holds.
+        ScrollBar.vertical.objectName: "railScrollBar"
+        ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
         ColumnLayout {
             id: column
@@ -43,6 +45,7 @@ Item {
             spacing: 14
 
             RowLayout {
+                id: head
                 Layout.fillWidth: true
                 Headline {
                     text: "Practice"
@@ -61,17 +64,27 @@ Item {
             }
 
             CameraTile {
+                id: camera
                 objectName: "miniCamera"
+                // What the other parts leave: they come first, so the rows
+                // and the way out stay in view in a short window.
+                readonly property real room: scroll.availableHeight - 40 - head.implicitHeight
+                    - rows.implicitHeight - column.spacing * 3 - tail.Layout.preferredHeight
+                    - (messageNotice.visible ? messageNotice.implicitHeight + column.spacing : 0)
+                    - (finish.visible ? finish.implicitHeight + finish.Layout.topMargin + column.spacing : 0)
+                readonly property real shownHeight: SideRailRules.cameraHeight(room, column.width)
+                visible: SideRailRules.showsCamera(rail.tab) && shownHeight > 0
                 cameraOn: rail.cameraOn
                 feed: rail.feed
                 points: rail.hasHand ? rail.points : []
                 caption: SideRailRules.caption(rail.gesturesOn, rail.hasHand, rail.shape)
                 found: rail.hasHand
-                Layout.fillWidth: true
-                Layout.preferredHeight: width * 3 / 4
+                Layout.preferredWidth: shownHeight * 4 / 3
+                Layout.preferredHeight: shownHeight
             }
 
             ColumnLayout {
+                id: rows
                 spacing: 0
                 Layout.fillWidth: true
                 Rule { strong: true }
@@ -90,6 +103,7 @@ Item {
             }
 
             Notice {
+                id: messageNotice
                 objectName: "railMessage"
                 visible: rail.message.length > 0
                 text: rail.message
@@ -97,6 +111,7 @@ Item {
             }
 
             ColumnLayout {
+                id: finish
                 objectName: "finishButtons"
                 visible: SideRailRules.showsFinishButtons(rail.tab, rail.finished)
                 spacing: 10
@@ -114,7 +129,10 @@ Item {
                     onClicked: rail.trySampleDeck()
                 }
             }
-            Item { Layout.preferredHeight: 6 }
+            Item {
+                id: tail
+                Layout.preferredHeight: 6
+            }
         }
     }
 }

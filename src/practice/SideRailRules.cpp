@@ -2,6 +2,8 @@
 
 #include "design/Components/GestureList.h"
 
+#include <algorithm>
+
 namespace {
 
 // The course step that teaches each gesture, by glyph.
@@ -65,6 +67,19 @@ QString SideRailRules::linkLabel(bool finished) const
 bool SideRailRules::showsFinishButtons(const QString &tab, bool finished) const
 {
     return tab == QLatin1String("course") && finished;
+}
+
+bool SideRailRules::showsCamera(const QString &tab) const
+{
+    return tab == QLatin1String("course") || tab == QLatin1String("sandbox");
+}
+
+double SideRailRules::cameraHeight(double room, double width) const
+{
+    constexpr double leastHeight = 96;
+    const double full = std::max(0.0, width) * 3 / 4;
+    const double height = std::min(room, full);
+    return height >= leastHeight ? height : 0;
 }
 
 QString SideRailRules::caption(bool enabled, bool hasHand, const QString &shape) const

@@ -33,6 +33,14 @@ public:
     Q_INVOKABLE bool showsLink(const QString &tab) const;
     Q_INVOKABLE QString linkLabel(bool finished) const;
     Q_INVOKABLE bool showsFinishButtons(const QString &tab, bool finished) const;
+    // The camera check shows the camera large: the rail's small one would
+    // show the same picture twice.
+    Q_INVOKABLE bool showsCamera(const QString &tab) const;
+    // The small camera's height with `room` left in the rail beside the
+    // headline, the rows, the message and the way out: 4:3 of the rail's
+    // `width` when there is room, smaller in a short window, and 0 (none)
+    // below the least a hand can be made out in.
+    Q_INVOKABLE double cameraHeight(double room, double width) const;
     // First match wins: gestures off, no hand, "Hand in view" for a hand
     // that makes no shape, the shape's name, "Tracked".
     Q_INVOKABLE QString caption(bool enabled, bool hasHand, const QString &shape) const;

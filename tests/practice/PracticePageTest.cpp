@@ -5,6 +5,7 @@
 #include "QuickScene.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQmlProperty>
 #include <QtQml/QQmlExtensionPlugin>
@@ -431,6 +432,98 @@ TEST(PracticePage, TheSampleDecksSmallPrintStaysLegible)
     for (QQuickItem *child : deck->childItems())
         walk(child);
     EXPECT_GT(texts, 10) << "all four slides are walked";
+}
+
+// The header keeps one height whatever the tab: its subtitle stands on one
+// line inside the header, or not at all where the tabs leave it no room.
+TEST(PracticePage, TheHeaderKeepsOneHeightOnEveryTab)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        const double divider = p.rect("headerRule").top();
+        for (const char *tab : {"course", "sandbox", "check"}) {
+            SCOPED_TRACE(tab);
+            p.app->setProperty("practiceTab", QString::fromLatin1(tab));
+            p.scene->grab();
+            EXPECT_EQ(p.rect("headerRule").top(), divider);
+            QQuickItem *subtitle = p.item("subtitle");
+            if (!subtitle->isVisible())
+                continue;
+            const QFontMetricsF metrics(subtitle->property("font").value<QFont>());
+            EXPECT_LT(subtitle->height(), 1.5 * metrics.height()) << "one line";
+            EXPECT_GE(p.rect("subtitle").left(), p.rect("tab_check").right());
+            EXPECT_LE(p.rect("subtitle").bottom(), divider);
+        }
+    }
+}
+
+// The rail keeps the current step's row, the Restart / Skip link and, once
+// the course is over, its two ways out in view without scrolling, even in
+// the smallest window with a message showing; the small camera gives way.
+TEST(PracticePage, TheRailShowsTheCurrentStepAndTheWayOutWithoutScrolling)
+{
+    const struct
+    {
+        int slide;
+        bool finished;
+    } states[] = {{1, false}, {6, false}, {3, true}, {7, true}};
+    for (const QSize area : {defaultArea, smallestArea}) {
+        for (const char *message : {"", "The camera was disconnected."}) {
+            for (const auto &s : states) {
+                SCOPED_TRACE(testing::Message() << area.width() << " slide " << s.slide << " finished "
+                                                << s.finished << " message \"" << message << "\"");
+                Page p(area);
+                ASSERT_TRUE(p.scene);
+                p.setTut(s.slide);
+                p.pm->setProperty("finished", s.finished);
+                p.app->setProperty("message", QString::fromUtf8(message));
+                p.scene->grab();
+                const QRectF rail = p.rect("sideRail");
+                std::vector<const char *> mustShow{"restartOrSkip"};
+                const std::string row = "row" + std::to_string(s.slide);
+                if (s.slide <= 6)
+                    mustShow.push_back(row.c_str());
+                if (s.finished) {
+                    mustShow.push_back("startPresenting");
+                    mustShow.push_back("trySampleDeck");
+                }
+                if (*message)
+                    mustShow.push_back("railMessage");
+                for (const char *name : mustShow) {
+                    ASSERT_TRUE(p.shown(name)) << name;
+                    const QRectF r = p.rect(name);
+                    EXPECT_GE(r.top(), rail.top()) << name;
+                    EXPECT_LE(r.bottom(), rail.bottom()) << name;
+                }
+                QQuickItem *camera = p.item("miniCamera");
+                if (camera->isVisible()) {
+                    EXPECT_NEAR(camera->height(), camera->width() * 3 / 4, 1);
+                    EXPECT_LE(p.rect("miniCamera").bottom(), rail.bottom());
+                }
+                if (area == defaultArea && !s.finished && !*message)
+                    EXPECT_GE(camera->height(), 190) << "a tall window keeps the camera whole";
+            }
+        }
+    }
+}
+
+// The camera check's large camera is the only one on its tab, and only the
+// stage, whose readouts go below it, has a scroll bar.
+TEST(PracticePage, TheCameraCheckShowsOneCamera)
+{
+    Page p(smallestArea);
+    ASSERT_TRUE(p.scene);
+    EXPECT_TRUE(p.shown("miniCamera"));
+    p.app->setProperty("practiceTab", QStringLiteral("check"));
+    p.scene->grab();
+    EXPECT_TRUE(p.shown("checkTile"));
+    EXPECT_FALSE(p.shown("miniCamera"));
+    EXPECT_TRUE(p.shown("checkScrollBar"));
+    EXPECT_FALSE(p.shown("railScrollBar"));
+    p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+    EXPECT_TRUE(p.shown("miniCamera"));
 }
 
 } // namespace
