@@ -84,7 +84,10 @@ Item {
         readonly property real shownOpacity: deck.pm && deck.pm.greeted ? 0 : 1
         opacity: shownOpacity
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 450; easing.type: Easing.OutQuad } }
+        Behavior on opacity {
+            enabled: !deck.reduceMotion
+            NumberAnimation { duration: 450; easing.type: Easing.OutQuad }
+        }
     }
 
     ConfettiLayer {

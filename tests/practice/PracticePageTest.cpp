@@ -1,5 +1,6 @@
 #include "design/Colors.h"
 #include "practice/CameraTile.h"
+#include "practice/TickingItem.h"
 
 #include "QuickItems.h"
 #include "QuickScene.h"
@@ -524,6 +525,38 @@ TEST(PracticePage, TheCameraCheckShowsOneCamera)
     EXPECT_FALSE(p.shown("railScrollBar"));
     p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
     EXPECT_TRUE(p.shown("miniCamera"));
+}
+
+// The hello gate covers the slide it stands over: nothing of the slide's
+// title or hint shows through around the gate's own lines.
+TEST(PracticePage, TheHelloGateCoversTheSlideBeneath)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.pm->setProperty("greeted", false);
+        p.pm->setProperty("helloSub", QStringLiteral("Hold up an open hand, about an arm's length from the camera."));
+        for (TickingItem *waving : p.scene->root()->findChildren<TickingItem *>()) {
+            waving->setRunning(false);
+            waving->setNow(0.6);
+        }
+        const QImage covered = p.scene->grab();
+        QQuickItem *slide = p.item("flagSlide1");
+        for (const char *part : {"title", "hint", "pictogram"})
+            QuickItems::find(slide, QString::fromLatin1(part))->setOpacity(0);
+        const QImage bare = p.scene->grab();
+        const QRect deck = p.rect("courseDeck").toAlignedRect().adjusted(1, 1, -1, -1);
+        int seen = 0;
+        for (int y = deck.top(); y <= deck.bottom(); ++y) {
+            for (int x = deck.left(); x <= deck.right(); ++x) {
+                const QRgb a = covered.pixel(x, y), b = bare.pixel(x, y);
+                seen += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))}) > 6;
+            }
+        }
+        EXPECT_EQ(seen, 0) << "pixels of the slide's text show through the gate";
+    }
 }
 
 } // namespace
