@@ -56,6 +56,27 @@ QColor CourseDeckRules::ink(int n) const
     return light(n) ? G::flagWhite() : G::flagInk();
 }
 
+QColor CourseDeckRules::plate(int n) const
+{
+    switch (n) {
+    case 3:
+        return G::flagNavy();
+    case 4:
+    case 6:
+    case 7:
+        return G::flagWhite();
+    default:
+        return G::flagYellow();
+    }
+}
+
+double CourseDeckRules::hintWidth(int n) const
+{
+    // Left of the hint: the 6-unit margin, the pictogram and the gap after
+    // it; right of it the plate's 1-unit edge and a unit to spare.
+    return n == 5 ? 50 - 6 - glyphWidth(n) - 1.6 - 2 : 40;
+}
+
 double CourseDeckRules::titleSize(int n) const
 {
     return n == 6 ? 10.5 : 14;

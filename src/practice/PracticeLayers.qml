@@ -3,8 +3,11 @@ import Korvani.Practice
 
 // The three layers both practice decks stack over their slides: the laser
 // and spotlight, the aim arrow and the black screen. They take no clicks.
+// What a deck puts inside stands over the laser and spotlight and under the
+// aim arrow and the black screen.
 Item {
     id: layers
+    default property alias overPointer: overPointer.data
     property var live
     // The deck unit while the hidden message may be revealed, else 0.
     property real reveal: 0
@@ -32,6 +35,11 @@ Item {
     FrameAnimation {
         running: pointer.active && pointer.visible
         onTriggered: pointer.advance()
+    }
+
+    Item {
+        id: overPointer
+        anchors.fill: parent
     }
 
     AimIndicator {

@@ -1,7 +1,10 @@
 #include "design/Colors.h"
+#include "design/Fonts.h"
 #include "practice/CameraTile.h"
+#include "practice/PointerLayer.h"
 #include "practice/TickingItem.h"
 
+#include "DesignFixtures.h"
 #include "QuickItems.h"
 #include "QuickScene.h"
 
@@ -15,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
@@ -102,6 +106,10 @@ struct Page
     // The page area of the default window, or of another window.
     explicit Page(QSize size = defaultArea)
     {
+        // The design's own faces, so that texts take the room they take in
+        // the application.
+        static const bool fonts = (Fonts::registerAll(), true);
+        (void)fonts;
         QString error;
         scene = QuickScene::load(page, size, &error);
         EXPECT_TRUE(scene) << error.toStdString();
@@ -349,7 +357,7 @@ TEST(PracticePage, TheFinishTitleReadsOverEveryBand)
         p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
         const QImage image = p.scene->grab();
         const QRectF deck = p.rect("courseDeck");
-        QQuickItem *titleItem = QuickItems::find(p.item("flagSlide7"), QStringLiteral("finishTitle"));
+        QQuickItem *titleItem = QuickItems::find(p.item("flagWords7"), QStringLiteral("finishTitle"));
         ASSERT_TRUE(titleItem);
         const QRectF title = titleItem->mapRectToScene(titleItem->boundingRect());
         int checkedBands = 0;
@@ -398,7 +406,7 @@ TEST(PracticePage, TheLeftAimArrowLeavesTheSlideTextClear)
             QMetaObject::invokeMethod(aim, "bounds", Q_RETURN_ARG(QRectF, arrow));
             ASSERT_FALSE(arrow.isEmpty());
             arrow = aim->mapRectToScene(arrow);
-            QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagSlide%1").arg(step)));
+            QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagWords%1").arg(step)));
             ASSERT_TRUE(slide);
             for (const char *part : {"title", "pictogram", "hint"}) {
                 QQuickItem *item = QuickItems::find(slide, QString::fromLatin1(part));
@@ -542,7 +550,7 @@ TEST(PracticePage, TheHelloGateCoversTheSlideBeneath)
             waving->setNow(0.6);
         }
         const QImage covered = p.scene->grab();
-        QQuickItem *slide = p.item("flagSlide1");
+        QQuickItem *slide = p.item("flagWords1");
         for (const char *part : {"title", "hint", "pictogram"})
             QuickItems::find(slide, QString::fromLatin1(part))->setOpacity(0);
         const QImage bare = p.scene->grab();
@@ -556,6 +564,119 @@ TEST(PracticePage, TheHelloGateCoversTheSlideBeneath)
             }
         }
         EXPECT_EQ(seen, 0) << "pixels of the slide's text show through the gate";
+    }
+}
+
+// Where the letters of a text item are, in the scene. A text fitted to its
+// width may report that width as its content's.
+QRectF lettersOf(const QQuickItem *text)
+{
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const double w = std::min(text->property("contentWidth").toDouble(),
+                              metrics.horizontalAdvance(text->property("text").toString()));
+    const double h = text->property("contentHeight").toDouble();
+    double x = 0;
+    const int alignH = text->property("effectiveHorizontalAlignment").toInt();
+    if (alignH & Qt::AlignHCenter)
+        x = (text->width() - w) / 2;
+    else if (alignH & Qt::AlignRight)
+        x = text->width() - w;
+    const double y = text->property("verticalAlignment").toInt() & Qt::AlignVCenter ? (text->height() - h) / 2 : 0;
+    return text->mapRectToScene(QRectF(x, y, w, h));
+}
+
+// Pixels of the area that differ from its most common colour by more than
+// the smoothing of an edge.
+int offColour(const QImage &image, const QRect &area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const QRgb common =
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    int off = 0;
+    for (const auto &[rgb, n] : counts) {
+        const int d = std::max({std::abs(qRed(rgb) - qRed(common)), std::abs(qGreen(rgb) - qGreen(common)),
+                                std::abs(qBlue(rgb) - qBlue(common))});
+        off += d > 40 ? n : 0;
+    }
+    return off;
+}
+
+// Every step's words stand on one colour: they never run from one colour
+// of the flag onto another or onto a decoration, and the hand passes under
+// the hint and the finish, not through them. (The big titles stand over
+// the hand, which shows between their letters.)
+TEST(PracticePage, TheCourseWordsStandOnOneColour)
+{
+    QVariantList hand;
+    for (const Pt &pt : DesignFixtures::hand())
+        hand.append(QPointF(pt.x, pt.y));
+    for (const QSize area : {defaultArea, smallestArea}) {
+        for (int step = 1; step <= 7; ++step) {
+            for (const bool withHand : {false, true}) {
+                SCOPED_TRACE(testing::Message() << area.width() << " step " << step << (withHand ? " hand" : ""));
+                Page p(area);
+                ASSERT_TRUE(p.scene);
+                p.setTut(step);
+                p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
+                p.live->setProperty("points", withHand ? hand : QVariantList());
+                p.scene->grab();
+                QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagWords%1").arg(step)));
+                ASSERT_TRUE(slide);
+                std::vector<QQuickItem *> texts;
+                std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                    if (item->inherits("QQuickText") && item->isVisible()
+                        && !item->property("text").toString().isEmpty())
+                        texts.push_back(item);
+                    for (QQuickItem *child : item->childItems())
+                        collect(child);
+                };
+                collect(slide);
+                ASSERT_GE(texts.size(), 2u);
+                for (QQuickItem *text : texts)
+                    text->setOpacity(0);
+                const QImage bare = p.scene->grab();
+                for (QQuickItem *text : texts) {
+                    if (withHand && text->objectName() == QLatin1String("title"))
+                        continue;
+                    const QRect letters = lettersOf(text).toAlignedRect().intersected(bare.rect());
+                    ASSERT_FALSE(letters.isEmpty()) << text->objectName().toStdString();
+                    EXPECT_EQ(offColour(bare, letters), 0) << text->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The spotlight darkens the slide around it but not the step's words: the
+// instruction of the spotlight step keeps its white on navy.
+TEST(PracticePage, TheSpotlightLeavesTheStepsWordsReadable)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(3);
+        p.live->setProperty("spot", QPointF(0.7, 0.74));
+        p.scene->grab();
+        for (PointerLayer *layer : p.scene->root()->findChildren<PointerLayer *>()) {
+            layer->advanceTo(1.0);
+            layer->advanceTo(1.016);
+        }
+        const QImage image = p.scene->grab();
+        QQuickItem *slide = p.item("flagWords3");
+        for (const char *part : {"title", "hint"}) {
+            const QRect letters = lettersOf(QuickItems::find(slide, QString::fromLatin1(part))).toAlignedRect();
+            double best = 1;
+            for (int y = letters.top(); y <= letters.bottom(); ++y) {
+                for (int x = letters.left(); x <= letters.right(); ++x)
+                    best = std::max(best, contrast(image.pixel(x, y), G::flagNavy().rgb()));
+            }
+            EXPECT_GE(best, 10) << part << ": white letters on navy";
+        }
     }
 }
 
