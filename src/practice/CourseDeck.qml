@@ -90,6 +90,7 @@ Item {
                     n: index + 1
                     c: deck.c
                     pm: deck.pm
+                    live: deck.live
                     width: deck.width
                     height: deck.height
                 }

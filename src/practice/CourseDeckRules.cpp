@@ -74,7 +74,12 @@ double CourseDeckRules::hintWidth(int n) const
 {
     // Left of the hint: the 6-unit margin, the pictogram and the gap after
     // it; right of it the plate's 1-unit edge and a unit to spare.
-    return n == 5 ? 50 - 6 - glyphWidth(n) - 1.6 - 2 : 40;
+    const double start = 6 + glyphWidth(n) + 1.6;
+    if (n == 5)
+        return 50 - start - 2; // the yellow half
+    if (n == 4)
+        return 62 - start - 2 - 11 - 1; // the white field, with the hold ring beside
+    return 40;
 }
 
 double CourseDeckRules::titleSize(int n) const

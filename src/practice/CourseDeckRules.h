@@ -35,7 +35,8 @@ public:
     // flag or over the hand; the finish's words stand on white.
     Q_INVOKABLE QColor plate(int n) const;
     // The hint's widest line in deck units: on the half-and-half flag it
-    // keeps to the half it starts on.
+    // keeps to the half it starts on, on the fist step it leaves room on the
+    // white field for the hold ring beside it.
     Q_INVOKABLE double hintWidth(int n) const;
     // Title size in deck units: the long "Off switch" is set smaller.
     Q_INVOKABLE double titleSize(int n) const;

@@ -96,14 +96,6 @@ Item {
             height: slide.h
             x: 0.81 * slide.w - width / 2
         }
-        HoldRing {
-            width: 11 * slide.c
-            height: width
-            x: 21.5 * slide.c - width / 2
-            y: slide.h - 11.5 * slide.c - height / 2
-            c: slide.c
-            hold: slide.live ? slide.live.hold : 0
-        }
     }
     Item {
         visible: slide.n === 6 && !slide.words
@@ -131,6 +123,7 @@ Item {
     // Steps 1 to 6: title, then the pictogram beside the hint on a plate of
     // the flag's colour.
     ColumnLayout {
+        id: words
         visible: slide.words && slide.n !== 7
         x: 6 * slide.c
         y: 9 * slide.c
@@ -149,12 +142,14 @@ Item {
             Layout.fillWidth: true
         }
         Item {
+            id: hintLine
             implicitWidth: line.implicitWidth
             implicitHeight: line.implicitHeight
             Layout.preferredWidth: line.implicitWidth
             Layout.preferredHeight: line.implicitHeight
 
             Rectangle {
+                id: hintPlate
                 objectName: "hintPlate"
                 readonly property real pad: slide.c
                 x: -pad
@@ -195,6 +190,25 @@ Item {
                 }
             }
         }
+    }
+
+    // Step 4's ring stands under the hint, bottom left; where the hint
+    // reaches down to it (a small deck) beside the hint, as large as the
+    // white field leaves. It is drawn with the words, over the hand.
+    HoldRing {
+        objectName: "holdRing"
+        readonly property real pad: hintPlate.pad
+        readonly property real plateTop: words.y + hintLine.y - pad
+        readonly property real plateBottom: plateTop + hintLine.height + 2 * pad
+        readonly property real plateRight: words.x + hintLine.x + hintLine.width + pad
+        readonly property bool below: slide.h - 17 * slide.c >= plateBottom + slide.c
+        visible: slide.words && slide.n === 4
+        width: below ? 11 * slide.c : Math.min(11 * slide.c, 0.62 * slide.w - plateRight - 2 * slide.c)
+        height: width
+        x: below ? 21.5 * slide.c - width / 2 : plateRight + slide.c
+        y: below ? slide.h - 11.5 * slide.c - height / 2 : (plateTop + plateBottom - height) / 2
+        c: slide.c
+        hold: slide.live ? slide.live.hold : 0
     }
 
     // Step 7: the finish, on a white card over the stripes.

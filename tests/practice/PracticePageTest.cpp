@@ -639,6 +639,19 @@ TEST(PracticePage, TheCourseWordsStandOnOneColour)
                 for (QQuickItem *text : texts)
                     text->setOpacity(0);
                 const QImage bare = p.scene->grab();
+                // The hold ring stays whole, off the hint, on the white field.
+                if (step == 4) {
+                    const auto inSlide = [slide](const char *name) {
+                        QQuickItem *item = QuickItems::find(slide, QString::fromLatin1(name));
+                        return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+                    };
+                    const QRectF ring = inSlide("holdRing");
+                    const QRectF deck = p.rect("courseDeck");
+                    EXPECT_FALSE(ring.intersects(inSlide("hintPlate")));
+                    EXPECT_GE(ring.width(), 7 * deck.width() / 100);
+                    EXPECT_LE(ring.right(), deck.left() + 0.62 * deck.width());
+                    EXPECT_LE(ring.bottom(), deck.bottom());
+                }
                 for (QQuickItem *text : texts) {
                     if (withHand && text->objectName() == QLatin1String("title"))
                         continue;
