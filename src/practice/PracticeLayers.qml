@@ -12,8 +12,10 @@ Item {
     // The deck unit while the hidden message may be revealed, else 0.
     property real reveal: 0
     property bool blank: false
-    // Deck units above the bottom for the left aim arrow; 0: mid-height.
+    // Deck units above the bottom for the left and the right aim arrow; 0:
+    // mid-height.
     property real leftAimFromBottom: 0
+    property real rightAimFromBottom: 0
     property string laserColor: "#e5322d"
     property bool reduceMotion: false
 
@@ -49,6 +51,7 @@ Item {
         aim: layers.live ? layers.live.aim : null
         c: layers.c
         leftFromBottom: layers.leftAimFromBottom
+        rightFromBottom: layers.rightAimFromBottom
         kick: kickSpring.value
         SpringValue {
             id: kickSpring

@@ -693,4 +693,59 @@ TEST(PracticePage, TheSpotlightLeavesTheStepsWordsReadable)
     }
 }
 
+// On every sample slide the chip after a swipe and the aim arrows stand in
+// a band the slide leaves free: over none of its words or bars.
+TEST(PracticePage, TheSampleDecksChipAndArrowsCoverNothingOfTheSlide)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        for (int shown = 0; shown < 4; ++shown) {
+            for (const int dir : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << area.width() << " slide " << shown << " dir " << dir);
+                Page p(area);
+                ASSERT_TRUE(p.scene);
+                p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+                p.pm->setProperty("sandboxSlide", shown);
+                p.pm->setProperty("hasNav", true);
+                p.pm->setProperty("navId", 1);
+                p.live->setProperty("aim", QVariantMap{{QStringLiteral("dir"), dir},
+                                                       {QStringLiteral("progress"), 0.5},
+                                                       {QStringLiteral("fired"), false}});
+                p.scene->grab();
+                QQuickItem *deck = p.item("sandboxDeck");
+                QQuickItem *aim = QuickItems::find(deck, QStringLiteral("aim"));
+                QRectF arrow;
+                QMetaObject::invokeMethod(aim, "bounds", Q_RETURN_ARG(QRectF, arrow));
+                ASSERT_FALSE(arrow.isEmpty());
+                const std::vector<QRectF> marks{aim->mapRectToScene(arrow), p.rect("navChip1")};
+                const QRectF deckRect = p.rect("sandboxDeck");
+                for (const QRectF &mark : marks)
+                    EXPECT_TRUE(deckRect.contains(mark));
+
+                QQuickItem *slide = p.item(qPrintable(QStringLiteral("sampleSlide%1").arg(shown)));
+                ASSERT_TRUE(slide);
+                int parts = 0;
+                std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                    if (!item->isVisible())
+                        return;
+                    QRectF r;
+                    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+                        r = lettersOf(item);
+                    else if (item->objectName() == QLatin1String("bar"))
+                        r = item->mapRectToScene(item->boundingRect());
+                    if (!r.isEmpty()) {
+                        ++parts;
+                        for (const QRectF &mark : marks)
+                            EXPECT_FALSE(mark.intersects(r)) << item->property("text").toString().toStdString()
+                                                             << item->objectName().toStdString();
+                    }
+                    for (QQuickItem *child : item->childItems())
+                        walk(child);
+                };
+                walk(slide);
+                EXPECT_GE(parts, 2);
+            }
+        }
+    }
+}
+
 } // namespace
