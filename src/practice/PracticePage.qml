@@ -63,21 +63,36 @@ Rectangle {
                     }
                 }
             }
-            // Takes the room left over; on one line or, where it does not
-            // fit, not at all, so the header keeps one height on every tab.
+            // Takes the room left over: on one line, else on two broken
+            // where they read, else not at all. Two lines are no taller than
+            // the headline, so the header keeps one height on every tab.
+            // (What the owner lays over its left part is taken off here, not
+            // as a layout margin: a margin that follows the window's width
+            // leaves the row laid out for the last width.)
             Item {
                 id: subtitleRoom
-                implicitHeight: subtitle.implicitHeight
+                readonly property real room: width - Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
+                implicitHeight: twoLines.implicitHeight
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                Layout.leftMargin: Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
                 MonoLabel {
-                    id: subtitle
-                    objectName: "subtitle"
+                    id: oneLine
+                    visible: false
                     text: SideRailRules.subtitle(page.tab)
+                }
+                MonoLabel {
+                    id: twoLines
+                    visible: false
+                    text: SideRailRules.subtitleLines(page.tab)
+                }
+                MonoLabel {
+                    objectName: "subtitle"
+                    text: oneLine.implicitWidth <= subtitleRoom.room ? oneLine.text
+                        : twoLines.implicitWidth <= subtitleRoom.room ? twoLines.text : ""
+                    visible: text.length > 0
+                    horizontalAlignment: Text.AlignRight
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: implicitWidth <= subtitleRoom.width
                 }
             }
         }

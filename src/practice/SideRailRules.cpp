@@ -3,6 +3,7 @@
 #include "design/Components/GestureList.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -47,6 +48,21 @@ QString SideRailRules::subtitle(const QString &tab) const
     if (tab == QLatin1String("sandbox"))
         return QStringLiteral("Free play · nothing leaves this window");
     return QStringLiteral("Camera and lighting test");
+}
+
+QString SideRailRules::subtitleLines(const QString &tab) const
+{
+    const QString text = subtitle(tab);
+    const QString dot = QStringLiteral(" · ");
+    const qsizetype at = text.indexOf(dot);
+    if (at >= 0)
+        return text.left(at) + QLatin1Char('\n') + text.mid(at + dot.size());
+    qsizetype best = -1;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        if (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))
+            best = i;
+    }
+    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
 }
 
 bool SideRailRules::highlighted(const QString &tab, int slide, int step) const

@@ -29,6 +29,9 @@ public:
 
     // Any tab other than course and sandbox counts as the camera check.
     Q_INVOKABLE QString subtitle(const QString &tab) const;
+    // The subtitle on two lines, for a header with less room: broken at its
+    // middle dot, or else at the space nearest its middle.
+    Q_INVOKABLE QString subtitleLines(const QString &tab) const;
     Q_INVOKABLE bool highlighted(const QString &tab, int slide, int step) const;
     Q_INVOKABLE bool showsLink(const QString &tab) const;
     Q_INVOKABLE QString linkLabel(bool finished) const;

@@ -272,6 +272,34 @@ TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabsAndSubtitle)
     }
 }
 
+// A window made wider and narrow again lays the Practice Zone's header out
+// as a window opened narrow does.
+TEST(OnboardingView, ThePracticeHeaderComesBackAfterAResize)
+{
+    const QSize narrow{940, 640};
+    const QSize wide{1180, 780};
+    const auto subtitleAfter = [](const std::vector<QSize> &sizes) {
+        ShellRig rig;
+        rig.withdrawConsent();
+        OffscreenView window("RootView", sizes.front());
+        window.click("turnOnCamera");
+        window.click("continueToPractice");
+        for (const QSize &size : sizes) {
+            window.scene->window()->resize(size);
+            window.scene->root()->setSize(size);
+            window.scene->grab();
+        }
+        QQuickItem *subtitle = window.shown("subtitle");
+        return subtitle ? std::pair(subtitle->mapRectToScene(subtitle->boundingRect()), subtitle->property("text").toString())
+                        : std::pair(QRectF(), QString());
+    };
+    const auto fresh = subtitleAfter({narrow});
+    const auto resized = subtitleAfter({narrow, wide, narrow});
+    EXPECT_FALSE(fresh.second.isEmpty());
+    EXPECT_EQ(resized.second, fresh.second);
+    EXPECT_EQ(resized.first, fresh.first);
+}
+
 // Each step's main button shows without scrolling, in the default and the
 // smallest page area (the window's content under its menu bar).
 TEST(OnboardingView, EachStepsMainButtonShowsWithoutScrolling)

@@ -444,7 +444,8 @@ TEST(PracticePage, TheSampleDecksSmallPrintStaysLegible)
 }
 
 // The header keeps one height whatever the tab: its subtitle stands on one
-// line inside the header, or not at all where the tabs leave it no room.
+// line, or two broken where they read, beside the tabs, or not at all where
+// the tabs leave it no room.
 TEST(PracticePage, TheHeaderKeepsOneHeightOnEveryTab)
 {
     for (const QSize area : {defaultArea, smallestArea}) {
@@ -460,9 +461,12 @@ TEST(PracticePage, TheHeaderKeepsOneHeightOnEveryTab)
             QQuickItem *subtitle = p.item("subtitle");
             if (!subtitle->isVisible())
                 continue;
-            const QFontMetricsF metrics(subtitle->property("font").value<QFont>());
-            EXPECT_LT(subtitle->height(), 1.5 * metrics.height()) << "one line";
-            EXPECT_GE(p.rect("subtitle").left(), p.rect("tab_check").right());
+            EXPECT_LE(subtitle->property("lineCount").toInt(), 2);
+            const QString text = subtitle->property("text").toString();
+            EXPECT_FALSE(text.contains(QStringLiteral("\n·")) || text.contains(QStringLiteral("·\n")))
+                << "a line never starts or ends on the dot";
+            const double textWidth = subtitle->property("contentWidth").toDouble();
+            EXPECT_GE(subtitle->mapToScene(QPointF(subtitle->width() - textWidth, 0)).x(), p.rect("tab_check").right());
             EXPECT_LE(p.rect("subtitle").bottom(), divider);
         }
     }

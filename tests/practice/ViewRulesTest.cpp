@@ -137,6 +137,11 @@ TEST(SideRailRules, OnlyTheCourseTabHighlightsRowsAndOffersTheLinkAndFinishButto
     EXPECT_EQ(rules.subtitle(sandbox), QStringLiteral("Free play · nothing leaves this window"));
     EXPECT_EQ(rules.subtitle(check), QStringLiteral("Camera and lighting test"));
     EXPECT_EQ(rules.subtitle(QStringLiteral("later")), QStringLiteral("Camera and lighting test"));
+
+    // Two lines: at the middle dot, else at the space nearest the middle.
+    EXPECT_EQ(rules.subtitleLines(course), QStringLiteral("Seven signals\nabout two minutes"));
+    EXPECT_EQ(rules.subtitleLines(sandbox), QStringLiteral("Free play\nnothing leaves this window"));
+    EXPECT_EQ(rules.subtitleLines(check), QStringLiteral("Camera and\nlighting test"));
 }
 
 // The rail's small camera gives way to the rows and the way out of the
