@@ -5,8 +5,8 @@ import Korvani.Design
 import Korvani.Practice
 
 // The Practice Zone's right-hand rail: the headline with Restart / Skip,
-// the small camera, the gesture rows following the course, the blocking
-// message and, once the course is done, the two ways out of it.
+// the blocking message, once the course is done the two ways out of it, the
+// small camera and the gesture rows following the course.
 Item {
     id: rail
     property string tab: "course"
@@ -63,6 +63,34 @@ Item {
                 }
             }
 
+            // What stops practice comes first, then, once the course is over,
+            // its ways out: in view in the shortest window.
+            Notice {
+                id: messageNotice
+                objectName: "railMessage"
+                visible: rail.message.length > 0
+                text: rail.message
+                tone: G.hex(0xE5322D)
+            }
+
+            ColumnLayout {
+                id: finish
+                objectName: "finishButtons"
+                visible: SideRailRules.showsFinishButtons(rail.tab, rail.finished)
+                spacing: 10
+                Layout.fillWidth: true
+                PrimaryButton {
+                    objectName: "startPresenting"
+                    text: "Start on my presentation"
+                    onClicked: rail.startPresenting()
+                }
+                GhostButton {
+                    objectName: "trySampleDeck"
+                    text: "Try the sample deck"
+                    fill: true
+                    onClicked: rail.trySampleDeck()
+                }
+            }
             CameraTile {
                 id: camera
                 objectName: "miniCamera"
@@ -71,7 +99,7 @@ Item {
                 readonly property real room: scroll.availableHeight - 40 - head.implicitHeight
                     - rows.implicitHeight - column.spacing * 3 - tail.Layout.preferredHeight
                     - (messageNotice.visible ? messageNotice.implicitHeight + column.spacing : 0)
-                    - (finish.visible ? finish.implicitHeight + finish.Layout.topMargin + column.spacing : 0)
+                    - (finish.visible ? finish.implicitHeight + column.spacing : 0)
                 readonly property real shownHeight: SideRailRules.cameraHeight(room, column.width)
                 visible: SideRailRules.showsCamera(rail.tab) && shownHeight > 0
                 cameraOn: rail.cameraOn
@@ -102,33 +130,6 @@ Item {
                 }
             }
 
-            Notice {
-                id: messageNotice
-                objectName: "railMessage"
-                visible: rail.message.length > 0
-                text: rail.message
-                tone: G.hex(0xE5322D)
-            }
-
-            ColumnLayout {
-                id: finish
-                objectName: "finishButtons"
-                visible: SideRailRules.showsFinishButtons(rail.tab, rail.finished)
-                spacing: 10
-                Layout.topMargin: 6
-                Layout.fillWidth: true
-                PrimaryButton {
-                    objectName: "startPresenting"
-                    text: "Start on my presentation"
-                    onClicked: rail.startPresenting()
-                }
-                GhostButton {
-                    objectName: "trySampleDeck"
-                    text: "Try the sample deck"
-                    fill: true
-                    onClicked: rail.trySampleDeck()
-                }
-            }
             Item {
                 id: tail
                 Layout.preferredHeight: 6

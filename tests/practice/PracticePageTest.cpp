@@ -472,9 +472,9 @@ TEST(PracticePage, TheHeaderKeepsOneHeightOnEveryTab)
     }
 }
 
-// The rail keeps the current step's row, the Restart / Skip link and, once
-// the course is over, its two ways out in view without scrolling, even in
-// the smallest window with a message showing; the small camera gives way.
+// The rail keeps the current step's row, the Restart / Skip link, a message
+// and, once the course is over, its two ways out in view without scrolling,
+// even in the smallest window; the small camera gives way.
 TEST(PracticePage, TheRailShowsTheCurrentStepAndTheWayOutWithoutScrolling)
 {
     const struct
@@ -482,7 +482,9 @@ TEST(PracticePage, TheRailShowsTheCurrentStepAndTheWayOutWithoutScrolling)
         int slide;
         bool finished;
     } states[] = {{1, false}, {6, false}, {3, true}, {7, true}};
-    for (const QSize area : {defaultArea, smallestArea}) {
+    // The first-run flow shows the page under its own header.
+    const QSize setupArea{940, 560};
+    for (const QSize area : {defaultArea, smallestArea, setupArea}) {
         for (const char *message : {"", "The camera was disconnected."}) {
             for (const auto &s : states) {
                 SCOPED_TRACE(testing::Message() << area.width() << " slide " << s.slide << " finished "
