@@ -485,12 +485,12 @@ TEST(PracticePage, TheRailShowsTheCurrentStepAndTheWayOutWithoutScrolling)
     // The first-run flow shows the page under its own header.
     const QSize setupArea{940, 560};
     for (const QSize area : {defaultArea, smallestArea, setupArea}) {
+        Page p(area);
+        ASSERT_TRUE(p.scene);
         for (const char *message : {"", "The camera was disconnected."}) {
             for (const auto &s : states) {
                 SCOPED_TRACE(testing::Message() << area.width() << " slide " << s.slide << " finished "
                                                 << s.finished << " message \"" << message << "\"");
-                Page p(area);
-                ASSERT_TRUE(p.scene);
                 p.setTut(s.slide);
                 p.pm->setProperty("finished", s.finished);
                 p.app->setProperty("message", QString::fromUtf8(message));
@@ -621,11 +621,11 @@ TEST(PracticePage, TheCourseWordsStandOnOneColour)
     for (const Pt &pt : DesignFixtures::hand())
         hand.append(QPointF(pt.x, pt.y));
     for (const QSize area : {defaultArea, smallestArea}) {
+        Page p(area);
+        ASSERT_TRUE(p.scene);
         for (int step = 1; step <= 7; ++step) {
             for (const bool withHand : {false, true}) {
                 SCOPED_TRACE(testing::Message() << area.width() << " step " << step << (withHand ? " hand" : ""));
-                Page p(area);
-                ASSERT_TRUE(p.scene);
                 p.setTut(step);
                 p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
                 p.live->setProperty("points", withHand ? hand : QVariantList());
@@ -665,6 +665,8 @@ TEST(PracticePage, TheCourseWordsStandOnOneColour)
                     ASSERT_FALSE(letters.isEmpty()) << text->objectName().toStdString();
                     EXPECT_EQ(offColour(bare, letters), 0) << text->objectName().toStdString();
                 }
+                for (QQuickItem *text : texts)
+                    text->setOpacity(1);
             }
         }
     }
