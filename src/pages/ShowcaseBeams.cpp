@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 ShowcaseBeams::ShowcaseBeams(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -37,12 +39,18 @@ void ShowcaseBeams::draw(QPainter &painter, QSizeF size, double phase)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    // Drawn as the practice spotlight is: the veil, and a ring that tells
+    // the lit circle from a blue disc on the dark list.
     if (const auto spot = ShowcaseScene::spot(phase)) {
+        const QPointF centre(spot->x() * w, spot->y() * h);
         QPainterPath veil;
         veil.setFillRule(Qt::OddEvenFill);
         veil.addRect(QRectF(0, 0, w, h));
-        veil.addEllipse(QPointF(spot->x() * w, spot->y() * h), 11 * c, 11 * c);
-        painter.fillPath(veil, colorFromHex(0x040810, 0.72));
+        veil.addEllipse(centre, 11 * c, 11 * c);
+        painter.fillPath(veil, colorFromHex(0x080E1A, 0.62));
+        painter.setPen(QPen(colorFromHex(0xF6F5F1, 0.85), std::max(2.0, 0.3 * c)));
+        painter.drawEllipse(centre, 11 * c, 11 * c);
+        painter.setPen(Qt::NoPen);
     }
     if (const auto laser = ShowcaseScene::laser(phase)) {
         const QPointF centre(laser->x() * w, laser->y() * h);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -32,7 +33,7 @@ void drawTitle(QPainter &painter, QSizeF size, double c)
     painter.setBrush(Qt::NoBrush);
     const QRectF circle(size.width() - 7 * c - 18 * c, 6 * c, 18 * c, 18 * c);
     painter.drawEllipse(circle.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
-    const double used = textAt(painter, Font::mono(1.6 * c), colorFromHex(0x7A5A00), {7 * c, 6 * c},
+    const double used = textAt(painter, Font::mono(ShowcaseSlide::captionPixels(c)), colorFromHex(0x7A5A00), {7 * c, 6 * c},
                                QStringLiteral("BOARD MEETING · 14 OCT"));
     textAt(painter, Font::display(10.5 * c), G::flagInk(), {7 * c, 6 * c + used + 2 * c},
            QStringLiteral("Q3 BOARD\nREVIEW"));
@@ -41,7 +42,7 @@ void drawTitle(QPainter &painter, QSizeF size, double c)
 void drawChart(QPainter &painter, QSizeF size, double c)
 {
     painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    textAt(painter, Font::mono(1.6 * c), colorFromHex(0x7A5A00), {7 * c, 6 * c},
+    textAt(painter, Font::mono(ShowcaseSlide::captionPixels(c)), colorFromHex(0x7A5A00), {7 * c, 6 * c},
            QStringLiteral("REVENUE BY REGION, Q3"));
     const double gap = 3 * c;
     const double left = 7 * c;
@@ -58,7 +59,7 @@ void drawList(QPainter &painter, QSizeF size, double c)
 {
     painter.fillRect(QRectF(QPointF(0, 0), size), G::flagNavy());
     double y = 6 * c;
-    y += textAt(painter, Font::mono(1.6 * c), G::flagYellow(), {7 * c, y}, QStringLiteral("WHAT WE'RE ASKING FOR"));
+    y += textAt(painter, Font::mono(ShowcaseSlide::captionPixels(c)), G::flagYellow(), {7 * c, y}, QStringLiteral("WHAT WE'RE ASKING FOR"));
     y += 3 * c + 1.2 * c;
     const QFont font = Font::display(4.4 * c, false);
     const QFontMetricsF metrics(font);
@@ -91,6 +92,11 @@ void ShowcaseSlide::setI(int i)
 void ShowcaseSlide::paint(QPainter *painter)
 {
     draw(*painter, size(), m_i);
+}
+
+double ShowcaseSlide::captionPixels(double c)
+{
+    return std::max(1.6 * c, 10.0);
 }
 
 void ShowcaseSlide::draw(QPainter &painter, QSizeF size, int i)

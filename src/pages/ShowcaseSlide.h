@@ -20,6 +20,9 @@ public:
 
     void paint(QPainter *painter) override;
     static void draw(QPainter &painter, QSizeF size, int i);
+    // The slides' small captions, 1.6 units high but never below what reads
+    // at a glance.
+    static double captionPixels(double c);
 
 signals:
     void changed();

@@ -23,9 +23,11 @@ double rowLeft(QSizeF size, double c, bool right)
     return centre - rowWidth / 2;
 }
 
-double rowCentreY(QSizeF size, double c, bool right, double leftFromBottom)
+// `fromBottom`: deck units above the bottom for the pointed-at side's row;
+// 0: mid-height.
+double rowCentreY(QSizeF size, double c, double fromBottom)
 {
-    return !right && leftFromBottom > 0 ? size.height() - leftFromBottom * c : size.height() / 2;
+    return fromBottom > 0 ? size.height() - fromBottom * c : size.height() / 2;
 }
 
 QPainterPath triangle(const QRectF &r, bool right)
@@ -119,9 +121,23 @@ void AimIndicator::setLeftFromBottom(double units)
     update();
 }
 
+void AimIndicator::setRightFromBottom(double units)
+{
+    if (units == m_rightFromBottom)
+        return;
+    m_rightFromBottom = units;
+    emit changed();
+    update();
+}
+
+double AimIndicator::fromBottom() const
+{
+    return m_aim && pointsRight(*m_aim) ? m_rightFromBottom : m_leftFromBottom;
+}
+
 void AimIndicator::paint(QPainter *painter)
 {
-    draw(*painter, size(), m_aim, m_c, m_kick, m_leftFromBottom);
+    draw(*painter, size(), m_aim, m_c, m_kick, fromBottom());
 }
 
 QRectF AimIndicator::bounds() const
@@ -129,25 +145,25 @@ QRectF AimIndicator::bounds() const
     if (!m_aim || !(m_c > 0))
         return {};
     const bool right = pointsRight(*m_aim);
-    return meterRect(size(), m_c, right, m_leftFromBottom).united(triangleRect(size(), m_c, right, m_leftFromBottom));
+    return meterRect(size(), m_c, right, fromBottom()).united(triangleRect(size(), m_c, right, fromBottom()));
 }
 
-QRectF AimIndicator::meterRect(QSizeF size, double c, bool right, double leftFromBottom)
+QRectF AimIndicator::meterRect(QSizeF size, double c, bool right, double fromBottom)
 {
     const double left = rowLeft(size, c, right) + (right ? 0 : (triangleWidth + 1) * c);
-    const double centre = rowCentreY(size, c, right, leftFromBottom);
+    const double centre = rowCentreY(size, c, fromBottom);
     return QRectF(left, centre - meterHeight * c / 2, meterWidth * c, meterHeight * c);
 }
 
-QRectF AimIndicator::triangleRect(QSizeF size, double c, bool right, double leftFromBottom)
+QRectF AimIndicator::triangleRect(QSizeF size, double c, bool right, double fromBottom)
 {
     const double left = rowLeft(size, c, right) + (right ? (meterWidth + 1) * c : 0);
-    const double centre = rowCentreY(size, c, right, leftFromBottom);
+    const double centre = rowCentreY(size, c, fromBottom);
     return QRectF(left, centre - triangleHeight * c / 2, triangleWidth * c, triangleHeight * c);
 }
 
 void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick,
-                        double leftFromBottom)
+                        double fromBottom)
 {
     if (!aim || !(c > 0))
         return;
@@ -155,7 +171,7 @@ void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim>
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF meter = meterRect(size, c, right, leftFromBottom);
+    const QRectF meter = meterRect(size, c, right, fromBottom);
     painter.fillRect(meter, withOpacity(G::flagInk(), 0.18));
     // Not clamped: the engine keeps progress within 0…1.
     const double filled = meterWidth * c * aim->progress;
@@ -168,7 +184,7 @@ void AimIndicator::draw(QPainter &painter, QSizeF size, const std::optional<Aim>
     painter.drawRect(meter.adjusted(line / 2, line / 2, -line / 2, -line / 2));
 
     const double shift = (right ? 1 : -1) * kickDistance * c * kick;
-    const QRectF arrow = triangleRect(size, c, right, leftFromBottom).translated(shift, 0);
+    const QRectF arrow = triangleRect(size, c, right, fromBottom).translated(shift, 0);
     painter.setPen(Qt::NoPen);
     painter.fillPath(triangle(arrow.translated(0.3 * c, 0.3 * c), right), G::flagWhite());
     painter.fillPath(triangle(arrow, right), G::flagInk());

@@ -20,10 +20,11 @@ class AimIndicator : public QQuickPaintedItem
     Q_PROPERTY(double c READ c WRITE setC NOTIFY changed)
     // 0 at rest, 1 kicked out by 1.2c (springs in QML, after aim.fired).
     Q_PROPERTY(double kick READ kick WRITE setKick NOTIFY changed)
-    // Where the left arrow's row stands, in deck units above the bottom
-    // edge; 0 keeps it at mid-height. A deck whose slides set their text at
-    // the leading edge moves it down, clear of that text.
+    // Where the left and the right arrow's rows stand, in deck units above
+    // the bottom edge; 0 keeps them at mid-height. A deck moves them down,
+    // clear of what its slides show there.
     Q_PROPERTY(double leftFromBottom READ leftFromBottom WRITE setLeftFromBottom NOTIFY changed)
+    Q_PROPERTY(double rightFromBottom READ rightFromBottom WRITE setRightFromBottom NOTIFY changed)
     Q_PROPERTY(bool fired READ fired NOTIFY changed)
 
 public:
@@ -39,6 +40,8 @@ public:
     void setKick(double kick);
     double leftFromBottom() const { return m_leftFromBottom; }
     void setLeftFromBottom(double units);
+    double rightFromBottom() const { return m_rightFromBottom; }
+    void setRightFromBottom(double units);
     bool fired() const { return m_aim && m_aim->fired; }
 
     void paint(QPainter *painter) override;
@@ -50,11 +53,12 @@ public:
     // Any dir of 0 or below points left.
     static bool pointsRight(const Aim &aim) { return aim.dir >= 1; }
     // The meter's box and the triangle's box (before its kick), in a deck of
-    // `size`.
-    static QRectF meterRect(QSizeF size, double c, bool right, double leftFromBottom = 0);
-    static QRectF triangleRect(QSizeF size, double c, bool right, double leftFromBottom = 0);
+    // `size`, their row `fromBottom` deck units above its bottom (0: at
+    // mid-height).
+    static QRectF meterRect(QSizeF size, double c, bool right, double fromBottom = 0);
+    static QRectF triangleRect(QSizeF size, double c, bool right, double fromBottom = 0);
     static void draw(QPainter &painter, QSizeF size, const std::optional<Aim> &aim, double c, double kick,
-                     double leftFromBottom = 0);
+                     double fromBottom = 0);
 
 signals:
     void changed();
@@ -64,4 +68,7 @@ private:
     double m_c = 0;
     double m_kick = 0;
     double m_leftFromBottom = 0;
+    double m_rightFromBottom = 0;
+
+    double fromBottom() const;
 };

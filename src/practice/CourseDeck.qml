@@ -32,6 +32,8 @@ Item {
         onTriggered: position.advance(frameTime)
     }
 
+    // The flags with their decorations; their words stand in a row of
+    // their own over the hand and the laser and spotlight (see below).
     Row {
         objectName: "slides"
         x: -deck.width * (position.value - 1)
@@ -73,6 +75,27 @@ Item {
         leftAimFromBottom: 11.5
         laserColor: deck.laserColor
         reduceMotion: deck.reduceMotion
+
+        // The steps' words: a hand or a spotlight passing over them never
+        // makes them hard to read.
+        Row {
+            objectName: "slideWords"
+            x: -deck.width * (position.value - 1)
+            Repeater {
+                model: CourseDeckRules.steps
+                delegate: FlagSlide {
+                    required property int index
+                    objectName: "flagWords" + n
+                    words: true
+                    n: index + 1
+                    c: deck.c
+                    pm: deck.pm
+                    live: deck.live
+                    width: deck.width
+                    height: deck.height
+                }
+            }
+        }
     }
 
     HelloGate {
@@ -84,7 +107,10 @@ Item {
         readonly property real shownOpacity: deck.pm && deck.pm.greeted ? 0 : 1
         opacity: shownOpacity
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 450; easing.type: Easing.OutQuad } }
+        Behavior on opacity {
+            enabled: !deck.reduceMotion
+            NumberAnimation { duration: 450; easing.type: Easing.OutQuad }
+        }
     }
 
     ConfettiLayer {

@@ -56,6 +56,32 @@ QColor CourseDeckRules::ink(int n) const
     return light(n) ? G::flagWhite() : G::flagInk();
 }
 
+QColor CourseDeckRules::plate(int n) const
+{
+    switch (n) {
+    case 3:
+        return G::flagNavy();
+    case 4:
+    case 6:
+    case 7:
+        return G::flagWhite();
+    default:
+        return G::flagYellow();
+    }
+}
+
+double CourseDeckRules::hintWidth(int n) const
+{
+    // Left of the hint: the 6-unit margin, the pictogram and the gap after
+    // it; right of it the plate's 1-unit edge and a unit to spare.
+    const double start = 6 + glyphWidth(n) + 1.6;
+    if (n == 5)
+        return 50 - start - 2; // the yellow half
+    if (n == 4)
+        return 62 - start - 2 - 11 - 1; // the white field, with the hold ring beside
+    return 40;
+}
+
 double CourseDeckRules::titleSize(int n) const
 {
     return n == 6 ? 10.5 : 14;

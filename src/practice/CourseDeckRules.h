@@ -30,6 +30,14 @@ public:
     // White ink on a dark flag: the spotlight step and the finish.
     Q_INVOKABLE bool light(int n) const;
     Q_INVOKABLE QColor ink(int n) const;
+    // The flag's colour where the step's words begin, laid under them so
+    // that they read the same where they run onto another colour of the
+    // flag or over the hand; the finish's words stand on white.
+    Q_INVOKABLE QColor plate(int n) const;
+    // The hint's widest line in deck units: on the half-and-half flag it
+    // keeps to the half it starts on, on the fist step it leaves room on the
+    // white field for the hold ring beside it.
+    Q_INVOKABLE double hintWidth(int n) const;
     // Title size in deck units: the long "Off switch" is set smaller.
     Q_INVOKABLE double titleSize(int n) const;
     // Pictogram frame width in deck units: two poses joined by an arrow

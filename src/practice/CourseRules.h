@@ -11,6 +11,9 @@
 // milliseconds of frame time.
 namespace CourseRules {
 
+// The course's last slide, "YOU'RE READY".
+inline constexpr int finishSlide = 7;
+
 // The hello gate opens once more than this many frames, counted up by a hand
 // and down by two without one, have seen a hand.
 inline constexpr int gateFrames = 11;

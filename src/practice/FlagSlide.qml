@@ -3,13 +3,15 @@ import QtQuick.Layouts
 import Korvani.Design
 import Korvani.Practice
 
-// One course slide: the step's flag, its decoration, then its title,
-// pictogram and hint (the finish: "YOU'RE READY", the hint and the time).
-// Everything is measured in the deck unit c.
+// One course slide: the step's flag and its decoration or, with `words`,
+// its title, pictogram and hint (the finish: "YOU'RE READY", the hint and
+// the time), which the deck lays over the hand and the pointer. Everything
+// is measured in the deck unit c.
 Item {
     id: slide
     required property int n
     required property real c
+    property bool words: false
     // The course state and the live hand state (see CourseDeck).
     property var pm
     property var live
@@ -25,13 +27,14 @@ Item {
     clip: true
 
     FlagBackground {
+        visible: !slide.words
         anchors.fill: parent
         n: slide.n
     }
 
     // Decorations, placed by their centres.
     Chevrons {
-        visible: slide.n === 1 || slide.n === 5
+        visible: !slide.words && (slide.n === 1 || slide.n === 5)
         back: slide.n === 5
         c: slide.c
         running: slide.current && visible
@@ -41,7 +44,7 @@ Item {
         y: slide.h - 11.5 * slide.c - height / 2
     }
     Repeater {
-        model: slide.n === 2 && slide.pm ? slide.pm.targets : []
+        model: slide.n === 2 && !slide.words && slide.pm ? slide.pm.targets : []
         delegate: LaserTarget {
             id: target
             required property var modelData
@@ -69,7 +72,7 @@ Item {
         }
     }
     Item {
-        visible: slide.n === 3
+        visible: slide.n === 3 && !slide.words
         anchors.fill: parent
         Rectangle {
             width: 0.48 * slide.w
@@ -86,24 +89,16 @@ Item {
         }
     }
     Item {
-        visible: slide.n === 4
+        visible: slide.n === 4 && !slide.words
         anchors.fill: parent
         Checker {
             width: 0.38 * slide.w
             height: slide.h
             x: 0.81 * slide.w - width / 2
         }
-        HoldRing {
-            width: 11 * slide.c
-            height: width
-            x: 21.5 * slide.c - width / 2
-            y: slide.h - 11.5 * slide.c - height / 2
-            c: slide.c
-            hold: slide.live ? slide.live.hold : 0
-        }
     }
     Item {
-        visible: slide.n === 6
+        visible: slide.n === 6 && !slide.words
         anchors.fill: parent
         Stripes {
             width: 0.38 * slide.w
@@ -125,9 +120,11 @@ Item {
         }
     }
 
-    // Steps 1 to 6: title, then the pictogram beside the hint.
+    // Steps 1 to 6: title, then the pictogram beside the hint on a plate of
+    // the flag's colour.
     ColumnLayout {
-        visible: slide.n !== 7
+        id: words
+        visible: slide.words && slide.n !== 7
         x: 6 * slide.c
         y: 9 * slide.c
         width: 54 * slide.c
@@ -144,74 +141,120 @@ Item {
             maximumLineCount: 1
             Layout.fillWidth: true
         }
-        RowLayout {
-            spacing: 1.6 * slide.c
-            GlyphView {
-                objectName: "pictogram"
-                visible: spec.length > 0
-                spec: CourseDeckRules.glyph(slide.n)
-                ink: slide.ink
-                signal: G.signal
-                faint: G.opacity(slide.ink, 0.35)
-                Layout.preferredWidth: CourseDeckRules.glyphWidth(slide.n) * slide.c
-                Layout.preferredHeight: 4.5 * slide.c
-                Layout.alignment: Qt.AlignVCenter
+        Item {
+            id: hintLine
+            implicitWidth: line.implicitWidth
+            implicitHeight: line.implicitHeight
+            Layout.preferredWidth: line.implicitWidth
+            Layout.preferredHeight: line.implicitHeight
+
+            Rectangle {
+                id: hintPlate
+                objectName: "hintPlate"
+                readonly property real pad: slide.c
+                x: -pad
+                y: -pad
+                width: parent.width + 2 * pad
+                height: parent.height + 2 * pad
+                color: CourseDeckRules.plate(slide.n)
             }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "hint"
-                text: slide.hint
-                color: slide.ink
-                font: Fonts.body(CourseDeckRules.hintSize(slide.c))
-                wrapMode: Text.Wrap
-                lineHeightMode: Text.FixedHeight
-                lineHeight: font.pixelSize * 1.25 + 2
-                verticalAlignment: Text.AlignVCenter
-                Layout.maximumWidth: 40 * slide.c
-                Layout.fillWidth: true
-                Layout.minimumHeight: 4.4 * slide.c
-                Layout.alignment: Qt.AlignVCenter
+            RowLayout {
+                id: line
+                anchors.fill: parent
+                spacing: 1.6 * slide.c
+                GlyphView {
+                    objectName: "pictogram"
+                    visible: spec.length > 0
+                    spec: CourseDeckRules.glyph(slide.n)
+                    ink: slide.ink
+                    signal: G.signal
+                    faint: G.opacity(slide.ink, 0.35)
+                    Layout.preferredWidth: CourseDeckRules.glyphWidth(slide.n) * slide.c
+                    Layout.preferredHeight: 4.5 * slide.c
+                    Layout.alignment: Qt.AlignVCenter
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "hint"
+                    text: slide.hint
+                    color: slide.ink
+                    font: Fonts.body(CourseDeckRules.hintSize(slide.c))
+                    wrapMode: Text.Wrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize * 1.25 + 2
+                    verticalAlignment: Text.AlignVCenter
+                    // As wide as its words, so the plate under it is too.
+                    Layout.preferredWidth: Math.min(implicitWidth, CourseDeckRules.hintWidth(slide.n) * slide.c)
+                    Layout.minimumHeight: 4.4 * slide.c
+                    Layout.alignment: Qt.AlignVCenter
+                }
             }
         }
     }
 
-    // Step 7: the finish.
-    ColumnLayout {
-        visible: slide.n === 7
-        anchors.centerIn: parent
-        spacing: 2 * slide.c
+    // Step 4's ring stands under the hint, bottom left; where the hint
+    // reaches down to it (a small deck) beside the hint, as large as the
+    // white field leaves. It is drawn with the words, over the hand.
+    HoldRing {
+        objectName: "holdRing"
+        readonly property real pad: hintPlate.pad
+        readonly property real plateTop: words.y + hintLine.y - pad
+        readonly property real plateBottom: plateTop + hintLine.height + 2 * pad
+        readonly property real plateRight: words.x + hintLine.x + hintLine.width + pad
+        readonly property bool below: slide.h - 17 * slide.c >= plateBottom + slide.c
+        visible: slide.words && slide.n === 4
+        width: below ? 11 * slide.c : Math.min(11 * slide.c, 0.62 * slide.w - plateRight - 2 * slide.c)
+        height: width
+        x: below ? 21.5 * slide.c - width / 2 : plateRight + slide.c
+        y: below ? slide.h - 11.5 * slide.c - height / 2 : (plateTop + plateBottom - height) / 2
+        c: slide.c
+        hold: slide.live ? slide.live.hold : 0
+    }
 
-        Text {
-            objectName: "finishTitle"
-            textFormat: Text.PlainText
-            text: "YOU'RE READY"
-            // With the hint and the time under it the title stands over the
-            // white band as much as the red one: the dark ink reads on both.
-            color: G.flagInk
-            font: Fonts.display(9.2 * slide.c)
-            Layout.alignment: Qt.AlignHCenter
-        }
-        Text {
-            textFormat: Text.PlainText
-            objectName: "finishHint"
-            text: slide.hint
-            color: G.flagInk
-            font: Fonts.body(CourseDeckRules.hintSize(slide.c))
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-            visible: text.length > 0
-            Layout.maximumWidth: 70 * slide.c
-            Layout.alignment: Qt.AlignHCenter
-        }
-        Text {
-            textFormat: Text.PlainText
-            objectName: "courseTime"
-            readonly property var time: slide.pm ? slide.pm.courseTime : undefined
-            visible: time !== undefined && time !== null && time !== ""
-            text: visible ? time : ""
-            color: G.flagNavy
-            font: Fonts.display(2.6 * slide.c, false)
-            Layout.alignment: Qt.AlignHCenter
+    // Step 7: the finish, on a white card over the stripes.
+    Rectangle {
+        objectName: "finishPlate"
+        visible: slide.words && slide.n === 7
+        color: CourseDeckRules.plate(7)
+        width: finish.implicitWidth + 6 * slide.c
+        height: finish.implicitHeight + 4 * slide.c
+        anchors.centerIn: parent
+
+        ColumnLayout {
+            id: finish
+            anchors.centerIn: parent
+            spacing: 2 * slide.c
+
+            Text {
+                objectName: "finishTitle"
+                textFormat: Text.PlainText
+                text: "YOU'RE READY"
+                color: G.flagInk
+                font: Fonts.display(9.2 * slide.c)
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "finishHint"
+                text: slide.hint
+                color: G.flagInk
+                font: Fonts.body(CourseDeckRules.hintSize(slide.c))
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                visible: text.length > 0
+                Layout.maximumWidth: 70 * slide.c
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "courseTime"
+                readonly property var time: slide.pm ? slide.pm.courseTime : undefined
+                visible: time !== undefined && time !== null && time !== ""
+                text: visible ? time : ""
+                color: G.flagNavy
+                font: Fonts.display(2.6 * slide.c, false)
+                Layout.alignment: Qt.AlignHCenter
+            }
         }
     }
 }

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Korvani.Design
 import Korvani.Practice
 
-// The cover over the course until the user has shown a hand: a dark veil,
+// The cover over the course until the user has shown a hand: a dark cover,
 // a waving hand, "SHOW ME YOUR HAND" (yellow while a hand is seen) and the
 // model's advice line. Takes no clicks.
 Item {
@@ -12,9 +12,11 @@ Item {
     property bool found: false
     property string sub
 
+    // Opaque: the slide's own text under the gate's lines would read
+    // through a veil and tangle with them.
     Rectangle {
         anchors.fill: parent
-        color: G.hex(0x0E1626, 0.9)
+        color: G.hex(0x0E1626)
     }
     ColumnLayout {
         anchors.centerIn: parent

@@ -73,10 +73,31 @@ void restart(CourseState &s, const TutorialState &start)
     s.fistSince.reset();
 }
 
+void skip(CourseState &s)
+{
+    TutorialState finish = s.tut;
+    finish.slide = CourseRules::finishSlide;
+    finish.blank = false;
+    finish.celebrate = false;
+    finish.wrongWay = false;
+    finish.hint.clear();
+    s.tut = finish;
+    s.greeted = true;
+    s.helloFound = false;
+    s.targetsWarm = {};
+    s.targetSince = {};
+    s.coach = {};
+    s.fistSince.reset();
+    s.finished = true;
+}
+
 Effects frame(CourseState &s, const EngineOutput &out, const std::optional<std::vector<Pt>> &lm, double now,
               const QString &distAdvice, const Surroundings &around)
 {
     Effects effects;
+    // Skipped: the engine's course never got to its end.
+    if (s.finished && !s.tut.done)
+        return effects;
     if (helloGate(s, lm.has_value(), distAdvice, around, effects))
         return effects;
 

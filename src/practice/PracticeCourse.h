@@ -40,6 +40,11 @@ struct Effects
 // timer and the gate's line stay.
 void restart(CourseState &s, const TutorialState &start);
 
+// Ends the course where it stands: the gate comes down and the finish slide
+// shows, with nothing lit, no coach line and no finish text. Frames no longer
+// step the engine, whose course is still where it was skipped.
+void skip(CourseState &s);
+
 Effects frame(CourseState &s, const EngineOutput &out, const std::optional<std::vector<Pt>> &lm, double now,
               const QString &distAdvice, const Surroundings &around);
 

@@ -3,14 +3,19 @@ import Korvani.Practice
 
 // The three layers both practice decks stack over their slides: the laser
 // and spotlight, the aim arrow and the black screen. They take no clicks.
+// What a deck puts inside stands over the laser and spotlight and under the
+// aim arrow and the black screen.
 Item {
     id: layers
+    default property alias overPointer: overPointer.data
     property var live
     // The deck unit while the hidden message may be revealed, else 0.
     property real reveal: 0
     property bool blank: false
-    // Deck units above the bottom for the left aim arrow; 0: mid-height.
+    // Deck units above the bottom for the left and the right aim arrow; 0:
+    // mid-height.
     property real leftAimFromBottom: 0
+    property real rightAimFromBottom: 0
     property string laserColor: "#e5322d"
     property bool reduceMotion: false
 
@@ -34,6 +39,11 @@ Item {
         onTriggered: pointer.advance()
     }
 
+    Item {
+        id: overPointer
+        anchors.fill: parent
+    }
+
     AimIndicator {
         id: aim
         objectName: "aim"
@@ -41,6 +51,7 @@ Item {
         aim: layers.live ? layers.live.aim : null
         c: layers.c
         leftFromBottom: layers.leftAimFromBottom
+        rightFromBottom: layers.rightAimFromBottom
         kick: kickSpring.value
         SpringValue {
             id: kickSpring

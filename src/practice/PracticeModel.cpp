@@ -104,7 +104,9 @@ void PracticeModel::switchTab(PracticeTab tab)
     m_live->physics().reset();
     switch (tab) {
     case PracticeTab::course:
-        restartCourse();
+        // A finished or skipped course stays so until its Restart.
+        if (!m_course.finished)
+            restartCourse();
         break;
     case PracticeTab::sandbox: {
         SampleDeck deck = m_deck;
@@ -137,7 +139,7 @@ void PracticeModel::restartCourse()
 void PracticeModel::skip()
 {
     CourseState next = m_course;
-    next.finished = true;
+    PracticeCourse::skip(next);
     setCourse(std::move(next));
 }
 

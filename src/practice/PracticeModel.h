@@ -120,13 +120,14 @@ public:
     // to call more than once.
     Q_INVOKABLE void detach();
     // Makes `tab` the active one: resets the practice engine state and the
-    // pointer motion, restarts the course, or puts the sample deck on its
-    // first slide with the black screen off.
+    // pointer motion, restarts the course unless it is finished, or puts the
+    // sample deck on its first slide with the black screen off.
     void switchTab(PracticeTab tab);
     // QML: an unknown name changes nothing.
     Q_INVOKABLE void switchTab(const QString &tab);
     Q_INVOKABLE void restartCourse();
-    // Marks the course finished, without a finish text or the stored flag.
+    // Ends the course on its finish slide, without a finish text or the
+    // stored flag.
     Q_INVOKABLE void skip();
 
     // The frame receiver; attach installs it (holding the model weakly).

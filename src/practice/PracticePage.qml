@@ -63,18 +63,43 @@ Rectangle {
                     }
                 }
             }
-            // Takes the room left over and, in a narrow window, wraps.
-            MonoLabel {
-                objectName: "subtitle"
-                text: SideRailRules.subtitle(page.tab)
-                horizontalAlignment: Text.AlignRight
-                wrapMode: Text.WordWrap
+            // Takes the room left over: on one line, else on two broken
+            // where they read, else not at all. Two lines are no taller than
+            // the headline, so the header keeps one height on every tab.
+            // (What the owner lays over its left part is taken off here, not
+            // as a layout margin: a margin that follows the window's width
+            // leaves the row laid out for the last width.)
+            Item {
+                id: subtitleRoom
+                readonly property real room: width - Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
+                implicitHeight: twoLines.implicitHeight
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                Layout.leftMargin: Math.max(0, page.headerCoveredTo - (page.tabsRight + header.spacing))
+                MonoLabel {
+                    id: oneLine
+                    visible: false
+                    text: SideRailRules.subtitle(page.tab)
+                }
+                MonoLabel {
+                    id: twoLines
+                    visible: false
+                    text: SideRailRules.subtitleLines(page.tab)
+                }
+                MonoLabel {
+                    objectName: "subtitle"
+                    text: oneLine.implicitWidth <= subtitleRoom.room ? oneLine.text
+                        : twoLines.implicitWidth <= subtitleRoom.room ? twoLines.text : ""
+                    visible: text.length > 0
+                    horizontalAlignment: Text.AlignRight
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
         }
-        Rule { strong: true }
+        Rule {
+            objectName: "headerRule"
+            strong: true
+        }
 
         RowLayout {
             spacing: 0

@@ -9,6 +9,10 @@ Item {
     id: slide
     required property int i
     required property real c
+    // Room along the bottom the slide leaves free for the deck's chip and
+    // arrows; the content stands above it.
+    property real bottomRoom: 0
+    readonly property real bottomMargin: Math.max(4.5 * c, bottomRoom)
 
     clip: true
 
@@ -38,14 +42,14 @@ Item {
             anchors.leftMargin: 7 * slide.c
             anchors.rightMargin: 7 * slide.c
             anchors.topMargin: 6 * slide.c
-            anchors.bottomMargin: 4.5 * slide.c
+            anchors.bottomMargin: slide.bottomMargin
             spacing: 0
             Text {
                 textFormat: Text.PlainText
                 text: "BOARD MEETING · 14 OCT"
                 font: slide.monoCaption(1.6 * slide.c)
                 color: G.hex(0x7A5A00)
-                Layout.bottomMargin: 2 * slide.c
+                Layout.bottomMargin: 1.5 * slide.c
             }
             Text {
                 textFormat: Text.PlainText
@@ -59,7 +63,7 @@ Item {
                 text: "Lena Okafor, COO"
                 font: Fonts.body(SampleDeckRules.printSize(2 * slide.c))
                 color: G.hex(0x5F5B4E)
-                Layout.topMargin: 3 * slide.c
+                Layout.topMargin: 2 * slide.c
             }
             Item { Layout.fillHeight: true }
             Text {
@@ -81,9 +85,10 @@ Item {
             anchors.leftMargin: 7 * slide.c
             anchors.rightMargin: 7 * slide.c
             anchors.topMargin: 6 * slide.c
-            anchors.bottomMargin: 4.5 * slide.c
+            anchors.bottomMargin: slide.bottomMargin
             spacing: 0
             Text {
+                id: revenueCaption
                 textFormat: Text.PlainText
                 text: "REVENUE BY REGION, Q3"
                 font: slide.monoCaption(1.6 * slide.c)
@@ -91,12 +96,17 @@ Item {
             }
             Item { Layout.fillHeight: true }
             RowLayout {
+                id: chart
+                // As tall as the slide leaves, up to its full 33 units.
+                readonly property real room: slide.height - 6 * slide.c - slide.bottomMargin
+                    - revenueCaption.implicitHeight - footnote.implicitHeight - footnote.Layout.topMargin
                 spacing: 3 * slide.c
-                Layout.preferredHeight: 33 * slide.c
+                Layout.preferredHeight: Math.max(0, Math.min(33 * slide.c, room))
                 Layout.fillWidth: true
                 Repeater {
                     model: SampleDeckRules.revenue
                     delegate: ColumnLayout {
+                        id: column
                         required property var modelData
                         required property int index
                         spacing: 0.6 * slide.c
@@ -106,17 +116,24 @@ Item {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
                         Text {
+                            id: amount
                             textFormat: Text.PlainText
                             text: modelData.value
                             font: Fonts.display(SampleDeckRules.printSize(2.2 * slide.c), false)
                             color: G.flagInk
                         }
                         Rectangle {
+                            objectName: "bar"
+                            // A full bar is 27 of the chart's 33 units;
+                            // in a shorter chart, what its labels leave.
+                            readonly property real full: Math.min(27 * slide.c, chart.height - amount.implicitHeight
+                                                                  - region.implicitHeight - 2 * column.spacing)
                             color: index === 3 ? G.flagRed : G.flagNavy
                             Layout.fillWidth: true
-                            Layout.preferredHeight: 27 * slide.c * modelData.fraction
+                            Layout.preferredHeight: Math.max(0, full) * modelData.fraction
                         }
                         Text {
+                            id: region
                             textFormat: Text.PlainText
                             text: modelData.label.toUpperCase()
                             font: Fonts.mono(SampleDeckRules.printSize(1.4 * slide.c))
@@ -126,6 +143,7 @@ Item {
                 }
             }
             Text {
+                id: footnote
                 textFormat: Text.PlainText
                 text: "+18% QoQ excl. the one-off Valdora contract"
                 font: Fonts.body(SampleDeckRules.printSize(1.45 * slide.c))
@@ -146,7 +164,7 @@ Item {
             anchors.leftMargin: 7 * slide.c
             anchors.rightMargin: 7 * slide.c
             anchors.topMargin: 6 * slide.c
-            anchors.bottomMargin: 4.5 * slide.c
+            anchors.bottomMargin: slide.bottomMargin
             spacing: 0
             Text {
                 textFormat: Text.PlainText

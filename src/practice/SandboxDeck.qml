@@ -16,6 +16,9 @@ Item {
     readonly property real c: width / 100
     readonly property int slide: pm ? pm.sandboxSlide : 0
     readonly property bool hasNav: pm ? pm.hasNav : false
+    // A band along the bottom that every slide leaves free: the chip after
+    // a swipe and the aim arrows stand in it, over nothing of the slide.
+    readonly property real band: Math.max(chips.count > 0 ? chips.itemAt(0).implicitHeight + 2 * c : 0, 8.8 * c)
 
     clip: true
 
@@ -37,8 +40,10 @@ Item {
             model: 4
             delegate: SampleSlide {
                 required property int index
+                objectName: "sampleSlide" + index
                 i: index
                 c: deck.c
+                bottomRoom: deck.band
                 width: deck.width
                 height: deck.height
             }
@@ -60,6 +65,8 @@ Item {
         anchors.fill: parent
         live: deck.live
         blank: deck.pm ? deck.pm.blank : false
+        leftAimFromBottom: deck.band / 2 / deck.c
+        rightAimFromBottom: deck.band / 2 / deck.c
         laserColor: deck.laserColor
         reduceMotion: deck.reduceMotion
     }
@@ -67,12 +74,14 @@ Item {
     // Two chips take turns so that a new one fades in while the last fades
     // out: the parity of the swipe's number picks the chip.
     Repeater {
+        id: chips
         model: 2
         delegate: NavChip {
             required property int index
+            objectName: "navChip" + index
             readonly property bool current: deck.hasNav && deck.pm.navId % 2 === index
             anchors.horizontalCenter: parent.horizontalCenter
-            y: deck.height - 2.5 * deck.c - height
+            y: deck.height - (deck.band + height) / 2
             opacity: current ? 1 : 0
             visible: opacity > 0
             Binding on previous {

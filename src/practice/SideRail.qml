@@ -5,8 +5,8 @@ import Korvani.Design
 import Korvani.Practice
 
 // The Practice Zone's right-hand rail: the headline with Restart / Skip,
-// the small camera, the gesture rows following the course, the blocking
-// message and, once the course is done, the two ways out of it.
+// the blocking message, once the course is done the two ways out of it, the
+// small camera and the gesture rows following the course.
 Item {
     id: rail
     property string tab: "course"
@@ -33,7 +33,9 @@ Item {
         anchors.fill: parent
         contentWidth: availableWidth
         contentHeight: column.implicitHeight + 40
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        // A bar only where the rail cannot show all it holds.
+        ScrollBar.vertical.objectName: "railScrollBar"
+        ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
         ColumnLayout {
             id: column
@@ -43,6 +45,7 @@ Item {
             spacing: 14
 
             RowLayout {
+                id: head
                 Layout.fillWidth: true
                 Headline {
                     text: "Practice"
@@ -60,18 +63,56 @@ Item {
                 }
             }
 
+            // What stops practice comes first, then, once the course is over,
+            // its ways out: in view in the shortest window.
+            Notice {
+                id: messageNotice
+                objectName: "railMessage"
+                visible: rail.message.length > 0
+                text: rail.message
+                tone: G.hex(0xE5322D)
+            }
+
+            ColumnLayout {
+                id: finish
+                objectName: "finishButtons"
+                visible: SideRailRules.showsFinishButtons(rail.tab, rail.finished)
+                spacing: 10
+                Layout.fillWidth: true
+                PrimaryButton {
+                    objectName: "startPresenting"
+                    text: "Start on my presentation"
+                    onClicked: rail.startPresenting()
+                }
+                GhostButton {
+                    objectName: "trySampleDeck"
+                    text: "Try the sample deck"
+                    fill: true
+                    onClicked: rail.trySampleDeck()
+                }
+            }
             CameraTile {
+                id: camera
                 objectName: "miniCamera"
+                // What the other parts leave: they come first, so the rows
+                // and the way out stay in view in a short window.
+                readonly property real room: scroll.availableHeight - 40 - head.implicitHeight
+                    - rows.implicitHeight - column.spacing * 3 - tail.Layout.preferredHeight
+                    - (messageNotice.visible ? messageNotice.implicitHeight + column.spacing : 0)
+                    - (finish.visible ? finish.implicitHeight + column.spacing : 0)
+                readonly property real shownHeight: SideRailRules.cameraHeight(room, column.width)
+                visible: SideRailRules.showsCamera(rail.tab) && shownHeight > 0
                 cameraOn: rail.cameraOn
                 feed: rail.feed
                 points: rail.hasHand ? rail.points : []
                 caption: SideRailRules.caption(rail.gesturesOn, rail.hasHand, rail.shape)
                 found: rail.hasHand
-                Layout.fillWidth: true
-                Layout.preferredHeight: width * 3 / 4
+                Layout.preferredWidth: shownHeight * 4 / 3
+                Layout.preferredHeight: shownHeight
             }
 
             ColumnLayout {
+                id: rows
                 spacing: 0
                 Layout.fillWidth: true
                 Rule { strong: true }
@@ -89,32 +130,10 @@ Item {
                 }
             }
 
-            Notice {
-                objectName: "railMessage"
-                visible: rail.message.length > 0
-                text: rail.message
-                tone: G.hex(0xE5322D)
+            Item {
+                id: tail
+                Layout.preferredHeight: 6
             }
-
-            ColumnLayout {
-                objectName: "finishButtons"
-                visible: SideRailRules.showsFinishButtons(rail.tab, rail.finished)
-                spacing: 10
-                Layout.topMargin: 6
-                Layout.fillWidth: true
-                PrimaryButton {
-                    objectName: "startPresenting"
-                    text: "Start on my presentation"
-                    onClicked: rail.startPresenting()
-                }
-                GhostButton {
-                    objectName: "trySampleDeck"
-                    text: "Try the sample deck"
-                    fill: true
-                    onClicked: rail.trySampleDeck()
-                }
-            }
-            Item { Layout.preferredHeight: 6 }
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include "design/Components/GestureList.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // The course step that teaches each gesture, by glyph.
@@ -47,6 +50,21 @@ QString SideRailRules::subtitle(const QString &tab) const
     return QStringLiteral("Camera and lighting test");
 }
 
+QString SideRailRules::subtitleLines(const QString &tab) const
+{
+    const QString text = subtitle(tab);
+    const QString dot = QStringLiteral(" · ");
+    const qsizetype at = text.indexOf(dot);
+    if (at >= 0)
+        return text.left(at) + QLatin1Char('\n') + text.mid(at + dot.size());
+    qsizetype best = -1;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        if (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))
+            best = i;
+    }
+    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+}
+
 bool SideRailRules::highlighted(const QString &tab, int slide, int step) const
 {
     return tab == QLatin1String("course") && step >= 1 && step <= 6 && slide == step;
@@ -65,6 +83,19 @@ QString SideRailRules::linkLabel(bool finished) const
 bool SideRailRules::showsFinishButtons(const QString &tab, bool finished) const
 {
     return tab == QLatin1String("course") && finished;
+}
+
+bool SideRailRules::showsCamera(const QString &tab) const
+{
+    return tab == QLatin1String("course") || tab == QLatin1String("sandbox");
+}
+
+double SideRailRules::cameraHeight(double room, double width) const
+{
+    constexpr double leastHeight = 96;
+    const double full = std::max(0.0, width) * 3 / 4;
+    const double height = std::min(room, full);
+    return height >= leastHeight ? height : 0;
 }
 
 QString SideRailRules::caption(bool enabled, bool hasHand, const QString &shape) const

@@ -5,12 +5,18 @@
 #include "shell/support/ShellRig.h"
 
 #include "pages/OnboardingFlow.h"
+#include "pages/ShowcaseBeams.h"
 #include "pages/ShowcaseScene.h"
+#include "pages/ShowcaseSlide.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,6 +101,43 @@ struct FlowRig
     FakeCamera &camera() { return *shell.rig().camera; }
     void settle() { shell.settle(); }
 };
+
+// The demo's spotlight over its dark list reads as a lit circle: a light
+// ring stands round it against the veiled outside.
+// Its captions keep a readable size on the smallest stage.
+TEST(ShowcaseDrawing, TheSpotlightShowsItsEdgeAndTheCaptionsReadOnASmallStage)
+{
+    const QSize stage(540, 304);
+    QImage image(stage, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const double phase = 0.82;
+    {
+        QPainter painter(&image);
+        ShowcaseSlide::draw(painter, stage, 2);
+        ShowcaseBeams::draw(painter, stage, phase);
+    }
+    const QPointF centre(ShowcaseScene::spot(phase)->x() * stage.width(), ShowcaseScene::spot(phase)->y() * stage.height());
+    const double radius = 11 * stage.width() / 100.0;
+    const auto light = [&image](QPointF at) { return qGray(image.pixel(at.toPoint())); };
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * M_PI / 6;
+        const QPointF dir(std::cos(a), std::sin(a));
+        SCOPED_TRACE(k);
+        int edge = 0;
+        for (double d = -2; d <= 2; d += 0.5)
+            edge = std::max(edge, light(centre + dir * (radius + d)));
+        EXPECT_GE(edge, 180);
+        EXPECT_GT(edge, light(centre + dir * (radius + 5)) + 100);
+    }
+
+    const struct
+    {
+        double c;
+        double pixels;
+    } sizes[] = {{8, 12.8}, {6.25, 10}, {4, 10}};
+    for (const auto &s : sizes)
+        EXPECT_DOUBLE_EQ(ShowcaseSlide::captionPixels(s.c), s.pixels) << s.c;
+}
 
 TEST(OnboardingFlow, CameraAllowedMovesOnAtOnceAndStoresTheConsent)
 {
@@ -270,6 +313,34 @@ TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabsAndSubtitle)
             EXPECT_GE(textLeft.x(), finishRect.right() + 8);
         }
     }
+}
+
+// A window made wider and narrow again lays the Practice Zone's header out
+// as a window opened narrow does.
+TEST(OnboardingView, ThePracticeHeaderComesBackAfterAResize)
+{
+    const QSize narrow{940, 640};
+    const QSize wide{1180, 780};
+    const auto subtitleAfter = [](const std::vector<QSize> &sizes) {
+        ShellRig rig;
+        rig.withdrawConsent();
+        OffscreenView window("RootView", sizes.front());
+        window.click("turnOnCamera");
+        window.click("continueToPractice");
+        for (const QSize &size : sizes) {
+            window.scene->window()->resize(size);
+            window.scene->root()->setSize(size);
+            window.scene->grab();
+        }
+        QQuickItem *subtitle = window.shown("subtitle");
+        return subtitle ? std::pair(subtitle->mapRectToScene(subtitle->boundingRect()), subtitle->property("text").toString())
+                        : std::pair(QRectF(), QString());
+    };
+    const auto fresh = subtitleAfter({narrow});
+    const auto resized = subtitleAfter({narrow, wide, narrow});
+    EXPECT_FALSE(fresh.second.isEmpty());
+    EXPECT_EQ(resized.second, fresh.second);
+    EXPECT_EQ(resized.first, fresh.first);
 }
 
 // Each step's main button shows without scrolling, in the default and the

@@ -181,6 +181,48 @@ TEST(PracticeCourse, withoutAnEngineOrAnAnswerTheCourseStandsStill)
     EXPECT_EQ(noAnswer.s.poseWas, QString());
 }
 
+// Skipped from anywhere, the course shows one state: its finish slide, the
+// gate down, nothing lit or blacked out, no coach line; later frames leave it
+// so, since the engine's own course was never finished.
+TEST(PracticeCourse, aSkippedCourseStandsOnItsFinish)
+{
+    ScriptedCourse atGate;
+    atGate.frame(output(), 100);
+    ScriptedCourse midway;
+    midway.greet();
+    TutorialState blackedOut = onSlide(4, "fist hint");
+    blackedOut.blank = true;
+    blackedOut.spotDone = true;
+    midway.answers.push_back(blackedOut);
+    midway.frame(laserAt(CourseRules::targets[0]), 2000);
+    midway.s.coach.text = QStringLiteral("Hold the fist a little longer.");
+    midway.s.targetsWarm = {true, false, false};
+
+    for (ScriptedCourse *c : {&atGate, &midway}) {
+        const int confetti = c->s.confetti;
+        const std::set<int> done = c->s.doneFlags;
+        PracticeCourse::skip(c->s);
+        const CourseState skipped = c->s;
+        EXPECT_TRUE(skipped.finished);
+        EXPECT_TRUE(skipped.greeted);
+        EXPECT_FALSE(skipped.helloFound);
+        EXPECT_EQ(skipped.tut.slide, CourseRules::finishSlide);
+        EXPECT_FALSE(skipped.tut.blank);
+        EXPECT_EQ(skipped.tut.hint, QString());
+        EXPECT_EQ(skipped.coach.text, QString());
+        EXPECT_EQ(skipped.targetsWarm, (std::array<bool, 3>{}));
+        EXPECT_FALSE(skipped.courseTime.has_value());
+        EXPECT_EQ(skipped.doneFlags, done) << "what was learnt stays marked";
+        EXPECT_EQ(skipped.confetti, confetti);
+
+        const size_t asked = c->asked.size();
+        c->answers.push_back(onSlide(5, "back hint"));
+        EXPECT_EQ(c->frame(output("fist", {"SWIPE_LEFT"}), 90000), Effects{});
+        EXPECT_EQ(c->s, skipped);
+        EXPECT_EQ(c->asked.size(), asked) << "the engine is not stepped";
+    }
+}
+
 TEST(PracticeCourse, restartReturnsToTheGateAndKeepsTheCounters)
 {
     ScriptedCourse c;

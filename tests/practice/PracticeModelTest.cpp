@@ -112,10 +112,21 @@ TEST_F(PracticeModelTest, switchingTabsResetsWhatEachTabNeeds)
 TEST_F(PracticeModelTest, skipFinishesWithoutATimeOrTheStoredFlag)
 {
     QSignalSpy finished(model.get(), &PracticeModel::finishedChanged);
+    QSignalSpy tut(model.get(), &PracticeModel::tutChanged);
     model->skip();
     EXPECT_TRUE(model->finished());
+    EXPECT_EQ(model->tut().slide, 7) << "the finish slide shows";
+    EXPECT_EQ(tut.count(), 1);
+    EXPECT_TRUE(model->greeted());
     EXPECT_FALSE(model->courseTime().has_value());
     EXPECT_FALSE(Store::practiceDone());
+
+    // Going to another tab and back keeps it; only Restart starts over.
+    for (const PracticeTab tab : {PracticeTab::sandbox, PracticeTab::course, PracticeTab::check, PracticeTab::course}) {
+        model->switchTab(tab);
+        EXPECT_TRUE(model->finished());
+        EXPECT_EQ(model->tut().slide, 7);
+    }
     model->restartCourse();
     EXPECT_FALSE(model->finished());
     EXPECT_EQ(finished.count(), 2);

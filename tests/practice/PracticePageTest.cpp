@@ -1,10 +1,15 @@
 #include "design/Colors.h"
+#include "design/Fonts.h"
 #include "practice/CameraTile.h"
+#include "practice/PointerLayer.h"
+#include "practice/TickingItem.h"
 
+#include "DesignFixtures.h"
 #include "QuickItems.h"
 #include "QuickScene.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQmlProperty>
 #include <QtQml/QQmlExtensionPlugin>
@@ -13,6 +18,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
@@ -100,6 +106,10 @@ struct Page
     // The page area of the default window, or of another window.
     explicit Page(QSize size = defaultArea)
     {
+        // The design's own faces, so that texts take the room they take in
+        // the application.
+        static const bool fonts = (Fonts::registerAll(), true);
+        (void)fonts;
         QString error;
         scene = QuickScene::load(page, size, &error);
         EXPECT_TRUE(scene) << error.toStdString();
@@ -347,7 +357,7 @@ TEST(PracticePage, TheFinishTitleReadsOverEveryBand)
         p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
         const QImage image = p.scene->grab();
         const QRectF deck = p.rect("courseDeck");
-        QQuickItem *titleItem = QuickItems::find(p.item("flagSlide7"), QStringLiteral("finishTitle"));
+        QQuickItem *titleItem = QuickItems::find(p.item("flagWords7"), QStringLiteral("finishTitle"));
         ASSERT_TRUE(titleItem);
         const QRectF title = titleItem->mapRectToScene(titleItem->boundingRect());
         int checkedBands = 0;
@@ -396,7 +406,7 @@ TEST(PracticePage, TheLeftAimArrowLeavesTheSlideTextClear)
             QMetaObject::invokeMethod(aim, "bounds", Q_RETURN_ARG(QRectF, arrow));
             ASSERT_FALSE(arrow.isEmpty());
             arrow = aim->mapRectToScene(arrow);
-            QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagSlide%1").arg(step)));
+            QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagWords%1").arg(step)));
             ASSERT_TRUE(slide);
             for (const char *part : {"title", "pictogram", "hint"}) {
                 QQuickItem *item = QuickItems::find(slide, QString::fromLatin1(part));
@@ -431,6 +441,319 @@ TEST(PracticePage, TheSampleDecksSmallPrintStaysLegible)
     for (QQuickItem *child : deck->childItems())
         walk(child);
     EXPECT_GT(texts, 10) << "all four slides are walked";
+}
+
+// The header keeps one height whatever the tab: its subtitle stands on one
+// line, or two broken where they read, beside the tabs, or not at all where
+// the tabs leave it no room.
+TEST(PracticePage, TheHeaderKeepsOneHeightOnEveryTab)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        const double divider = p.rect("headerRule").top();
+        for (const char *tab : {"course", "sandbox", "check"}) {
+            SCOPED_TRACE(tab);
+            p.app->setProperty("practiceTab", QString::fromLatin1(tab));
+            p.scene->grab();
+            EXPECT_EQ(p.rect("headerRule").top(), divider);
+            QQuickItem *subtitle = p.item("subtitle");
+            if (!subtitle->isVisible())
+                continue;
+            EXPECT_LE(subtitle->property("lineCount").toInt(), 2);
+            const QString text = subtitle->property("text").toString();
+            EXPECT_FALSE(text.contains(QStringLiteral("\n·")) || text.contains(QStringLiteral("·\n")))
+                << "a line never starts or ends on the dot";
+            const double textWidth = subtitle->property("contentWidth").toDouble();
+            EXPECT_GE(subtitle->mapToScene(QPointF(subtitle->width() - textWidth, 0)).x(), p.rect("tab_check").right());
+            EXPECT_LE(p.rect("subtitle").bottom(), divider);
+        }
+    }
+}
+
+// The rail keeps the current step's row, the Restart / Skip link, a message
+// and, once the course is over, its two ways out in view without scrolling,
+// even in the smallest window; the small camera gives way.
+TEST(PracticePage, TheRailShowsTheCurrentStepAndTheWayOutWithoutScrolling)
+{
+    const struct
+    {
+        int slide;
+        bool finished;
+    } states[] = {{1, false}, {6, false}, {3, true}, {7, true}};
+    // The first-run flow shows the page under its own header.
+    const QSize setupArea{940, 560};
+    for (const QSize area : {defaultArea, smallestArea, setupArea}) {
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        for (const char *message : {"", "The camera was disconnected."}) {
+            for (const auto &s : states) {
+                SCOPED_TRACE(testing::Message() << area.width() << " slide " << s.slide << " finished "
+                                                << s.finished << " message \"" << message << "\"");
+                p.setTut(s.slide);
+                p.pm->setProperty("finished", s.finished);
+                p.app->setProperty("message", QString::fromUtf8(message));
+                p.scene->grab();
+                const QRectF rail = p.rect("sideRail");
+                std::vector<const char *> mustShow{"restartOrSkip"};
+                const std::string row = "row" + std::to_string(s.slide);
+                if (s.slide <= 6)
+                    mustShow.push_back(row.c_str());
+                if (s.finished) {
+                    mustShow.push_back("startPresenting");
+                    mustShow.push_back("trySampleDeck");
+                }
+                if (*message)
+                    mustShow.push_back("railMessage");
+                for (const char *name : mustShow) {
+                    ASSERT_TRUE(p.shown(name)) << name;
+                    const QRectF r = p.rect(name);
+                    EXPECT_GE(r.top(), rail.top()) << name;
+                    EXPECT_LE(r.bottom(), rail.bottom()) << name;
+                }
+                QQuickItem *camera = p.item("miniCamera");
+                if (camera->isVisible()) {
+                    EXPECT_NEAR(camera->height(), camera->width() * 3 / 4, 1);
+                    EXPECT_LE(p.rect("miniCamera").bottom(), rail.bottom());
+                }
+                if (area == defaultArea && !s.finished && !*message)
+                    EXPECT_GE(camera->height(), 190) << "a tall window keeps the camera whole";
+            }
+        }
+    }
+}
+
+// The camera check's large camera is the only one on its tab, and only the
+// stage, whose readouts go below it, has a scroll bar.
+TEST(PracticePage, TheCameraCheckShowsOneCamera)
+{
+    Page p(smallestArea);
+    ASSERT_TRUE(p.scene);
+    EXPECT_TRUE(p.shown("miniCamera"));
+    p.app->setProperty("practiceTab", QStringLiteral("check"));
+    p.scene->grab();
+    EXPECT_TRUE(p.shown("checkTile"));
+    EXPECT_FALSE(p.shown("miniCamera"));
+    EXPECT_TRUE(p.shown("checkScrollBar"));
+    EXPECT_FALSE(p.shown("railScrollBar"));
+    p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+    EXPECT_TRUE(p.shown("miniCamera"));
+}
+
+// The hello gate covers the slide it stands over: nothing of the slide's
+// title or hint shows through around the gate's own lines.
+TEST(PracticePage, TheHelloGateCoversTheSlideBeneath)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.pm->setProperty("greeted", false);
+        p.pm->setProperty("helloSub", QStringLiteral("Hold up an open hand, about an arm's length from the camera."));
+        for (TickingItem *waving : p.scene->root()->findChildren<TickingItem *>()) {
+            waving->setRunning(false);
+            waving->setNow(0.6);
+        }
+        const QImage covered = p.scene->grab();
+        QQuickItem *slide = p.item("flagWords1");
+        for (const char *part : {"title", "hint", "pictogram"})
+            QuickItems::find(slide, QString::fromLatin1(part))->setOpacity(0);
+        const QImage bare = p.scene->grab();
+        const QRect deck = p.rect("courseDeck").toAlignedRect().adjusted(1, 1, -1, -1);
+        int seen = 0;
+        for (int y = deck.top(); y <= deck.bottom(); ++y) {
+            for (int x = deck.left(); x <= deck.right(); ++x) {
+                const QRgb a = covered.pixel(x, y), b = bare.pixel(x, y);
+                seen += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))}) > 6;
+            }
+        }
+        EXPECT_EQ(seen, 0) << "pixels of the slide's text show through the gate";
+    }
+}
+
+// Where the letters of a text item are, in the scene. A text fitted to its
+// width may report that width as its content's.
+QRectF lettersOf(const QQuickItem *text)
+{
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const double w = std::min(text->property("contentWidth").toDouble(),
+                              metrics.horizontalAdvance(text->property("text").toString()));
+    const double h = text->property("contentHeight").toDouble();
+    double x = 0;
+    const int alignH = text->property("effectiveHorizontalAlignment").toInt();
+    if (alignH & Qt::AlignHCenter)
+        x = (text->width() - w) / 2;
+    else if (alignH & Qt::AlignRight)
+        x = text->width() - w;
+    const double y = text->property("verticalAlignment").toInt() & Qt::AlignVCenter ? (text->height() - h) / 2 : 0;
+    return text->mapRectToScene(QRectF(x, y, w, h));
+}
+
+// Pixels of the area that differ from its most common colour by more than
+// the smoothing of an edge.
+int offColour(const QImage &image, const QRect &area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const QRgb common =
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    int off = 0;
+    for (const auto &[rgb, n] : counts) {
+        const int d = std::max({std::abs(qRed(rgb) - qRed(common)), std::abs(qGreen(rgb) - qGreen(common)),
+                                std::abs(qBlue(rgb) - qBlue(common))});
+        off += d > 40 ? n : 0;
+    }
+    return off;
+}
+
+// Every step's words stand on one colour: they never run from one colour
+// of the flag onto another or onto a decoration, and the hand passes under
+// the hint and the finish, not through them. (The big titles stand over
+// the hand, which shows between their letters.)
+TEST(PracticePage, TheCourseWordsStandOnOneColour)
+{
+    QVariantList hand;
+    for (const Pt &pt : DesignFixtures::hand())
+        hand.append(QPointF(pt.x, pt.y));
+    for (const QSize area : {defaultArea, smallestArea}) {
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        for (int step = 1; step <= 7; ++step) {
+            for (const bool withHand : {false, true}) {
+                SCOPED_TRACE(testing::Message() << area.width() << " step " << step << (withHand ? " hand" : ""));
+                p.setTut(step);
+                p.pm->setProperty("courseTime", QStringLiteral("All seven signals in 1:52"));
+                p.live->setProperty("points", withHand ? hand : QVariantList());
+                p.scene->grab();
+                QQuickItem *slide = p.item(qPrintable(QStringLiteral("flagWords%1").arg(step)));
+                ASSERT_TRUE(slide);
+                std::vector<QQuickItem *> texts;
+                std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                    if (item->inherits("QQuickText") && item->isVisible()
+                        && !item->property("text").toString().isEmpty())
+                        texts.push_back(item);
+                    for (QQuickItem *child : item->childItems())
+                        collect(child);
+                };
+                collect(slide);
+                ASSERT_GE(texts.size(), 2u);
+                for (QQuickItem *text : texts)
+                    text->setOpacity(0);
+                const QImage bare = p.scene->grab();
+                // The hold ring stays whole, off the hint, on the white field.
+                if (step == 4) {
+                    const auto inSlide = [slide](const char *name) {
+                        QQuickItem *item = QuickItems::find(slide, QString::fromLatin1(name));
+                        return item ? item->mapRectToScene(item->boundingRect()) : QRectF();
+                    };
+                    const QRectF ring = inSlide("holdRing");
+                    const QRectF deck = p.rect("courseDeck");
+                    EXPECT_FALSE(ring.intersects(inSlide("hintPlate")));
+                    EXPECT_GE(ring.width(), 7 * deck.width() / 100);
+                    EXPECT_LE(ring.right(), deck.left() + 0.62 * deck.width());
+                    EXPECT_LE(ring.bottom(), deck.bottom());
+                }
+                for (QQuickItem *text : texts) {
+                    if (withHand && text->objectName() == QLatin1String("title"))
+                        continue;
+                    const QRect letters = lettersOf(text).toAlignedRect().intersected(bare.rect());
+                    ASSERT_FALSE(letters.isEmpty()) << text->objectName().toStdString();
+                    EXPECT_EQ(offColour(bare, letters), 0) << text->objectName().toStdString();
+                }
+                for (QQuickItem *text : texts)
+                    text->setOpacity(1);
+            }
+        }
+    }
+}
+
+// The spotlight darkens the slide around it but not the step's words: the
+// instruction of the spotlight step keeps its white on navy.
+TEST(PracticePage, TheSpotlightLeavesTheStepsWordsReadable)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(3);
+        p.live->setProperty("spot", QPointF(0.7, 0.74));
+        p.scene->grab();
+        for (PointerLayer *layer : p.scene->root()->findChildren<PointerLayer *>()) {
+            layer->advanceTo(1.0);
+            layer->advanceTo(1.016);
+        }
+        const QImage image = p.scene->grab();
+        QQuickItem *slide = p.item("flagWords3");
+        for (const char *part : {"title", "hint"}) {
+            const QRect letters = lettersOf(QuickItems::find(slide, QString::fromLatin1(part))).toAlignedRect();
+            double best = 1;
+            for (int y = letters.top(); y <= letters.bottom(); ++y) {
+                for (int x = letters.left(); x <= letters.right(); ++x)
+                    best = std::max(best, contrast(image.pixel(x, y), G::flagNavy().rgb()));
+            }
+            EXPECT_GE(best, 10) << part << ": white letters on navy";
+        }
+    }
+}
+
+// On every sample slide the chip after a swipe and the aim arrows stand in
+// a band the slide leaves free: over none of its words or bars.
+TEST(PracticePage, TheSampleDecksChipAndArrowsCoverNothingOfTheSlide)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        for (int shown = 0; shown < 4; ++shown) {
+            for (const int dir : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << area.width() << " slide " << shown << " dir " << dir);
+                Page p(area);
+                ASSERT_TRUE(p.scene);
+                p.app->setProperty("practiceTab", QStringLiteral("sandbox"));
+                p.pm->setProperty("sandboxSlide", shown);
+                p.pm->setProperty("hasNav", true);
+                p.pm->setProperty("navId", 1);
+                p.live->setProperty("aim", QVariantMap{{QStringLiteral("dir"), dir},
+                                                       {QStringLiteral("progress"), 0.5},
+                                                       {QStringLiteral("fired"), false}});
+                p.scene->grab();
+                QQuickItem *deck = p.item("sandboxDeck");
+                QQuickItem *aim = QuickItems::find(deck, QStringLiteral("aim"));
+                QRectF arrow;
+                QMetaObject::invokeMethod(aim, "bounds", Q_RETURN_ARG(QRectF, arrow));
+                ASSERT_FALSE(arrow.isEmpty());
+                const std::vector<QRectF> marks{aim->mapRectToScene(arrow), p.rect("navChip1")};
+                const QRectF deckRect = p.rect("sandboxDeck");
+                for (const QRectF &mark : marks)
+                    EXPECT_TRUE(deckRect.contains(mark));
+
+                QQuickItem *slide = p.item(qPrintable(QStringLiteral("sampleSlide%1").arg(shown)));
+                ASSERT_TRUE(slide);
+                int parts = 0;
+                std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                    if (!item->isVisible())
+                        return;
+                    QRectF r;
+                    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+                        r = lettersOf(item);
+                    else if (item->objectName() == QLatin1String("bar"))
+                        r = item->mapRectToScene(item->boundingRect());
+                    if (!r.isEmpty()) {
+                        ++parts;
+                        for (const QRectF &mark : marks)
+                            EXPECT_FALSE(mark.intersects(r)) << item->property("text").toString().toStdString()
+                                                             << item->objectName().toStdString();
+                    }
+                    for (QQuickItem *child : item->childItems())
+                        walk(child);
+                };
+                walk(slide);
+                EXPECT_GE(parts, 2);
+            }
+        }
+    }
 }
 
 } // namespace

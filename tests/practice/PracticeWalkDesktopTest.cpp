@@ -142,9 +142,9 @@ TEST_F(PracticeWalk, theCourseIsWalkedToTheFinishAndLeftThroughThePagesControls)
     EXPECT_EQ(pm->tab(), PracticeTab::check);
     click("tab_course");
     EXPECT_EQ(pm->tab(), PracticeTab::course);
-    EXPECT_FALSE(pm->finished()) << "choosing the course starts it over";
+    EXPECT_TRUE(pm->finished()) << "the skip holds across tabs";
+    EXPECT_EQ(text("restartOrSkip"), QStringLiteral("Restart"));
 
-    click("restartOrSkip"); // Skip, to reach the way out
     click("startPresenting");
     EXPECT_FALSE(rig.model->practicing());
     EXPECT_FALSE(bool(rig.model->practiceSink));

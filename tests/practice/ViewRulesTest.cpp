@@ -137,6 +137,30 @@ TEST(SideRailRules, OnlyTheCourseTabHighlightsRowsAndOffersTheLinkAndFinishButto
     EXPECT_EQ(rules.subtitle(sandbox), QStringLiteral("Free play · nothing leaves this window"));
     EXPECT_EQ(rules.subtitle(check), QStringLiteral("Camera and lighting test"));
     EXPECT_EQ(rules.subtitle(QStringLiteral("later")), QStringLiteral("Camera and lighting test"));
+
+    // Two lines: at the middle dot, else at the space nearest the middle.
+    EXPECT_EQ(rules.subtitleLines(course), QStringLiteral("Seven signals\nabout two minutes"));
+    EXPECT_EQ(rules.subtitleLines(sandbox), QStringLiteral("Free play\nnothing leaves this window"));
+    EXPECT_EQ(rules.subtitleLines(check), QStringLiteral("Camera and\nlighting test"));
+}
+
+// The rail's small camera gives way to the rows and the way out of the
+// course in a short window, and to the camera check's large one.
+TEST(SideRailRules, TheSmallCameraTakesWhatRoomIsLeft)
+{
+    const SideRailRules rules;
+    const struct
+    {
+        double room;
+        double width;
+        double height;
+    } cases[] = {{400, 260, 195}, {195, 260, 195}, {150, 260, 150}, {96, 260, 96}, {95, 260, 0}, {-20, 260, 0},
+                 {400, 100, 0}, {400, -5, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(rules.cameraHeight(c.room, c.width), c.height) << c.room << " " << c.width;
+    EXPECT_TRUE(rules.showsCamera(QStringLiteral("course")));
+    EXPECT_TRUE(rules.showsCamera(QStringLiteral("sandbox")));
+    EXPECT_FALSE(rules.showsCamera(QStringLiteral("check")));
 }
 
 TEST(SideRailRules, TheCameraCaptionSaysGesturesOffFirstThenNoHandThenTheShape)

@@ -175,7 +175,15 @@ int main(int argc, char **argv)
                     QDir(folder).filePath(QStringLiteral("practice-%1-%2.png").arg(s.name, QLatin1String(w.name)));
                 const QImage drawn = scene->grab();
                 ok = GalleryOutput::save(drawn, path) && ok;
-                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window(), drawn);
+                // The course's current step and, at its end, the ways out
+                // stand in the rail without scrolling.
+                QStringList mustShow;
+                if (s.tab == QLatin1String("course"))
+                    mustShow << (s.slide < 7 ? QStringLiteral("row%1").arg(s.slide) : QStringLiteral("startPresenting"));
+                if (s.tab == QLatin1String("course") && s.slide == 7)
+                    mustShow << QStringLiteral("trySampleDeck");
+                gallery.look(QStringLiteral("practice-%1-%2").arg(s.name, QLatin1String(w.name)), scene->window(), drawn,
+                             mustShow);
             }
         }
     }
