@@ -194,6 +194,7 @@ Item {
                         border.color: G.ink
                         border.width: AppModel.settings.laserColor === modelData ? 2.5 : 0.5
                     }
+                    FocusFrame { controlRadius: 8 }
                 }
             }
             Item { Layout.fillWidth: true }
@@ -291,6 +292,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     color: parent.enabled ? G.ink : G.rule
                 }
+                FocusFrame { gap: 2 }
             }
         }
     }

@@ -121,6 +121,7 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: PageScrollBar {}
+                FocusInView { flickable: heroScroll }
                 // In the smallest window a smaller headline keeps the button
                 // in view.
                 readonly property bool cramped: height < 640
@@ -277,6 +278,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PageScrollBar {}
+            FocusInView { flickable: keysScroll }
             // In the smallest window less room above and a smaller headline
             // keep the button in view.
             readonly property bool cramped: height < 640

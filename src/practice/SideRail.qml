@@ -34,6 +34,7 @@ Item {
         contentWidth: availableWidth
         contentHeight: column.implicitHeight + 40
         ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        FocusInView { flickable: scroll.contentItem }
 
         ColumnLayout {
             id: column
