@@ -73,6 +73,20 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// Clicks a button and waits until the next step has faded in whole.
+void clickOn(OffscreenView &view, const char *button, const char *next)
+{
+    view.click(QLatin1String(button));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *item = view.shown(QLatin1String(next));
+        for (const QQuickItem *up = item; up; up = up->parentItem()) {
+            if (up->opacity() < 1)
+                return false;
+        }
+        return item != nullptr;
+    })) << next;
+}
+
 struct ViewCase
 {
     const char *what;
@@ -89,6 +103,12 @@ struct ViewCase
 TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
 {
     const auto page = [](const char *name) { return [name](ShellRig &rig) { rig.show(QLatin1String(name)); }; };
+    const auto practiceTab = [](const char *tab) {
+        return [tab](ShellRig &rig) {
+            rig.model().setProperty("practiceTab", QLatin1String(tab));
+            rig.show(QStringLiteral("practice"));
+        };
+    };
     const std::vector<const char *> window = {"sidebar", "pageArea"};
     const ViewCase cases[] = {
         {"home", "RootView", page("home"), window},
@@ -98,6 +118,10 @@ TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
         {"privacy", "RootView", page("privacy"), window},
         {"about", "RootView", page("about"), window},
         {"first run", "RootView", [](ShellRig &rig) { rig.withdrawConsent(); }, {"onboardingSlot"}},
+        {"first run, slide control", "RootView", [](ShellRig &rig) { rig.withdrawConsent(); }, {"onboardingSlot"},
+         [](OffscreenView &view) { clickOn(view, "turnOnCamera", "continueToPractice"); }},
+        {"sample deck", "RootView", practiceTab("sandbox"), window},
+        {"camera check", "RootView", practiceTab("check"), window},
         {"home, sidebar hidden", "RootView", page("home"), {"pageArea"},
          [](OffscreenView &view) {
              QMetaObject::invokeMethod(view.scene->root(), "setSidebar", Q_ARG(QVariant, false));
