@@ -418,10 +418,11 @@ Item {
             GhostButton {
                 id: finishSetup
                 objectName: "finishSetup"
+                // In the Practice Zone's header, read after its tabs.
+                parent: practiceView.afterTabs
                 text: "Finish setup"
                 Accessible.name: text
-                anchors.top: parent.top
-                anchors.topMargin: 30
+                y: 30 - parent.y
                 // 330 from the trailing edge, but never over the Practice
                 // Zone's tabs in a narrow window.
                 x: Math.max(practiceView.tabsRight + 12, parent.width - width - 330)

@@ -120,6 +120,11 @@ TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
         {"first run", "RootView", [](ShellRig &rig) { rig.withdrawConsent(); }, {"onboardingSlot"}},
         {"first run, slide control", "RootView", [](ShellRig &rig) { rig.withdrawConsent(); }, {"onboardingSlot"},
          [](OffscreenView &view) { clickOn(view, "turnOnCamera", "continueToPractice"); }},
+        {"first run, practice", "RootView", [](ShellRig &rig) { rig.withdrawConsent(); }, {"onboardingSlot"},
+         [](OffscreenView &view) {
+             clickOn(view, "turnOnCamera", "continueToPractice");
+             clickOn(view, "continueToPractice", "finishSetup");
+         }},
         {"sample deck", "RootView", practiceTab("sandbox"), window},
         {"camera check", "RootView", practiceTab("check"), window},
         {"home, sidebar hidden", "RootView", page("home"), {"pageArea"},
