@@ -97,7 +97,9 @@ QColor ink2() { return dynamic(0x5F5B4E, 0xA19C8B, appearanceIsDark()); }
 QColor rule() { return dynamic(0xD3CFC2, 0x34312A, appearanceIsDark()); }
 QColor ruleStrong() { return dynamic(0x1C1A14, 0xEDEAE0, appearanceIsDark()); }
 QColor signalInk() { return dynamic(0x7A5A00, 0xF2B705, appearanceIsDark()); }
-QColor good() { return dynamic(0x2F7D4F, 0x3FBF73, appearanceIsDark()); }
+// Deep enough in the light appearance that a label in it reads at 4.5:1 on
+// the grained paper.
+QColor good() { return dynamic(0x286A43, 0x3FBF73, appearanceIsDark()); }
 
 QColor signal() { return colorFromHex(0xF2B705); }
 QColor onSignal() { return colorFromHex(0x1C1A14); }

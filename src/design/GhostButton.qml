@@ -32,4 +32,6 @@ T.Button {
         border.width: 1
         border.color: G.ink
     }
+
+    FocusFrame {}
 }

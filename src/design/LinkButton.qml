@@ -21,4 +21,6 @@ T.Button {
         font: control.font
         color: G.opacity(G.signalInk, control.down ? 0.6 : 1)
     }
+
+    FocusFrame {}
 }

@@ -22,6 +22,7 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: PageScrollBar {}
+    FocusInView { flickable: page }
 
     ColumnLayout {
         id: column

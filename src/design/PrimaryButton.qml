@@ -54,4 +54,6 @@ T.Button {
             border.color: control.enabled ? G.flagInk : G.rule
         }
     }
+
+    FocusFrame {}
 }

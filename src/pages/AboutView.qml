@@ -50,6 +50,7 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: PageScrollBar {}
+    FocusInView { flickable: page }
 
     // One outlined tag of the hero.
     component AboutTag: Rectangle {

@@ -53,6 +53,7 @@ T.AbstractButton {
         border.width: 1
         border.color: G.rule
     }
+    FocusFrame { controlRadius: chip.height / 2 }
 
     FittedMenu {
         id: menu

@@ -17,6 +17,7 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: PageScrollBar {}
+    FocusInView { flickable: page }
 
     ColumnLayout {
         id: column
@@ -166,6 +167,7 @@ Flickable {
             border.width: 1
             border.color: G.opacity(G.ink, chip.hovered ? 1 : 0.35)
         }
+        FocusFrame {}
     }
 
     // The one-time prompt to rate the browser extension.

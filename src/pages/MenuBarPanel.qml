@@ -43,7 +43,9 @@ Item {
                 objectName: "badge"
                 implicitWidth: badgeText.implicitWidth + 16
                 implicitHeight: badgeText.implicitHeight + 8
-                color: !AppModel.running ? "transparent" : G.opacity(G.signal, AppModel.paused ? 0.5 : 1)
+                // Paused, the yellow fades; over the dark paper half of it
+                // would turn too dark for the ink on it.
+                color: !AppModel.running ? "transparent" : G.opacity(G.signal, AppModel.paused ? (G.dark ? 0.7 : 0.5) : 1)
                 border.width: 1
                 border.color: G.ink
                 Text {
@@ -194,6 +196,7 @@ Item {
                         border.color: G.ink
                         border.width: AppModel.settings.laserColor === modelData ? 2.5 : 0.5
                     }
+                    FocusFrame { controlRadius: 8 }
                 }
             }
             Item { Layout.fillWidth: true }
@@ -291,6 +294,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     color: parent.enabled ? G.ink : G.rule
                 }
+                FocusFrame { gap: 2 }
             }
         }
     }

@@ -121,6 +121,7 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: PageScrollBar {}
+                FocusInView { flickable: heroScroll }
                 // In the smallest window a smaller headline keeps the button
                 // in view.
                 readonly property bool cramped: height < 640
@@ -277,6 +278,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PageScrollBar {}
+            FocusInView { flickable: keysScroll }
             // In the smallest window less room above and a smaller headline
             // keep the button in view.
             readonly property bool cramped: height < 640
@@ -416,10 +418,11 @@ Item {
             GhostButton {
                 id: finishSetup
                 objectName: "finishSetup"
+                // In the Practice Zone's header, read after its tabs.
+                parent: practiceView.afterTabs
                 text: "Finish setup"
                 Accessible.name: text
-                anchors.top: parent.top
-                anchors.topMargin: 30
+                y: 30 - parent.y
                 // 330 from the trailing edge, but never over the Practice
                 // Zone's tabs in a narrow window.
                 x: Math.max(practiceView.tabsRight + 12, parent.width - width - 330)

@@ -73,6 +73,17 @@ Item {
             clip: true
 
             GrainBackground { anchors.fill: parent }
+            // Before the page, so Tab reaches it first as it reads first.
+            SymbolButton {
+                objectName: "showSidebar"
+                visible: !root.sidebarShown
+                x: 80
+                y: 9
+                z: 1
+                symbol: "sidebar.left"
+                tip: "Show sidebar (" + Chords.text(Chords.sidebar) + ")"
+                onClicked: root.setSidebar(true)
+            }
             // Nothing behind the first-run flow is made: a page there would
             // run unseen (the Practice Zone would open the camera before
             // consent).
@@ -82,15 +93,6 @@ Item {
                 anchors.fill: parent
                 active: !root.onboarding
                 source: PageViews.source(AppModel.page)
-            }
-            SymbolButton {
-                objectName: "showSidebar"
-                visible: !root.sidebarShown
-                x: 80
-                y: 9
-                symbol: "sidebar.left"
-                tip: "Show sidebar (" + Chords.text(Chords.sidebar) + ")"
-                onClicked: root.setSidebar(true)
             }
         }
     }

@@ -72,6 +72,7 @@ PageScaffold {
             from: 1
             to: 5
             stepSize: 1
+            FocusFrame {}
             value: AppModel.settings.sensitivity
             onMoved: AppModel.settings.sensitivity = SettingsChoices.level(value)
             Layout.fillWidth: true
@@ -125,6 +126,7 @@ PageScaffold {
                     checked: AppModel.settings.controlMode === modelData.value
                     onClicked: AppModel.settings.controlMode = modelData.value
                     Accessible.name: text
+                    FocusFrame {}
                     // The chosen dot in the page's tint; the ring in the
                     // secondary ink, which shows in both appearances.
                     indicator: Rectangle {
@@ -354,6 +356,7 @@ PageScaffold {
                 border.color: G.ink
             }
         }
+        FocusFrame { controlRadius: width / 2 }
     }
 
     // A segmented picker: one exclusive segment per choice.
@@ -397,6 +400,7 @@ PageScaffold {
                     border.width: 1
                     border.color: G.ink
                 }
+                FocusFrame {}
             }
         }
     }
@@ -405,6 +409,7 @@ PageScaffold {
     // choice shows a dash until one is picked.
     component Picker: ComboBox {
         id: picker
+        FocusFrame {}
         property var choices: []
         property string current
         signal chosen(string value)
@@ -435,6 +440,7 @@ PageScaffold {
         implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight) + topPadding + bottomPadding
         Accessible.name: title
         Layout.fillWidth: true
+        FocusFrame {}
 
         indicator: Rectangle {
             x: toggle.leftPadding

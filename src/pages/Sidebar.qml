@@ -194,6 +194,7 @@ Item {
             }
         }
         contentItem: Item {}
+        FocusFrame {}
         RowLayout {
             id: line
             x: 10

@@ -25,4 +25,6 @@ T.AbstractButton {
         opacity: button.down ? 0.6 : 1
     }
     padding: 4
+
+    FocusFrame {}
 }

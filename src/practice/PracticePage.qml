@@ -26,6 +26,10 @@ Rectangle {
     // Where what the owner lays over the header after the tabs ends: the
     // subtitle starts right of it.
     property real headerCoveredTo: 0
+    // What the owner lays over the header goes in here, so Tab reaches it
+    // right after the tabs; the slot spans the page at the header's foot
+    // and takes no room.
+    readonly property Item afterTabs: afterTabsSlot
 
     signal startPresenting()
 
@@ -95,6 +99,11 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
+        }
+        Item {
+            id: afterTabsSlot
+            Layout.fillWidth: true
+            Layout.preferredHeight: 0
         }
         Rule {
             objectName: "headerRule"

@@ -30,4 +30,6 @@ T.Button {
         border.width: 1
         border.color: G.ink
     }
+
+    FocusFrame {}
 }

@@ -36,6 +36,7 @@ Item {
         // A bar only where the rail cannot show all it holds.
         ScrollBar.vertical.objectName: "railScrollBar"
         ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        FocusInView { flickable: scroll.contentItem }
 
         ColumnLayout {
             id: column

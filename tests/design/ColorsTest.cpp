@@ -60,7 +60,7 @@ TEST(Tokens, FollowTheAppearanceInferredFromThePalette)
     const Token tokens[] = {
         {G::paper, 0xECEBE5, 0x16150F},     {G::paper2, 0xF6F5F1, 0x1F1D16},    {G::sidebar, 0xE4E2DA, 0x121109},
         {G::ink, 0x1C1A14, 0xEDEAE0},       {G::ink2, 0x5F5B4E, 0xA19C8B},      {G::rule, 0xD3CFC2, 0x34312A},
-        {G::ruleStrong, 0x1C1A14, 0xEDEAE0}, {G::signalInk, 0x7A5A00, 0xF2B705}, {G::good, 0x2F7D4F, 0x3FBF73},
+        {G::ruleStrong, 0x1C1A14, 0xEDEAE0}, {G::signalInk, 0x7A5A00, 0xF2B705}, {G::good, 0x286A43, 0x3FBF73},
         {G::signal, 0xF2B705, 0xF2B705},    {G::onSignal, 0x1C1A14, 0x1C1A14},  {G::flagYellow, 0xF2B705, 0xF2B705},
         {G::flagRed, 0xD2281E, 0xD2281E},   {G::flagNavy, 0x1B3765, 0x1B3765},  {G::flagWhite, 0xF6F5F1, 0xF6F5F1},
         {G::flagInk, 0x1C1A14, 0x1C1A14},   {G::laserRed, 0xE5322D, 0xE5322D},

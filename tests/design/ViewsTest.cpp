@@ -4,6 +4,7 @@
 #include "QuickScene.h"
 
 #include <QQmlProperty>
+#include <QTest>
 
 // The scenes are drawn on the window's white.
 #include <gtest/gtest.h>
@@ -77,6 +78,36 @@ TEST(PrimaryButton, PressedItSinksOntoItsShadow)
     EXPECT_EQ(image.pixelColor(rect.right() + 6, rect.center().y()), QColor(Qt::white)) << "no shadow shows";
     QQuickItem *label = qvariant_cast<QQuickItem *>(read(pressed, "contentItem"));
     EXPECT_EQ(label->mapToItem(pressed, QPointF(0, 0)) - QPointF(label->x(), label->y()), QPointF(4, 4));
+}
+
+TEST(FocusFrame, ButtonsShowItForTheKeyboardsFocusOnly)
+{
+    auto s = scene(R"(
+        Item {
+            PrimaryButton { objectName: "primary"; x: 20; y: 20; text: "Start"; fill: false }
+            GhostButton { objectName: "ghost"; x: 20; y: 90; text: "Reset" }
+            LinkButton { objectName: "link"; x: 20; y: 160; text: "Privacy policy" }
+        })");
+    ASSERT_TRUE(s);
+    s->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s->window()));
+    for (const char *name : {"primary", "ghost", "link"}) {
+        QQuickItem *button = s->find(QLatin1String(name));
+        QQuickItem *frame = button->findChild<QQuickItem *>(QStringLiteral("focusFrame"));
+        ASSERT_TRUE(frame) << name;
+        button->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(button->hasActiveFocus()) << name;
+        const QImage clicked = s->grab();
+        EXPECT_FALSE(frame->isVisible()) << name << ": a click leaves no frame";
+        button->setFocus(false);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        const QImage tabbed = s->grab();
+        EXPECT_TRUE(frame->isVisible()) << name;
+        // Ink, 3 px clear of the button's left edge, in the middle of its height.
+        const QRect rect = s->rectOf(button).toRect();
+        EXPECT_EQ(tabbed.pixelColor(rect.left() - 4, rect.center().y()).rgb(), G::ink().rgb()) << name;
+        EXPECT_NE(clicked.pixelColor(rect.left() - 4, rect.center().y()).rgb(), G::ink().rgb()) << name;
+    }
 }
 
 TEST(PrimaryButton, BigHugsItsLabelAndTheDefaultStretches)

@@ -13,8 +13,12 @@ namespace {
 
 // Smaller than this, in window pixels, nobody reads it at a glance.
 constexpr double legiblePixels = 9.0;
-// Text against what lies behind it; below this it is hard to make out.
-constexpr double contrastFloor = 3.0;
+// Text against what lies behind it; below these it is hard to make out.
+// Large letters (24 px, or bold from 18.7 px) stay readable at less.
+constexpr double contrastFloor = 4.5;
+constexpr double largeContrastFloor = 3.0;
+constexpr double largePixels = 24.0;
+constexpr double largeBoldPixels = 18.7;
 // A surface in the dark appearance is darker than this (relative luminance),
 // in the light one lighter than the second figure.
 constexpr double darkSurfaceLuminance = 0.2;
@@ -56,6 +60,7 @@ struct Placed
     QQuickItem *item;
     QRectF visible;
     int order; // place in the drawing order
+    double floor = contrastFloor; // the least contrast its letters need
 };
 
 double channel(double c)
@@ -317,8 +322,10 @@ public:
 
         // Rich text carries its own colours; a disabled control may be faint.
         const bool rich = item->property("text").toString().contains(QLatin1String("<font"));
+        const bool bold = QFontInfo(item->property("font").value<QFont>()).bold();
+        const bool large = pixels >= largePixels - 0.01 || (bold && pixels >= largeBoldPixels - 0.01);
         if (item->isEnabled() && !rich && !allowed(item, deliberatelyFaint))
-            m_judged.push_back({item, visible, m_order});
+            m_judged.push_back({item, visible, m_order, large ? largeContrastFloor : contrastFloor});
         keep();
     }
 
@@ -354,8 +361,10 @@ public:
 
         for (const Placed &text : texts) {
             const QRect rect = text.visible.toAlignedRect().intersected(m_picture.rect());
-            int glyph = 0;
-            int faint = 0;
+            // The smoothed edges of letters blend into what lies behind
+            // them: where the letters cover a pixel only in part, the colour
+            // they are drawn in is taken back out of the blend, so thin and
+            // small letters are judged by their colour, not by their edges.
             std::vector<double> ratios;
             for (int y = rect.top(); y <= rect.bottom(); ++y) {
                 for (int x = rect.left(); x <= rect.right(); ++x) {
@@ -366,15 +375,20 @@ public:
                     const int spans[] = {255 - qRed(b), qGreen(b), 255 - qBlue(b)};
                     const int moved[] = {qRed(m) - qRed(b), qGreen(b) - qGreen(m), qBlue(m) - qBlue(b)};
                     const int c = int(std::max_element(spans, spans + 3) - spans);
-                    if (spans[c] < 64 || moved[c] < 0.75 * spans[c])
+                    if (spans[c] < 64 || moved[c] < 0.5 * spans[c])
                         continue;
-                    ++glyph;
-                    const double ratio = contrast(QColor::fromRgb(m_picture.pixel(x, y)), QColor::fromRgb(b));
-                    ratios.push_back(ratio);
-                    if (ratio < contrastFloor)
-                        ++faint;
+                    const double cover = double(moved[c]) / spans[c];
+                    const QRgb p = m_picture.pixel(x, y);
+                    const auto unblend = [cover](int drawn, int back) {
+                        return std::clamp(int(std::lround(back + (drawn - back) / cover)), 0, 255);
+                    };
+                    const QColor letters(unblend(qRed(p), qRed(b)), unblend(qGreen(p), qGreen(b)),
+                                         unblend(qBlue(p), qBlue(b)));
+                    ratios.push_back(contrast(letters, QColor::fromRgb(b)));
                 }
             }
+            const size_t glyph = ratios.size();
+            const auto faint = size_t(std::count_if(ratios.begin(), ratios.end(), [&](double r) { return r < text.floor; }));
             // No letter shows: something opaque lies over the text.
             if (glyph == 0 || faint < 0.3 * glyph)
                 continue;
@@ -382,7 +396,7 @@ public:
             add(QStringLiteral("%1 is faint: %2% of its letters below %3:1 (median %4:1)")
                     .arg(describe(text.item))
                     .arg(qRound(100.0 * faint / glyph))
-                    .arg(contrastFloor, 0, 'f', 1)
+                    .arg(text.floor, 0, 'f', 1)
                     .arg(ratios[ratios.size() / 2], 0, 'f', 2));
         }
     }

@@ -9,6 +9,7 @@
 #include "shell/support/DesktopPreference.h"
 #include "shell/support/ShellRig.h"
 
+#include "design/Colors.h"
 #include "design/Fonts.h"
 #include "shell/StatusIconEngine.h"
 
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -94,6 +96,93 @@ QImage trayIcons()
     return sheet;
 }
 
+// Presses Tab until the control of that name has the keyboard's focus.
+std::function<void(QuickScene &)> tabTo(const char *name)
+{
+    return [name](QuickScene &scene) {
+        scene.window()->requestActivate();
+        if (!QTest::qWaitForWindowActive(scene.window()))
+            return;
+        for (int press = 0; press < 200; ++press) {
+            QTest::keyClick(scene.window(), Qt::Key_Tab);
+            const QQuickItem *item = scene.window()->activeFocusItem();
+            if (!item || item->objectName() == QLatin1String(name))
+                return;
+        }
+    };
+}
+
+// The kind of a control as its QML type names it.
+QString kindOf(const QQuickItem *item)
+{
+    return QString::fromLatin1(item->metaObject()->className()).section(QLatin1Char('_'), 0, 0);
+}
+
+// Tabs once round the view and keeps, for each kind of control not yet
+// kept, its place cut from the window while it has the focus.
+void focusTiles(const QString &view, QSize size, const std::function<void(ShellRig &)> &state,
+                std::vector<std::pair<QString, QImage>> &tiles)
+{
+    ShellRig rig;
+    state(rig);
+    auto scene = QuickScene::loadFile(QUrl(view), size);
+    if (!scene)
+        return;
+    if (size.height() == 0)
+        size.setHeight(qCeil(scene->root()->implicitHeight()));
+    scene->window()->resize(size);
+    scene->root()->setSize(size);
+    scene->window()->requestActivate();
+    if (!QTest::qWaitForWindowActive(scene->window()))
+        return;
+    rig.settle();
+    QQuickItem *first = nullptr;
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(scene->window(), Qt::Key_Tab);
+        QQuickItem *item = scene->window()->activeFocusItem();
+        if (!item || item == first)
+            break;
+        first = first ? first : item;
+        const QString kind = kindOf(item);
+        if (std::any_of(tiles.begin(), tiles.end(), [&](const auto &tile) { return tile.first == kind; }))
+            continue;
+        const QImage drawn = scene->grab();
+        const QRect place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        tiles.emplace_back(kind, drawn.copy(place.adjusted(-14, -14, 14, 14).intersected(drawn.rect())));
+    }
+}
+
+// One control of each kind with the keyboard's focus on it, as the window
+// draws it, the tiles in rows on the page's paper.
+QImage focusSheet(const QString &root, const QString &panel)
+{
+    std::vector<std::pair<QString, QImage>> tiles;
+    for (const char *page : {"home", "settings", "practice", "about"})
+        focusTiles(root, {1180, 780}, [page](ShellRig &rig) { rig.show(QLatin1String(page)); }, tiles);
+    focusTiles(panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }, tiles);
+    const int width = 1180;
+    int x = 0;
+    int y = 0;
+    int row = 0;
+    std::vector<QPoint> at;
+    for (const auto &[kind, tile] : tiles) {
+        if (x > 0 && x + tile.width() > width) {
+            x = 0;
+            y += row + 10;
+            row = 0;
+        }
+        at.emplace_back(x, y);
+        x += tile.width() + 10;
+        row = std::max(row, tile.height());
+    }
+    QImage sheet(width, y + row, QImage::Format_RGB32);
+    sheet.fill(G::paper());
+    QPainter painter(&sheet);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        painter.drawImage(at[i], tiles[i].second);
+    return sheet;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +219,9 @@ int main(int argc, char **argv)
             pictures.push_back({QStringLiteral("Menu-%1").arg(QLatin1String(menus[i])) + end, root, size,
                                 [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, openMenu(i)});
         }
+        // Tab has brought the page down to a control below the fold.
+        pictures.push_back({QStringLiteral("Window-settings-focus") + end, root, size,
+                            [](ShellRig &rig) { rig.show(QStringLiteral("settings")); }, tabTo("mode-keys")});
         for (const char *chip : {"cameraChip", "displayChip", "modeChip"}) {
             pictures.push_back({QStringLiteral("Home-%1").arg(QLatin1String(chip)) + end, root, size,
                                 [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, openChip(chip)});
@@ -178,6 +270,7 @@ int main(int argc, char **argv)
                                                                                : QStringList{});
         }
         ok = GalleryOutput::save(trayIcons(), QDir(folder).filePath(QStringLiteral("TrayIcon.png"))) && ok;
+        ok = GalleryOutput::save(focusSheet(root, panel), QDir(folder).filePath(QStringLiteral("Focus.png"))) && ok;
     }
     return gallery.finish(ok);
 }
