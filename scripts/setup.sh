@@ -26,12 +26,13 @@ packages=(
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
 # "--test" (the test command) adds what only the tests need: a real
-# presentation application for the slideshow tests, a tray host, a private
+# presentation application for the slideshow tests, a tray host, xrandr (to
+# add and remove monitors), a private
 # session bus, and the desktop's own readers of autostart entries. Any other argument is a package a caller asks for, e.g.
 # scripts/fuzz.sh for clang.
 for arg in "$@"; do
   case "$arg" in
-    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer dbus-daemon desktop-file-utils libglib2.0-bin) ;;
+    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer x11-xserver-utils dbus-daemon desktop-file-utils libglib2.0-bin) ;;
     *) packages+=("$arg") ;;
   esac
 done

@@ -42,18 +42,24 @@ HardCard {
             Layout.margins: 14
             Layout.fillWidth: true
 
+            // The chips' menus open below the card and its shadow rather than
+            // across its edge.
             ChipMenu {
                 objectName: "cameraChip"
                 symbol: "video"
                 title: ComposerChoices.cameraTitle(AppModel.settings.cameraID, AppModel.cameras)
                 items: ComposerChoices.cameraItems(AppModel.cameras)
+                current: AppModel.settings.cameraID
+                dropBelow: 14 + 12
                 onChosen: (value) => AppModel.switchCamera(value)
             }
             ChipMenu {
                 objectName: "displayChip"
                 symbol: "display"
-                title: ComposerChoices.displayName(AppModel.settings.display)
-                items: ComposerChoices.displayItems()
+                title: ComposerChoices.displayName(AppModel.settings.display, Screens.entries)
+                items: ComposerChoices.displayItems(Screens.entries)
+                current: AppModel.settings.display
+                dropBelow: 14 + 12
                 onChosen: (value) => AppModel.settings.display = value
             }
             ChipMenu {
@@ -61,6 +67,8 @@ HardCard {
                 symbol: "keyboard"
                 title: ComposerChoices.modeTitleQml(AppModel.settings.controlMode)
                 items: ComposerChoices.modeItemsQml()
+                current: AppModel.settings.controlMode
+                dropBelow: 14 + 12
                 onChosen: (value) => AppModel.settings.controlMode = value
             }
             Item { Layout.fillWidth: true }

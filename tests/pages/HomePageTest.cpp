@@ -62,6 +62,31 @@ TEST(HomePage, ChipMenusListTheirChoicesAndWriteTheModel)
     EXPECT_EQ(text(page, "modeChip"), "Key presses");
     EXPECT_EQ(mode->property("items").toList().size(), 2) << "both modes stay listed";
 
+    // Each menu ticks the choice in use, and only that one.
+    const struct
+    {
+        QQuickItem *chip;
+        const char *ticked;
+    } menus[] = {{camera, "choice-/dev/video4"}, {display, "choice-main"}, {mode, "choice-keys"}};
+    for (const auto &m : menus) {
+        PageScene::click(m.chip);
+        page.settle();
+        auto *menu = m.chip->property("menu").value<QObject *>();
+        ASSERT_TRUE(menu);
+        auto *list = menu->property("contentItem").value<QQuickItem *>();
+        int ticked = 0;
+        for (const QVariant &item : m.chip->property("items").toList()) {
+            QQuickItem *entry = PageScene::find(list, "choice-" + item.toMap().value("value").toString());
+            ASSERT_TRUE(entry);
+            const bool on = entry->property("ticked").toBool();
+            ticked += on;
+            EXPECT_EQ(on, entry->objectName() == QLatin1String(m.ticked)) << entry->objectName().toStdString();
+        }
+        EXPECT_EQ(ticked, 1) << m.ticked;
+        QMetaObject::invokeMethod(menu, "close");
+        page.settle();
+    }
+
     QMetaObject::invokeMethod(camera, "chosen", Q_ARG(QString, QString()));
     EXPECT_EQ(rig.model->settings().cameraID, std::nullopt) << "built-in: no camera stored";
 }
