@@ -31,7 +31,10 @@ Flickable {
         ComposerCard {}
         Notice {
             objectName: "warningNotice"
+            // Not while the card's own row already gives the same reason.
             visible: AppModel.warning.length > 0
+                     && !(!AppModel.running && !AppModel.canPressKeys
+                          && AppModel.warning.indexOf(AppModel.privacyNotice("Privacy_Accessibility")) >= 0)
             text: AppModel.warning
             Layout.maximumWidth: 720
             Layout.alignment: Qt.AlignHCenter

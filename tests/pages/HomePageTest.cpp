@@ -188,6 +188,46 @@ TEST(HomePage, ShortcutChipsStayInsideTheCentredColumn)
     }
 }
 
+// Every text shown under `item`.
+QStringList shownTexts(QQuickItem *item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (QQuickItem *child : item->childItems())
+        texts << shownTexts(child);
+    return texts;
+}
+
+// Without XTEST nothing can be allowed: Home says why keys are not pressed
+// once, in this desktop's words, before and after a presentation.
+TEST(HomePage, WithoutXtestSaysOnceWhyNoKeysArePressed)
+{
+    ModelRig rig;
+    rig.keys->allowed = false;
+    rig.model->refreshPermissions();
+    PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+    ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+    const QString sentence = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+
+    for (const char *when : {"before", "after presenting"}) {
+        if (QLatin1String(when) != QLatin1String("before")) {
+            rig.model->start();
+            rig.pump();
+            ASSERT_TRUE(rig.model->running());
+            rig.model->stop();
+            rig.pump();
+        }
+        page.settle();
+        const QStringList texts = shownTexts(page.scene().root());
+        EXPECT_EQ(texts.filter(QStringLiteral("XTEST")), QStringList{sentence}) << when;
+        for (const char *mac : {"Accessibility", "permission", "Allow"})
+            EXPECT_TRUE(texts.filter(QLatin1String(mac)).isEmpty()) << when << ": " << mac;
+    }
+}
+
 // The rating prompt: due after three good presentations while not
 // presenting; either answer ends it for good, "Rate Korvani" after opening
 // the reviews page.
