@@ -1,5 +1,6 @@
 #include "core/model/ModelRig.h"
 #include "pages/support/PageScene.h"
+#include "pages/support/ShownTexts.h"
 
 #include "pages/Links.h"
 #include "pages/LinksQml.h"
@@ -186,19 +187,6 @@ TEST(HomePage, ShortcutChipsStayInsideTheCentredColumn)
         const QRectF at = card->mapRectToScene(card->boundingRect());
         EXPECT_NEAR(at.left(), p.width - at.right(), 1) << "the column stays centred";
     }
-}
-
-// Every text shown under `item`.
-QStringList shownTexts(QQuickItem *item)
-{
-    QStringList texts;
-    if (!item || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem *child : item->childItems())
-        texts << shownTexts(child);
-    return texts;
 }
 
 // Without XTEST nothing can be allowed: Home says why keys are not pressed
