@@ -197,6 +197,46 @@ TEST_F(ShellDesktop, TheTrayIconTakesItsInkFromTheTraysOwnColour)
     }
 }
 
+// Opened from a tray along the bottom or the top edge, the panel lies wholly
+// beside the icon, the first time too, when its content has not been laid
+// out before.
+TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
+{
+    for (const char *edge : {"bottom", "top"}) {
+        SCOPED_TRACE(edge);
+        QProcess trayer;
+        trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QLatin1String(edge), QStringLiteral("--align"), QStringLiteral("right"),
+                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32")});
+        if (!trayer.waitForStarted(-1))
+            GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+        waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+
+        ShellRig rig;
+        TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
+        waitFor([&] { return tray.geometry().isValid(); });
+        tray.togglePanel();
+        QQuickWindow *panel = tray.panel();
+        ASSERT_TRUE(panel);
+        waitFor([&] { return panel->isExposed(); });
+        waitForFrame(panel);
+        waitForFrame(panel);
+        const QRect icon = tray.geometry();
+        const QRect drawn = panel->frameGeometry();
+        EXPECT_FALSE(drawn.intersects(icon)) << "panel " << drawn.y() << "-" << drawn.bottom() << ", icon "
+                                             << icon.y() << "-" << icon.bottom();
+        if (QLatin1String(edge) == QLatin1String("bottom"))
+            EXPECT_LT(drawn.bottom(), icon.top());
+        else
+            EXPECT_GT(drawn.top(), icon.bottom());
+        panel->hide();
+        trayer.kill();
+        trayer.waitForFinished(-1);
+    }
+}
+
 TEST_F(ShellDesktop, WithoutATrayHostClosingTheWindowEndsTheProgram)
 {
     ShellRig rig;
