@@ -32,15 +32,18 @@ class ShellDesktop : public DesktopTest
 {
 };
 
-// A tray host along the top edge; it ends with the test, also when the test
-// is killed. False when trayer is not installed.
-bool startTrayHost(QProcess &trayer)
+// A tray host along an edge of the screen (the top unless told), with
+// trayer's further options; it ends with the test, also when the test is
+// killed. False when trayer is not installed.
+bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top"), const QStringList &options = {})
 {
     trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                            QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                            QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
-                                            QStringLiteral("--height"), QStringLiteral("32")});
+    trayer.start(QStringLiteral("trayer"), QStringList{QStringLiteral("--edge"), edge, QStringLiteral("--align"),
+                                                       QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                                       QStringLiteral("pixel"), QStringLiteral("--width"),
+                                                       QStringLiteral("120"), QStringLiteral("--height"),
+                                                       QStringLiteral("32")}
+                                               + options);
     if (!trayer.waitForStarted(-1))
         return false;
     waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
@@ -174,16 +177,10 @@ TEST_F(ShellDesktop, TheTrayIconTakesItsInkFromTheTraysOwnColour)
     for (const auto &t : trays) {
         SCOPED_TRACE(t.tint);
         QProcess trayer;
-        trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        trayer.start(QStringLiteral("trayer"),
-                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
-                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32"),
-                      QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
-                      QStringLiteral("0"), QStringLiteral("--tint"), QLatin1String(t.tint)});
-        if (!trayer.waitForStarted(-1))
+        if (!startTrayHost(trayer, QStringLiteral("top"),
+                           {QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
+                            QStringLiteral("0"), QStringLiteral("--tint"), QLatin1String(t.tint)}))
             GTEST_SKIP() << "trayer is not installed: no tray host to test with";
-        waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
@@ -205,14 +202,8 @@ TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
     for (const char *edge : {"bottom", "top"}) {
         SCOPED_TRACE(edge);
         QProcess trayer;
-        trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        trayer.start(QStringLiteral("trayer"),
-                     {QStringLiteral("--edge"), QLatin1String(edge), QStringLiteral("--align"), QStringLiteral("right"),
-                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
-                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32")});
-        if (!trayer.waitForStarted(-1))
+        if (!startTrayHost(trayer, QLatin1String(edge)))
             GTEST_SKIP() << "trayer is not installed: no tray host to test with";
-        waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
