@@ -202,10 +202,10 @@ Flickable {
                 big: false
                 fill: false
                 Accessible.name: text
-                onClicked: {
-                    Links.open("storeReviews")
-                    AppModel.answerReview()
-                }
+                // The prompt stays while nothing opened the reviews, so the
+                // notice has its place.
+                onClicked: if (reviews.follow()) AppModel.answerReview()
+                LinkNotice { id: reviews; link: "storeReviews" }
             }
             LinkButton {
                 objectName: "notNowButton"

@@ -172,7 +172,8 @@ Item {
                             objectName: "privacyPolicy"
                             text: "Privacy policy"
                             Accessible.name: text
-                            onClicked: Links.open("privacy")
+                            onClicked: policyNotice.follow()
+                            LinkNotice { id: policyNotice; link: "privacy" }
                         }
                     }
                     Notice {

@@ -14,8 +14,14 @@ namespace {
 class RecordingOpener final : public UrlOpener
 {
 public:
-    void open(const QUrl &url) override { opened << url; }
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return taken;
+    }
     QList<QUrl> opened;
+    // Whether a browser takes the address.
+    bool taken = true;
 };
 
 bool shows(PageScene &page, const char *name)
@@ -250,6 +256,57 @@ TEST(HomePage, RatingPromptShowsOnceDueAndEndsWithEitherAnswer)
         else
             EXPECT_TRUE(opener.opened.isEmpty());
     }
+    LinksQml::setOpener(nullptr);
+}
+
+// A link that nothing on this computer opens says so under the button that
+// was pressed, with the address to copy; the rating prompt then stays.
+TEST(HomePage, ALinkNothingOpensSaysSoUnderItsButtonWithTheAddress)
+{
+    RecordingOpener opener;
+    opener.taken = false;
+    LinksQml::setOpener(&opener);
+    const struct
+    {
+        const char *view;
+        const char *button;
+        const char *link;
+    } links[] = {
+        {"HomeView.qml", "rateButton", "storeReviews"}, {"PrivacyView.qml", "privacyEmail", "email"},
+        {"PrivacyView.qml", "privacyPolicy", "privacy"}, {"AboutView.qml", "aboutSite", "site"},
+        {"AboutView.qml", "aboutEmail", "email"},
+    };
+    for (const auto &l : links) {
+        SCOPED_TRACE(l.button);
+        ModelRig rig;
+        Store::setStats({3, false});
+        rig.relaunch();
+        // Tall enough that every button shows without scrolling.
+        PageScene page(*rig.model, QLatin1String(l.view), {1180, 3000});
+        ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+        QQuickItem *button = page.find(QLatin1String(l.button));
+        ASSERT_TRUE(button);
+        QObject *notice = button->findChild<QObject *>(QStringLiteral("linkNotice"));
+        ASSERT_TRUE(notice) << "no notice under the button";
+        EXPECT_FALSE(notice->property("visible").toBool());
+
+        opener.opened.clear();
+        PageScene::click(button);
+        page.settle();
+        EXPECT_EQ(opener.opened.size(), 1);
+        EXPECT_TRUE(notice->property("visible").toBool());
+        auto *content = notice->property("contentItem").value<QQuickItem *>();
+        ASSERT_TRUE(content);
+        const QStringList texts = shownTexts(content);
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString(); // the sentence and "Copy"
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("No "))) << texts[0].toStdString();
+        QQuickItem *address = PageScene::find(content, QStringLiteral("linkNoticeAddress"));
+        ASSERT_TRUE(address && address->isVisible());
+        EXPECT_EQ(address->property("text").toString(), LinksQml().address(QLatin1String(l.link)));
+        EXPECT_EQ(notice->property("parent").value<QQuickItem *>(), button);
+        EXPECT_GT(notice->property("y").toDouble(), button->height()) << "under the button";
+    }
+    EXPECT_FALSE(Store::stats().reviewDone) << "the prompt stays for another answer";
     LinksQml::setOpener(nullptr);
 }
 

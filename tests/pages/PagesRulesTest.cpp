@@ -104,7 +104,11 @@ TEST(SidebarStates, GestureCountTakesTheSingularForOne)
 struct RecordingOpener : UrlOpener
 {
     std::vector<QUrl> opened;
-    void open(const QUrl &url) override { opened.push_back(url); }
+    bool open(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
 };
 
 TEST(Links, AddressesKeepTheirFormsAndOpenOncePerPress)
