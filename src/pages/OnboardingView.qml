@@ -414,13 +414,15 @@ Item {
                 anchors.fill: parent
                 headerCoveredTo: finishSetup.x + finishSetup.width + 8
             }
-            GhostButton {
+            // The step's main action, level with the Practice Zone's tabs.
+            PrimaryButton {
                 id: finishSetup
                 objectName: "finishSetup"
                 text: "Finish setup"
+                big: false
+                fill: false
                 Accessible.name: text
-                anchors.top: parent.top
-                anchors.topMargin: 30
+                y: Math.round(practiceView.tabsMiddle - height / 2)
                 // 330 from the trailing edge, but never over the Practice
                 // Zone's tabs in a narrow window.
                 x: Math.max(practiceView.tabsRight + 12, parent.width - width - 330)
