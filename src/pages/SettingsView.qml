@@ -329,9 +329,11 @@ PageScaffold {
         implicitHeight: 32
         hoverEnabled: true
         Accessible.name: name
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: name
+        PlainToolTip {
+            visible: swatch.hovered
+            delay: 600
+            text: swatch.name
+        }
         onClicked: AppModel.settings.laserColor = colour
 
         background: Item {
