@@ -26,15 +26,15 @@ packages=(
   xvfb xauth openbox xcompmgr xdotool x11-utils opencv-doc fonts-dejavu-core
 )
 # "--test" (the test command) adds what only the tests need: a real
-# presentation application for the slideshow tests, a tray host, a private
-# session bus, the desktop's own readers of autostart entries, and an
-# emulator of a processor without AVX2 for the hand networks' portable
-# kernels. Any other argument is a package a caller asks for, e.g.
-# scripts/fuzz.sh for clang.
+# presentation application for the slideshow tests, a tray host, xrandr (to
+# add and remove monitors), a private session bus, the desktop's own readers
+# of autostart entries, and an emulator of a processor without AVX2 for the
+# hand networks' portable kernels. Any other argument is a package a caller
+# asks for, e.g. scripts/fuzz.sh for clang.
 for arg in "$@"; do
   case "$arg" in
-    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer dbus-daemon desktop-file-utils libglib2.0-bin
-                       qemu-user) ;;
+    --test) packages+=(libreoffice-impress libreoffice-gtk3 trayer x11-xserver-utils dbus-daemon desktop-file-utils
+                       libglib2.0-bin qemu-user) ;;
     *) packages+=("$arg") ;;
   esac
 done

@@ -79,8 +79,8 @@ QString chordText(QKeyCombination keys)
 
 const QString AppModel::practisingRefusal = QStringLiteral("Leave the Practice Zone to start presenting.");
 const QString AppModel::keyPressWarning
-    = QStringLiteral("Korvani needs permission to press keys to change slides. Korvani can press keys only in an "
-                     "X11 session (XTEST is missing here). The laser and spotlight work meanwhile.");
+    = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here). The laser and "
+                     "spotlight work meanwhile.");
 const QString AppModel::keyWarningMarker = QStringLiteral("press keys");
 const QString AppModel::loginItemFailure = QStringLiteral("Linux didn't allow that: ");
 const QString AppModel::settingsNotSaved = QStringLiteral("Korvani could not save your settings: ");

@@ -326,7 +326,8 @@ Flickable {
                                 visible: modelData.link.length > 0
                                 text: modelData.linkText
                                 Accessible.name: text
-                                onClicked: Links.open(modelData.link)
+                                onClicked: credentialNotice.follow()
+                                LinkNotice { id: credentialNotice; link: modelData.link }
                             }
                         }
                     }
@@ -426,19 +427,22 @@ Flickable {
                     text: "Email Tomo"
                     fill: false
                     Accessible.name: text
-                    onClicked: Links.open("email")
+                    onClicked: emailNotice.follow()
+                    LinkNotice { id: emailNotice; link: "email" }
                 }
                 GhostButton {
                     objectName: "aboutSite"
                     text: Links.host("site")
                     Accessible.name: text
-                    onClicked: Links.open("site")
+                    onClicked: siteNotice.follow()
+                    LinkNotice { id: siteNotice; link: "site" }
                 }
                 GhostButton {
                     objectName: "aboutStore"
                     text: "Chrome extension"
                     Accessible.name: text
-                    onClicked: Links.open("store")
+                    onClicked: storeNotice.follow()
+                    LinkNotice { id: storeNotice; link: "store" }
                 }
             }
             Text {

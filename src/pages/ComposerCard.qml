@@ -10,10 +10,6 @@ import Korvani.Pages
 HardCard {
     id: card
     objectName: "composerCard"
-    // Whether the instruction for the key-press permission shows: a press
-    // of "Allow" that the desktop cannot answer explains itself.
-    property bool keyNoticeShown: false
-
     shadow: 8
     padding: 0
     Layout.fillWidth: true
@@ -42,18 +38,24 @@ HardCard {
             Layout.margins: 14
             Layout.fillWidth: true
 
+            // The chips' menus open below the card and its shadow rather than
+            // across its edge.
             ChipMenu {
                 objectName: "cameraChip"
                 symbol: "video"
                 title: ComposerChoices.cameraTitle(AppModel.settings.cameraID, AppModel.cameras)
                 items: ComposerChoices.cameraItems(AppModel.cameras)
+                current: AppModel.settings.cameraID
+                dropBelow: 14 + 12
                 onChosen: (value) => AppModel.switchCamera(value)
             }
             ChipMenu {
                 objectName: "displayChip"
                 symbol: "display"
-                title: ComposerChoices.displayName(AppModel.settings.display)
-                items: ComposerChoices.displayItems()
+                title: ComposerChoices.displayName(AppModel.settings.display, Screens.entries)
+                items: ComposerChoices.displayItems(Screens.entries)
+                current: AppModel.settings.display
+                dropBelow: 14 + 12
                 onChosen: (value) => AppModel.settings.display = value
             }
             ChipMenu {
@@ -61,6 +63,8 @@ HardCard {
                 symbol: "keyboard"
                 title: ComposerChoices.modeTitleQml(AppModel.settings.controlMode)
                 items: ComposerChoices.modeItemsQml()
+                current: AppModel.settings.controlMode
+                dropBelow: 14 + 12
                 onChosen: (value) => AppModel.settings.controlMode = value
             }
             Item { Layout.fillWidth: true }
@@ -148,6 +152,8 @@ HardCard {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
             }
+            // Keys are pressed through XTEST: there is nothing to allow,
+            // only the reason to tell.
             Rectangle {
                 objectName: "keyPermissionRow"
                 visible: !AppModel.canPressKeys
@@ -157,44 +163,26 @@ HardCard {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
 
-                ColumnLayout {
+                RowLayout {
                     id: permission
                     x: 10
                     y: 10
                     width: parent.width - 20
-                    spacing: 8
-                    RowLayout {
-                        spacing: 10
-                        Layout.fillWidth: true
-                        SymbolView {
-                            name: "exclamationmark.triangle.fill"
-                            color: G.signalInk
-                            Layout.preferredWidth: 16
-                            Layout.preferredHeight: 16
-                        }
-                        Text {
-                            textFormat: Text.PlainText
-                            text: "To change slides in other apps, Korvani needs the Accessibility permission (it presses the arrow key for you)."
-                            font: Fonts.body(13)
-                            color: G.ink
-                            wrapMode: Text.Wrap
-                            Layout.fillWidth: true
-                        }
-                        Item { Layout.minimumWidth: 8 }
-                        GhostButton {
-                            objectName: "allowKeys"
-                            text: "Allow"
-                            Accessible.name: "Allow key presses"
-                            onClicked: {
-                                AppModel.requestKeys()
-                                card.keyNoticeShown = true
-                            }
-                        }
+                    spacing: 10
+                    SymbolView {
+                        name: "exclamationmark.triangle.fill"
+                        color: G.signalInk
+                        Layout.preferredWidth: 16
+                        Layout.preferredHeight: 16
                     }
-                    Notice {
-                        objectName: "keyNotice"
-                        visible: card.keyNoticeShown
+                    Text {
+                        objectName: "keyPermissionText"
+                        textFormat: Text.PlainText
                         text: AppModel.privacyNotice("Privacy_Accessibility")
+                        font: Fonts.body(13)
+                        color: G.ink
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
                     }
                 }
             }

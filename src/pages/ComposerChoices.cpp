@@ -75,14 +75,14 @@ QVariantList ComposerChoices::cameraItems(const QVariantList &cameras)
     return MenuChoice::toQml(cameraItems(camerasOf(cameras)));
 }
 
-QString ComposerChoices::displayName(const QString &display)
+QString ComposerChoices::displayName(const QString &display, const QVariantList &screens)
 {
-    return displayName(display, ScreenEntry::current());
+    return displayName(display, ScreenEntry::fromQml(screens));
 }
 
-QVariantList ComposerChoices::displayItems()
+QVariantList ComposerChoices::displayItems(const QVariantList &screens)
 {
-    return MenuChoice::toQml(displayItems(ScreenEntry::current()));
+    return MenuChoice::toQml(displayItems(ScreenEntry::fromQml(screens)));
 }
 
 std::vector<CameraInfo> ComposerChoices::camerasOf(const QVariantList &cameras)

@@ -13,8 +13,8 @@
 #include <vector>
 
 // The titles and menu items of the composer card's three chips: camera,
-// display and slide-control mode. A QML singleton; the plain functions are
-// pure, the QML ones read the connected screens when called.
+// display and slide-control mode. A QML singleton; every function is pure
+// (the screens come in as Screens.entries, so a binding follows them).
 class ComposerChoices : public QObject
 {
     Q_OBJECT
@@ -41,8 +41,8 @@ public:
     // default camera.
     Q_INVOKABLE static QString cameraTitle(const QString &cameraID, const QVariantList &cameras);
     Q_INVOKABLE static QVariantList cameraItems(const QVariantList &cameras);
-    Q_INVOKABLE static QString displayName(const QString &display);
-    Q_INVOKABLE static QVariantList displayItems();
+    Q_INVOKABLE static QString displayName(const QString &display, const QVariantList &screens);
+    Q_INVOKABLE static QVariantList displayItems(const QVariantList &screens);
     Q_INVOKABLE static QString modeTitleQml(const QString &controlMode) { return modeTitle(controlMode); }
     Q_INVOKABLE static QVariantList modeItemsQml() { return MenuChoice::toQml(modeItems()); }
 

@@ -32,7 +32,10 @@ Flickable {
         ComposerCard {}
         Notice {
             objectName: "warningNotice"
+            // Not while the card's own row already gives the same reason.
             visible: AppModel.warning.length > 0
+                     && !(!AppModel.running && !AppModel.canPressKeys
+                          && AppModel.warning.indexOf(AppModel.privacyNotice("Privacy_Accessibility")) >= 0)
             text: AppModel.warning
             Layout.maximumWidth: 720
             Layout.alignment: Qt.AlignHCenter
@@ -201,10 +204,10 @@ Flickable {
                 big: false
                 fill: false
                 Accessible.name: text
-                onClicked: {
-                    Links.open("storeReviews")
-                    AppModel.answerReview()
-                }
+                // The prompt stays while nothing opened the reviews, so the
+                // notice has its place.
+                onClicked: if (reviews.follow()) AppModel.answerReview()
+                LinkNotice { id: reviews; link: "storeReviews" }
             }
             LinkButton {
                 objectName: "notNowButton"

@@ -2,6 +2,9 @@
 
 #include "pages/Links.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 
 UrlOpener *&installed()
@@ -12,11 +15,24 @@ UrlOpener *&installed()
 
 } // namespace
 
-void LinksQml::open(const QString &name) const
+bool LinksQml::open(const QString &name) const
 {
     const std::optional<QUrl> url = Links::named(name);
-    if (url && installed())
-        installed()->open(*url);
+    return url && installed() && installed()->open(*url);
+}
+
+QString LinksQml::unopened(const QString &name) const
+{
+    const std::optional<QUrl> url = Links::named(name);
+    if (url && url->scheme() == QLatin1String("mailto"))
+        return QStringLiteral("No mail program opened this address. Copy it to write from elsewhere:");
+    return QStringLiteral("No web browser opened this link. Copy its address to open it yourself:");
+}
+
+void LinksQml::copy(const QString &name) const
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(address(name));
 }
 
 QString LinksQml::address(const QString &name) const

@@ -173,7 +173,8 @@ Item {
                             objectName: "privacyPolicy"
                             text: "Privacy policy"
                             Accessible.name: text
-                            onClicked: Links.open("privacy")
+                            onClicked: policyNotice.follow()
+                            LinkNotice { id: policyNotice; link: "privacy" }
                         }
                     }
                     Notice {
@@ -415,14 +416,18 @@ Item {
                 anchors.fill: parent
                 headerCoveredTo: finishSetup.x + finishSetup.width + 8
             }
-            GhostButton {
+            // The step's main action, level with the Practice Zone's tabs.
+            PrimaryButton {
                 id: finishSetup
                 objectName: "finishSetup"
                 // In the Practice Zone's header, read after its tabs.
                 parent: practiceView.afterTabs
                 text: "Finish setup"
+                big: false
+                fill: false
                 Accessible.name: text
-                y: 30 - parent.y
+                // Centred on the tabs' line, whatever the slot's own place.
+                y: Math.round(practiceView.tabsMiddle - height / 2) - parent.y
                 // 330 from the trailing edge, but never over the Practice
                 // Zone's tabs in a narrow window.
                 x: Math.max(practiceView.tabsRight + 12, parent.width - width - 330)

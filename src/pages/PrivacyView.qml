@@ -77,13 +77,15 @@ PageScaffold {
             objectName: "privacyEmail"
             text: Links.address("email")
             Accessible.name: text
-            onClicked: Links.open("email")
+            onClicked: emailNotice.follow()
+            LinkNotice { id: emailNotice; link: "email" }
         }
         LinkButton {
             objectName: "privacyPolicy"
             text: "Read the extension's policy online"
             Accessible.name: text
-            onClicked: Links.open("privacy")
+            onClicked: policyNotice.follow()
+            LinkNotice { id: policyNotice; link: "privacy" }
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QVariantList>
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +18,16 @@ struct ScreenEntry
     // The display setting that chooses this screen: "id:" and the number.
     QString setting() const { return QStringLiteral("id:%1").arg(id); }
 
+    // What a person tells a screen by: the monitor's model when it gives one,
+    // else "Display" and its place in the list (from 1), then its connector
+    // and size: "DELL U2720Q (HDMI-1, 2560 × 1440)", "Display 1 (screen,
+    // 1920 × 1080)". Model and connector come from the monitor or any X
+    // client: each is one line, cut to a length a menu can show.
+    static QString title(const QString &model, const QString &connector, QSize size, int place);
+
     // The connected screens, in the system's order.
     static std::vector<ScreenEntry> current();
+    // For QML: {name, id} per screen, and back.
+    static QVariantList toQml(const std::vector<ScreenEntry> &screens);
+    static std::vector<ScreenEntry> fromQml(const QVariantList &screens);
 };

@@ -53,9 +53,9 @@ std::vector<MenuChoice> SettingsChoices::displayChoices(const std::vector<Screen
     return choices;
 }
 
-QVariantList SettingsChoices::displayChoices()
+QVariantList SettingsChoices::displayChoices(const QVariantList &screens)
 {
-    return MenuChoice::toQml(displayChoices(ScreenEntry::current()));
+    return MenuChoice::toQml(displayChoices(ScreenEntry::fromQml(screens)));
 }
 
 QVariantList SettingsChoices::cameraChoices(const QVariantList &cameras)

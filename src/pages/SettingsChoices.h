@@ -14,8 +14,8 @@
 #include <vector>
 
 // The choices of the Settings page's controls and the look of its permission
-// rows. A QML singleton; the plain functions are pure, the QML ones read the
-// connected screens when called.
+// rows. A QML singleton of pure functions (the screens come in as
+// Screens.entries, so a binding follows them).
 class SettingsChoices : public QObject
 {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     // "Automatic: the display showing the slideshow", "Main display", then
     // each screen by name (the main one again among them).
     static std::vector<MenuChoice> displayChoices(const std::vector<ScreenEntry> &screens);
-    Q_INVOKABLE static QVariantList displayChoices();
+    Q_INVOKABLE static QVariantList displayChoices(const QVariantList &screens);
     // "Built-in camera" (value empty), then each camera that is not built in.
     Q_INVOKABLE static QVariantList cameraChoices(const QVariantList &cameras);
     // Where a value stands among choices; -1 when it matches none.

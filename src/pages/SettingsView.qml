@@ -170,7 +170,7 @@ PageScaffold {
         label: "Display"
         Picker {
             objectName: "displayPicker"
-            choices: SettingsChoices.displayChoices()
+            choices: SettingsChoices.displayChoices(Screens.entries)
             current: AppModel.settings.display
             onChosen: (value) => AppModel.settings.display = value
         }
@@ -331,9 +331,11 @@ PageScaffold {
         implicitHeight: 32
         hoverEnabled: true
         Accessible.name: name
-        ToolTip.visible: hovered
-        ToolTip.delay: 600
-        ToolTip.text: name
+        PlainToolTip {
+            visible: swatch.hovered
+            delay: 600
+            text: swatch.name
+        }
         onClicked: AppModel.settings.laserColor = colour
 
         background: Item {
@@ -405,9 +407,12 @@ PageScaffold {
         }
     }
 
-    // A pop-up picker over {title, value} choices; a value that matches no
-    // choice shows a dash until one is picked.
-    component Picker: ComboBox {
+    // A pop-up picker over {title, value} choices, drawn like the page's
+    // other controls: an ink outline, the current choice ticked in the list.
+    // A value that matches no choice shows a dash until one is picked.
+    // Choices may be names from outside (screens, cameras): every label is
+    // plain text on one line.
+    component Picker: T.ComboBox {
         id: picker
         FocusFrame {}
         property var choices: []
@@ -420,10 +425,106 @@ PageScaffold {
         currentIndex: SettingsChoices.indexOf(choices, current)
         displayText: currentIndex < 0 ? "\u2013" : currentText
         font: Fonts.body(13)
+        leftPadding: 12
+        rightPadding: 12 + 12 + 10
+        topPadding: 8
+        bottomPadding: 8
+        implicitWidth: 420
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         onActivated: (index) => picker.chosen(choices[index].value)
         Layout.fillWidth: true
         Layout.maximumWidth: 420
         Accessible.name: displayText
+
+        contentItem: Text {
+            objectName: "pickerText"
+            textFormat: Text.PlainText
+            text: picker.displayText
+            font: picker.font
+            color: G.ink
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+        }
+        indicator: SymbolView {
+            x: picker.width - width - 12
+            y: (picker.height - height) / 2
+            width: 12
+            height: 12
+            name: "chevron.down"
+            color: G.ink
+            weight: 1.5
+        }
+        background: Rectangle {
+            color: picker.down || picker.popup.visible ? G.paper2 : "transparent"
+            border.width: 1
+            border.color: G.ink
+        }
+        delegate: T.ItemDelegate {
+            id: row
+            required property var modelData
+            required property int index
+            readonly property bool ticked: index === picker.currentIndex
+            objectName: "pickerChoice"
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: modelData.title
+            font: Fonts.body(13, ticked)
+            highlighted: picker.highlightedIndex === index
+            leftPadding: 10
+            rightPadding: 12
+            topPadding: 7
+            bottomPadding: 7
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            Accessible.name: text
+            Accessible.checkable: true
+            Accessible.checked: ticked
+            contentItem: RowLayout {
+                spacing: 8
+                SymbolView {
+                    name: "checkmark"
+                    color: row.highlighted ? G.onSignal : G.ink
+                    weight: 1.5
+                    opacity: row.ticked ? 1 : 0
+                    Layout.preferredWidth: 12
+                    Layout.preferredHeight: 12
+                }
+                Text {
+                    objectName: "choiceTitle"
+                    textFormat: Text.PlainText
+                    text: row.text
+                    font: row.font
+                    color: row.highlighted ? G.onSignal : G.ink
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+            }
+            background: Rectangle {
+                color: row.highlighted ? G.signal : "transparent"
+            }
+        }
+        popup: T.Popup {
+            y: picker.height + 4
+            width: picker.width
+            implicitHeight: Math.min(contentItem.implicitHeight, 320) + topPadding + bottomPadding
+            padding: 1
+            topPadding: 4
+            bottomPadding: 4
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: picker.popup.visible ? picker.delegateModel : null
+                currentIndex: picker.highlightedIndex
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+            background: Rectangle {
+                color: G.paper2
+                border.width: 1
+                border.color: G.ink
+            }
+        }
     }
 
     // A switch with a bold title and an optional sentence under it; the

@@ -261,7 +261,7 @@ Item {
             }
             Text {
                 textFormat: Text.PlainText
-                text: SidebarStates.when(when) + " \u00B7 " + gestures + " gestures"
+                text: SidebarStates.when(when) + " \u00B7 " + SidebarStates.gestureCount(gestures)
                 font: Fonts.mono(10.5, false)
                 color: G.ink2
                 elide: Text.ElideRight

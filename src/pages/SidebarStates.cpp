@@ -44,3 +44,9 @@ bool SidebarStates::practiceDone()
 {
     return Store::practiceDone();
 }
+
+QString SidebarStates::gestureCount(double count)
+{
+    const QString number = QString::number(count, 'f', 0);
+    return number + (number == QLatin1String("1") ? QStringLiteral(" gesture") : QStringLiteral(" gestures"));
+}

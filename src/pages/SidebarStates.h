@@ -32,4 +32,7 @@ public:
     Q_INVOKABLE static bool practiceDone();
     // A recent presentation's date relative to now, with short units.
     Q_INVOKABLE static QString when(const QDateTime &date);
+    // A recent presentation's count of gestures as a whole number with its
+    // noun, singular for one: "1 gesture", "0 gestures", "12 gestures".
+    Q_INVOKABLE static QString gestureCount(double count);
 };

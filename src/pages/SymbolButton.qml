@@ -14,9 +14,11 @@ T.AbstractButton {
     implicitHeight: 24
     hoverEnabled: true
     Accessible.name: tip
-    ToolTip.visible: hovered && tip.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: tip
+    PlainToolTip {
+        visible: button.hovered && button.tip.length > 0
+        delay: 600
+        text: button.tip
+    }
 
     contentItem: SymbolView {
         name: button.symbol

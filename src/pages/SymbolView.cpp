@@ -218,6 +218,10 @@ const std::map<QString, Drawing> &drawings()
              bars.addRoundedRect(QRectF(14, 4, 4, 16), 1, 1);
              fill(p, pen, bars);
          }},
+        {QStringLiteral("chevron.down"),
+         [](QPainter &p, const QPen &) { p.drawPolyline(QPolygonF({{5, 9}, {12, 16}, {19, 9}})); }},
+        {QStringLiteral("checkmark"),
+         [](QPainter &p, const QPen &) { p.drawPolyline(QPolygonF({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}})); }},
         {QStringLiteral("arrow.right"),
          [](QPainter &p, const QPen &) {
              p.drawLine(QPointF(4, 12), QPointF(20, 12));

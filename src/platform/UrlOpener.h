@@ -3,11 +3,11 @@
 #include <QUrl>
 
 // Hands a web or mail address to the desktop, which opens it in the default
-// browser or mail client. The result is not reported: nothing happens when no
-// application takes the address. Main thread only.
+// browser or mail client. Main thread only.
 class UrlOpener
 {
 public:
     virtual ~UrlOpener() = default;
-    virtual void open(const QUrl &url) = 0;
+    // False when no application took the address (none is set up for it).
+    virtual bool open(const QUrl &url) = 0;
 };

@@ -23,6 +23,8 @@ Rectangle {
     // Where the tab buttons end, for what the page's owner lays over the
     // header.
     readonly property real tabsRight: header.x + tabRow.x + tabRow.width
+    // The height of the tab buttons' middle, to line up with them.
+    readonly property real tabsMiddle: header.y + tabRow.y + tabRow.height / 2
     // Where what the owner lays over the header after the tabs ends: the
     // subtitle starts right of it.
     property real headerCoveredTo: 0

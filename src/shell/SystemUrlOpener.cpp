@@ -2,7 +2,7 @@
 
 #include <QDesktopServices>
 
-void SystemUrlOpener::open(const QUrl &url)
+bool SystemUrlOpener::open(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }

@@ -111,9 +111,17 @@ void TrayIcon::togglePanel()
             delete made;
             return;
         }
+        // The panel takes its size from its content, which is laid out only
+        // once shown: it moves with every change of size so it never covers
+        // the icon.
+        connect(m_panel, &QWindow::widthChanged, this, &TrayIcon::placePanel);
+        connect(m_panel, &QWindow::heightChanged, this, &TrayIcon::placePanel);
     }
     placePanel();
     m_panel->show();
+    // A window shown for the first time takes the place the window manager
+    // gives it: it is set again once mapped.
+    placePanel();
     m_panel->raise();
     m_panel->requestActivate();
 }

@@ -1,5 +1,6 @@
 #include "core/model/ModelRig.h"
 #include "pages/support/PageScene.h"
+#include "pages/support/ShownTexts.h"
 
 #include "pages/Links.h"
 #include "pages/LinksQml.h"
@@ -13,8 +14,14 @@ namespace {
 class RecordingOpener final : public UrlOpener
 {
 public:
-    void open(const QUrl &url) override { opened << url; }
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return taken;
+    }
     QList<QUrl> opened;
+    // Whether a browser takes the address.
+    bool taken = true;
 };
 
 bool shows(PageScene &page, const char *name)
@@ -61,6 +68,31 @@ TEST(HomePage, ChipMenusListTheirChoicesAndWriteTheModel)
     EXPECT_EQ(text(page, "displayChip"), "Main display");
     EXPECT_EQ(text(page, "modeChip"), "Key presses");
     EXPECT_EQ(mode->property("items").toList().size(), 2) << "both modes stay listed";
+
+    // Each menu ticks the choice in use, and only that one.
+    const struct
+    {
+        QQuickItem *chip;
+        const char *ticked;
+    } menus[] = {{camera, "choice-/dev/video4"}, {display, "choice-main"}, {mode, "choice-keys"}};
+    for (const auto &m : menus) {
+        PageScene::click(m.chip);
+        page.settle();
+        auto *menu = m.chip->property("menu").value<QObject *>();
+        ASSERT_TRUE(menu);
+        auto *list = menu->property("contentItem").value<QQuickItem *>();
+        int ticked = 0;
+        for (const QVariant &item : m.chip->property("items").toList()) {
+            QQuickItem *entry = PageScene::find(list, "choice-" + item.toMap().value("value").toString());
+            ASSERT_TRUE(entry);
+            const bool on = entry->property("ticked").toBool();
+            ticked += on;
+            EXPECT_EQ(on, entry->objectName() == QLatin1String(m.ticked)) << entry->objectName().toStdString();
+        }
+        EXPECT_EQ(ticked, 1) << m.ticked;
+        QMetaObject::invokeMethod(menu, "close");
+        page.settle();
+    }
 
     QMetaObject::invokeMethod(camera, "chosen", Q_ARG(QString, QString()));
     EXPECT_EQ(rig.model->settings().cameraID, std::nullopt) << "built-in: no camera stored";
@@ -163,6 +195,33 @@ TEST(HomePage, ShortcutChipsStayInsideTheCentredColumn)
     }
 }
 
+// Without XTEST nothing can be allowed: Home says why keys are not pressed
+// once, in this desktop's words, before and after a presentation.
+TEST(HomePage, WithoutXtestSaysOnceWhyNoKeysArePressed)
+{
+    ModelRig rig;
+    rig.keys->allowed = false;
+    rig.model->refreshPermissions();
+    PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
+    ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+    const QString sentence = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+
+    for (const char *when : {"before", "after presenting"}) {
+        if (QLatin1String(when) != QLatin1String("before")) {
+            rig.model->start();
+            rig.pump();
+            ASSERT_TRUE(rig.model->running());
+            rig.model->stop();
+            rig.pump();
+        }
+        page.settle();
+        const QStringList texts = shownTexts(page.scene().root());
+        EXPECT_EQ(texts.filter(QStringLiteral("XTEST")), QStringList{sentence}) << when;
+        for (const char *mac : {"Accessibility", "permission", "Allow"})
+            EXPECT_TRUE(texts.filter(QLatin1String(mac)).isEmpty()) << when << ": " << mac;
+    }
+}
+
 // The rating prompt: due after three good presentations while not
 // presenting; either answer ends it for good, "Rate Korvani" after opening
 // the reviews page.
@@ -197,6 +256,57 @@ TEST(HomePage, RatingPromptShowsOnceDueAndEndsWithEitherAnswer)
         else
             EXPECT_TRUE(opener.opened.isEmpty());
     }
+    LinksQml::setOpener(nullptr);
+}
+
+// A link that nothing on this computer opens says so under the button that
+// was pressed, with the address to copy; the rating prompt then stays.
+TEST(HomePage, ALinkNothingOpensSaysSoUnderItsButtonWithTheAddress)
+{
+    RecordingOpener opener;
+    opener.taken = false;
+    LinksQml::setOpener(&opener);
+    const struct
+    {
+        const char *view;
+        const char *button;
+        const char *link;
+    } links[] = {
+        {"HomeView.qml", "rateButton", "storeReviews"}, {"PrivacyView.qml", "privacyEmail", "email"},
+        {"PrivacyView.qml", "privacyPolicy", "privacy"}, {"AboutView.qml", "aboutSite", "site"},
+        {"AboutView.qml", "aboutEmail", "email"},
+    };
+    for (const auto &l : links) {
+        SCOPED_TRACE(l.button);
+        ModelRig rig;
+        Store::setStats({3, false});
+        rig.relaunch();
+        // Tall enough that every button shows without scrolling.
+        PageScene page(*rig.model, QLatin1String(l.view), {1180, 3000});
+        ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+        QQuickItem *button = page.find(QLatin1String(l.button));
+        ASSERT_TRUE(button);
+        QObject *notice = button->findChild<QObject *>(QStringLiteral("linkNotice"));
+        ASSERT_TRUE(notice) << "no notice under the button";
+        EXPECT_FALSE(notice->property("visible").toBool());
+
+        opener.opened.clear();
+        PageScene::click(button);
+        page.settle();
+        EXPECT_EQ(opener.opened.size(), 1);
+        EXPECT_TRUE(notice->property("visible").toBool());
+        auto *content = notice->property("contentItem").value<QQuickItem *>();
+        ASSERT_TRUE(content);
+        const QStringList texts = shownTexts(content);
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString(); // the sentence and "Copy"
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("No "))) << texts[0].toStdString();
+        QQuickItem *address = PageScene::find(content, QStringLiteral("linkNoticeAddress"));
+        ASSERT_TRUE(address && address->isVisible());
+        EXPECT_EQ(address->property("text").toString(), LinksQml().address(QLatin1String(l.link)));
+        EXPECT_EQ(notice->property("parent").value<QQuickItem *>(), button);
+        EXPECT_GT(notice->property("y").toDouble(), button->height()) << "under the button";
+    }
+    EXPECT_FALSE(Store::stats().reviewDone) << "the prompt stays for another answer";
     LinksQml::setOpener(nullptr);
 }
 

@@ -160,10 +160,37 @@ TEST(ComposerChoices, DisplayChipTitleAndItems)
                                        {"Main display", "main"},
                                        {"Laptop", "id:7"},
                                        {"Projector", "id:42"}}));
-    EXPECT_EQ(SettingsChoices::displayChoices({{QStringLiteral("Laptop"), 7}}),
+    EXPECT_EQ(SettingsChoices::displayChoices(std::vector<ScreenEntry>{{QStringLiteral("Laptop"), 7}}),
               (std::vector<MenuChoice>{{"Automatic: the display showing the slideshow", "auto"},
                                        {"Main display", "main"},
                                        {"Laptop", "id:7"}}));
+}
+
+// A screen reads as something a person can tell apart from its neighbours,
+// whatever its monitor or an X client calls it.
+TEST(ScreenEntry, TitleNamesTheMonitorItsConnectorAndSize)
+{
+    const QString longName(3000, QLatin1Char('W'));
+    const struct
+    {
+        QString model;
+        QString connector;
+        QSize size;
+        int place;
+        QString title;
+    } cases[] = {
+        {"DELL U2720Q", "HDMI-1", {2560, 1440}, 2, "DELL U2720Q (HDMI-1, 2560 \u00D7 1440)"},
+        {"", "screen", {1920, 1080}, 1, "Display 1 (screen, 1920 \u00D7 1080)"},
+        {"  ", "HDMI-1", {1920, 1080}, 3, "Display 3 (HDMI-1, 1920 \u00D7 1080)"},
+        {"", "", {1180, 780}, 1, "Display 1 (1180 \u00D7 780)"},
+        {"", "", {}, 2, "Display 2"},
+        {"eDP-1", "eDP-1", {1440, 900}, 1, "eDP-1 (1440 \u00D7 900)"},
+        {"", "<img src=x>", {800, 1000}, 2, "Display 2 (<img src=x>, 800 \u00D7 1000)"},
+        {"Two\nlines\tand tabs", "DP-2", {800, 600}, 1, "Two lines and tabs (DP-2, 800 \u00D7 600)"},
+        {"", longName, {800, 600}, 1, "Display 1 (" + QString(59, QLatin1Char('W')) + "\u2026, 800 \u00D7 600)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScreenEntry::title(c.model, c.connector, c.size, c.place), c.title) << c.title.toStdString();
 }
 
 TEST(ComposerChoices, ModeChipTitleAndItems)

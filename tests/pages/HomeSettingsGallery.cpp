@@ -31,7 +31,7 @@ struct Picture
     std::function<void(ModelRig &)> state;
     // Shown scrolled to the page's end.
     bool end = false;
-    // A pop-up picker shown open (its object name).
+    // A pop-up picker or chip menu shown open (its object name).
     const char *open = nullptr;
 };
 
@@ -78,6 +78,13 @@ int main(int argc, char **argv)
              rig.model->start();
              rig.pump();
          }},
+        {QStringLiteral("Home-displayChip"), QStringLiteral("home"), {}, false, "displayChip"},
+        {QStringLiteral("Home-cameraChip"), QStringLiteral("home"),
+         [](ModelRig &rig) {
+             rig.camera->deviceList.push_back({QStringLiteral("/dev/video2"), QStringLiteral("Desk camera"), false});
+             rig.camerasChanged();
+         },
+         false, "cameraChip"},
         {QStringLiteral("Settings"), QStringLiteral("settings"), {}},
         {QStringLiteral("Settings-end"), QStringLiteral("settings"), {}, true},
         {QStringLiteral("Settings-displayPicker"), QStringLiteral("settings"), {}, true, "displayPicker"},
@@ -133,8 +140,12 @@ int main(int argc, char **argv)
                     scene.settle();
                 }
                 if (picture.open) {
-                    if (QQuickItem *picker = scene.find(QLatin1String(picture.open)))
-                        QMetaObject::invokeMethod(picker->property("popup").value<QObject *>(), "open");
+                    if (QQuickItem *picker = scene.find(QLatin1String(picture.open))) {
+                        if (auto *popup = picker->property("popup").value<QObject *>())
+                            QMetaObject::invokeMethod(popup, "open");
+                        else
+                            PageScene::click(picker);
+                    }
                     scene.settle();
                 }
                 const QImage drawn = scene.scene().grab();

@@ -275,9 +275,10 @@ TEST(OnboardingView, WalksFromConsentThroughKeysAndPracticeToHome)
     EXPECT_FALSE(rig.model().practicing());
 }
 
-// "Finish setup" lies over the Practice Zone's header: 330 from the trailing
-// edge where there is room, beside the tab buttons where there is not, and
-// the subtitle of every tab keeps clear of it.
+// "Finish setup", the step's main action, lies over the Practice Zone's
+// header level with its tabs: 330 from the trailing edge where there is room,
+// beside the tab buttons where there is not, and the subtitle of every tab
+// keeps clear of it.
 TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabsAndSubtitle)
 {
     const struct
@@ -300,6 +301,9 @@ TEST(OnboardingView, FinishSetupStaysClearOfThePracticeTabsAndSubtitle)
         const QRectF tabRect = lastTab->mapRectToScene(lastTab->boundingRect());
         EXPECT_GE(finishRect.left(), tabRect.right() + 8);
         EXPECT_EQ(qRound(w.size.width() - finishRect.right()) == 330, w.trailingRoom);
+        EXPECT_NEAR(finishRect.center().y(), tabRect.center().y(), 1) << "off the tabs' line";
+        EXPECT_TRUE(QString::fromLatin1(finish->metaObject()->className()).startsWith(QLatin1String("PrimaryButton")))
+            << finish->metaObject()->className();
 
         for (const char *tab : {"course", "sandbox", "check"}) {
             SCOPED_TRACE(tab);

@@ -89,10 +89,26 @@ TEST(SidebarStates, FooterFollowsPresentingAndCamera)
     EXPECT_EQ(SidebarStates::cameraLine(false), QString::fromUtf8("Camera off \u00B7 free \u00B7 no account"));
 }
 
+TEST(SidebarStates, GestureCountTakesTheSingularForOne)
+{
+    const struct
+    {
+        double count;
+        const char *text;
+    } cases[] = {{0, "0 gestures"}, {1, "1 gesture"}, {2, "2 gestures"}, {21, "21 gestures"},
+                 {2147483648.0, "2147483648 gestures"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SidebarStates::gestureCount(c.count), QLatin1String(c.text));
+}
+
 struct RecordingOpener : UrlOpener
 {
     std::vector<QUrl> opened;
-    void open(const QUrl &url) override { opened.push_back(url); }
+    bool open(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
 };
 
 TEST(Links, AddressesKeepTheirFormsAndOpenOncePerPress)
@@ -167,7 +183,7 @@ TEST(SymbolView, DrawsEveryKnownSymbolAndNothingForOthers)
                            "stop.fill",    "video.fill",  "video.slash",        "rectangle.on.rectangle",
                            "camera.aperture", "hand.raised", "video", "display", "keyboard", "pause.fill",
                            "arrow.right", "exclamationmark.triangle.fill", "circle.dashed",
-                           "checkmark.circle.fill", "exclamationmark.circle.fill"};
+                           "checkmark.circle.fill", "exclamationmark.circle.fill", "chevron.down", "checkmark"};
     for (const char *name : names) {
         QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -2,6 +2,7 @@
 // fakes, drawn offscreen; clicks and keys go through Qt's own event path.
 
 #include "pages/support/OffscreenView.h"
+#include "pages/support/ShownTexts.h"
 
 #include "shell/MainWindowHost.h"
 #include "core/slides/SlideFakes.h"
@@ -180,19 +181,6 @@ TEST(Sidebar, FooterReadsWholeAndLongRecentsShowTheirScrollBar)
     }
 }
 
-// Every text shown under `item`.
-QStringList textsUnder(QQuickItem *item)
-{
-    QStringList texts;
-    if (!item || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem *child : item->childItems())
-        texts << textsUnder(child);
-    return texts;
-}
-
 // Where a sentence is true only on another desktop, the page says what is
 // true here.
 TEST(LinuxTexts, PagesSayWhatIsTrueHere)
@@ -238,7 +226,7 @@ TEST(LinuxTexts, PagesSayWhatIsTrueHere)
         ASSERT_TRUE(view.scene);
         c.open(rig, view);
         view.scene->grab();
-        const QStringList texts = textsUnder(view.scene->root());
+        const QStringList texts = shownTexts(view.scene->root());
         for (const QString &fragment : c.shown) {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                     [&](const QString &text) { return text.contains(fragment); }))

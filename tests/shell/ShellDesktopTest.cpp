@@ -32,15 +32,18 @@ class ShellDesktop : public DesktopTest
 {
 };
 
-// A tray host along the top edge; it ends with the test, also when the test
-// is killed. False when trayer is not installed.
-bool startTrayHost(QProcess &trayer)
+// A tray host along an edge of the screen (the top unless told), with
+// trayer's further options; it ends with the test, also when the test is
+// killed. False when trayer is not installed.
+bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top"), const QStringList &options = {})
 {
     trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                            QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                            QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
-                                            QStringLiteral("--height"), QStringLiteral("32")});
+    trayer.start(QStringLiteral("trayer"), QStringList{QStringLiteral("--edge"), edge, QStringLiteral("--align"),
+                                                       QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                                       QStringLiteral("pixel"), QStringLiteral("--width"),
+                                                       QStringLiteral("120"), QStringLiteral("--height"),
+                                                       QStringLiteral("32")}
+                                               + options);
     if (!trayer.waitForStarted(-1))
         return false;
     waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
@@ -174,16 +177,10 @@ TEST_F(ShellDesktop, TheTrayIconTakesItsInkFromTheTraysOwnColour)
     for (const auto &t : trays) {
         SCOPED_TRACE(t.tint);
         QProcess trayer;
-        trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        trayer.start(QStringLiteral("trayer"),
-                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                      QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
-                      QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("32"),
-                      QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
-                      QStringLiteral("0"), QStringLiteral("--tint"), QLatin1String(t.tint)});
-        if (!trayer.waitForStarted(-1))
+        if (!startTrayHost(trayer, QStringLiteral("top"),
+                           {QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
+                            QStringLiteral("0"), QStringLiteral("--tint"), QLatin1String(t.tint)}))
             GTEST_SKIP() << "trayer is not installed: no tray host to test with";
-        waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
@@ -192,6 +189,40 @@ TEST_F(ShellDesktop, TheTrayIconTakesItsInkFromTheTraysOwnColour)
         waitFor([&] { return inkIsLight() == t.lightInk; });
         EXPECT_EQ(inkIsLight(), t.lightInk);
 
+        trayer.kill();
+        trayer.waitForFinished(-1);
+    }
+}
+
+// Opened from a tray along the bottom or the top edge, the panel lies wholly
+// beside the icon, the first time too, when its content has not been laid
+// out before.
+TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
+{
+    for (const char *edge : {"bottom", "top"}) {
+        SCOPED_TRACE(edge);
+        QProcess trayer;
+        if (!startTrayHost(trayer, QLatin1String(edge)))
+            GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+
+        ShellRig rig;
+        TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
+        waitFor([&] { return tray.geometry().isValid(); });
+        tray.togglePanel();
+        QQuickWindow *panel = tray.panel();
+        ASSERT_TRUE(panel);
+        waitFor([&] { return panel->isExposed(); });
+        waitForFrame(panel);
+        waitForFrame(panel);
+        const QRect icon = tray.geometry();
+        const QRect drawn = panel->frameGeometry();
+        EXPECT_FALSE(drawn.intersects(icon)) << "panel " << drawn.y() << "-" << drawn.bottom() << ", icon "
+                                             << icon.y() << "-" << icon.bottom();
+        if (QLatin1String(edge) == QLatin1String("bottom"))
+            EXPECT_LT(drawn.bottom(), icon.top());
+        else
+            EXPECT_GT(drawn.top(), icon.bottom());
+        panel->hide();
         trayer.kill();
         trayer.waitForFinished(-1);
     }

@@ -28,8 +28,7 @@ TEST(SlideControllerOffscreen, reportsThatKeysMayNotBePosted)
     std::optional<NavResult> result;
     controller.perform(NavCommand::next, {}, [&](NavResult r) { result = r; });
     EXPECT_EQ(result, (NavResult{false, "the app in front", "key press",
-                                 "Korvani needs permission to press keys. Korvani can press keys only in an X11 "
-                                 "session (XTEST is missing here)."}));
+                                 "Korvani can press keys only in an X11 session (XTEST is missing here)."}));
 }
 
 // Nothing is grabbed and nothing breaks.

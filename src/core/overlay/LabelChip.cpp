@@ -46,7 +46,7 @@ void LabelChip::draw(QPainter &painter, const QString &text)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(OverlayLook::labelBackground());
-    painter.drawRoundedRect(chip, 3, 3);
+    painter.drawRoundedRect(chip, cornerRadius, cornerRadius);
     painter.setFont(labelFont());
     painter.setPen(OverlayLook::chipText());
     painter.drawText(chip.adjusted(marginX, marginY, -marginX, -marginY), Qt::AlignCenter, text.toUpper());

@@ -19,6 +19,8 @@ public:
 
     void paint(QPainter *painter) override;
 
+    static constexpr double cornerRadius = 3;
+
     // The chip for `text`, drawn with its top-left corner at the origin.
     static QSizeF chipSize(const QString &text);
     static void draw(QPainter &painter, const QString &text);

@@ -13,7 +13,14 @@
 // it keeps is opaque. The black screen keeps everything; the laser keeps its
 // dot (the bright middle of its glow, without the fading trail); a spotlight
 // keeps only its ring, as dimming the rest is not possible; the labels, the
-// status dot and the navigation chip keep their boxes.
+// status dot and the navigation chip keep their own rounded shapes, so no
+// black corner shows around them.
+struct HudShape
+{
+    QRect box;
+    double cornerRadius = 0; // half the box's height or width: a capsule or a circle
+};
+
 struct OverlayMaskInput
 {
     QSize size;
@@ -21,7 +28,7 @@ struct OverlayMaskInput
     std::optional<QPointF> laser;
     std::optional<QPointF> spot;
     double spotRadius = 0;
-    std::vector<QRect> hud; // boxes of the shown labels, dot and chips
+    std::vector<HudShape> hud; // the shown labels, dot and chips
 };
 
 // Radius kept around the laser, and the half width of the kept ring.

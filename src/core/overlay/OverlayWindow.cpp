@@ -1,11 +1,14 @@
 #include "core/overlay/OverlayWindow.h"
 
+#include "core/overlay/LabelChip.h"
 #include "core/overlay/OverlayMask.h"
 #include "core/overlay/OverlayState.h"
 #include "core/overlay/PointerCanvas.h"
 
 #include <QQuickItem>
 #include <QScreen>
+
+#include <algorithm>
 
 OverlayWindow::OverlayWindow(QQmlEngine *engine, OverlayState &state) : QQuickView(engine, nullptr), m_state(state)
 {
@@ -39,9 +42,18 @@ void OverlayWindow::setSeeThrough(bool seeThrough)
 
 namespace {
 
+// The corner radius each heads-up item draws with: the label's small
+// rounding, the navigation chip's capsule, the status dot's circle.
+double cornerRadius(const QQuickItem &item)
+{
+    if (item.objectName() == QLatin1String("labelChip"))
+        return LabelChip::cornerRadius;
+    return std::min(item.width(), item.height()) / 2;
+}
+
 // The heads-up items shown under `item`, found in the visual tree: items a
 // Repeater makes have no QObject parent, so findChildren misses them.
-void addHudItems(QQuickItem *item, std::vector<QRect> &hud)
+void addHudItems(QQuickItem *item, std::vector<HudShape> &hud)
 {
     static const QStringList names{QStringLiteral("labelChip"), QStringLiteral("statusDot"),
                                    QStringLiteral("navChip")};
@@ -50,7 +62,8 @@ void addHudItems(QQuickItem *item, std::vector<QRect> &hud)
             continue;
         if (names.contains(child->objectName())) {
             if (child->opacity() > 0)
-                hud.push_back(child->mapRectToScene(QRectF(0, 0, child->width(), child->height())).toAlignedRect());
+                hud.push_back({child->mapRectToScene(QRectF(0, 0, child->width(), child->height())).toAlignedRect(),
+                               cornerRadius(*child)});
             continue;
         }
         addHudItems(child, hud);

@@ -120,8 +120,7 @@ void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, 
 {
     if (!m_services.keys->mayPost()) {
         completion(NavResult{false, name, viaKeyPress,
-                             QStringLiteral("Korvani needs permission to press keys. Korvani can press keys only "
-                                            "in an X11 session (XTEST is missing here).")});
+                             QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).")});
         return;
     }
     const PostedKey key = keyFor(cmd, settings.nextKey);

@@ -21,8 +21,16 @@ TEST(OverlayMask, keepsOnlyWhatIsDrawn)
          {screen, false, std::nullopt, QPointF(400, 300), 90}, {{490, 300}, {400, 210}},
          {{400, 300}, {450, 300}, {500, 300}}},
         {"the labels keep their boxes, cut at the window's edge",
-         {screen, false, std::nullopt, std::nullopt, 0, {QRect(700, 10, 200, 30)}}, {{710, 20}, {799, 39}},
+         {screen, false, std::nullopt, std::nullopt, 0, {{QRect(700, 10, 200, 30)}}}, {{710, 20}, {799, 39}},
          {{699, 20}}},
+        {"a rounded label keeps its rounded shape, not the box's corners",
+         {screen, false, std::nullopt, std::nullopt, 0, {{QRect(100, 10, 60, 20), 3}}},
+         {{101, 13}, {130, 10}, {100, 20}, {158, 27}},
+         {{100, 10}, {159, 10}, {100, 29}, {159, 29}}},
+        {"a capsule and a circle lose their whole corners",
+         {screen, false, std::nullopt, std::nullopt, 0, {{QRect(300, 500, 120, 30), 15}, {QRect(600, 20, 12, 12), 6}}},
+         {{360, 515}, {301, 515}, {360, 500}, {606, 26}, {606, 20}},
+         {{302, 502}, {417, 527}, {600, 20}, {611, 31}}},
     };
     for (const Case &c : cases) {
         const QRegion mask = overlayMask(c.input);

@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString keyPermissionProblem = QStringLiteral(
-    "Korvani needs permission to press keys. Korvani can press keys only in an X11 session (XTEST is missing here).");
+const QString keyPermissionProblem =
+    QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
 
 QString automationProblem(const QString &name)
 {

@@ -1,0 +1,123 @@
+// RandR monitors that any X client adds and removes by name (xrandr
+// --setmonitor), with markup in their names, in the display lists of the
+// real window: Settings' drop-down list opened by a click and Home's display
+// chip, both while they are shown.
+
+#include "platform/x11/DesktopSupport.h"
+#include "shell/support/ShellRig.h"
+#include "shell/support/WindowDriving.h"
+
+#include "shell/KorvaniApp.h"
+#include "shell/MainWindowHost.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+
+using namespace DesktopSupport;
+using namespace WindowDriving;
+
+namespace {
+
+class DisplayListDesktop : public DesktopTest
+{
+};
+
+// A monitor on the X screen, gone again at the end of the scope.
+class Monitor
+{
+public:
+    Monitor(const QString &name, const QString &geometry) : m_name(name)
+    {
+        m_added = run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), name, geometry, QStringLiteral("none")}) == 0;
+    }
+    ~Monitor() { remove(); }
+    bool added() const { return m_added; }
+    void remove()
+    {
+        if (m_added)
+            run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), m_name});
+        m_added = false;
+    }
+
+private:
+    QString m_name;
+    bool m_added = false;
+};
+
+QStringList titles(QQuickItem *list, const char *property)
+{
+    QStringList found;
+    for (const QVariant &choice : list->property(property).toList())
+        found << choice.toMap().value(QStringLiteral("title")).toString();
+    return found;
+}
+
+// Each text under `item` that holds `needle`, with whether it reads plain text.
+void textsHolding(QQuickItem *item, const QString &needle, std::vector<bool> &plain)
+{
+    if (item->inherits("QQuickText") && item->property("text").toString().contains(needle))
+        plain.push_back(item->property("textFormat").toInt() == 0);
+    for (QQuickItem *child : item->childItems())
+        textsHolding(child, needle, plain);
+}
+
+TEST_F(DisplayListDesktop, MonitorsNamedWithMarkupComeAndGoInTheShownLists)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty())
+        GTEST_SKIP() << "xrandr is missing: desktop test skipped";
+    const QString image = QStringLiteral("<img src=x>");
+    const QString styled =
+        QStringLiteral("<b>bold</b> <font color=\"red\" size=\"7\">big</font> <a href=\"https://example.com\">link</a>");
+    // A list cuts a name this long; its start is enough to find it.
+    const QString styledStart = styled.left(30);
+
+    ShellRig rig;
+    rig.show(QStringLiteral("settings"));
+    KorvaniApp app(rig.engine(), rig.model(), {false, [] {}});
+    app.launch();
+    QQuickWindow *window = app.windows().window();
+    ASSERT_TRUE(window);
+    QQuickItem *picker = waitForItem(window, QStringLiteral("displayPicker"));
+    const int alone = int(titles(picker, "choices").size());
+
+    Monitor first(image, QStringLiteral("800/200x1000/265+0+0"));
+    Monitor second(styled, QStringLiteral("1120/300x1080/286+800+0"));
+    ASSERT_TRUE(first.added() && second.added());
+    const auto listsBoth = [&](QQuickItem *list, const char *property) {
+        const QStringList shown = titles(list, property);
+        return shown.filter(image).size() == 1 && shown.filter(styledStart).size() == 1;
+    };
+    waitFor([&] { return listsBoth(picker, "choices"); });
+
+    // Opened, the list shows both names as the characters they are.
+    auto *popup = picker->property("popup").value<QObject *>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    auto *rows = popup->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(rows);
+    for (const QString &name : {image, styledStart}) {
+        std::vector<bool> plain;
+        waitFor([&] {
+            plain.clear();
+            textsHolding(rows, name, plain);
+            return !plain.empty();
+        });
+        EXPECT_EQ(plain, std::vector<bool>{true}) << name.toStdString();
+    }
+    waitForFrame(window);
+    QMetaObject::invokeMethod(popup, "close");
+
+    // Home's display chip lists them too, and drops them when they go.
+    rig.show(QStringLiteral("home"));
+    QQuickItem *chip = waitForItem(window, QStringLiteral("displayChip"));
+    EXPECT_TRUE(listsBoth(chip, "items"));
+    first.remove();
+    second.remove();
+    waitFor([&] { return titles(chip, "items").filter(image).isEmpty() && titles(chip, "items").filter(styledStart).isEmpty(); });
+    rig.show(QStringLiteral("settings"));
+    picker = waitForItem(window, QStringLiteral("displayPicker"));
+    EXPECT_EQ(titles(picker, "choices").size(), alone);
+}
+
+} // namespace
