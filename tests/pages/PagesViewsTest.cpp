@@ -329,7 +329,7 @@ TEST(Sidebar, RecentsShowTheirStoredGestureCounts)
     rig.relaunch();
     OffscreenView root("RootView", {1180, 780});
     ASSERT_TRUE(root.scene);
-    const QStringList shown = textsUnder(root.scene->root());
+    const QStringList shown = shownTexts(root.scene->root());
     for (const qint64 count : counts) {
         const QString line = QStringLiteral(" \u00B7 %1 gestures").arg(count);
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString &t) { return t.endsWith(line); }))
