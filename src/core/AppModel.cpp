@@ -792,8 +792,10 @@ QString AppModel::privacyNotice(const QString &anchor) const
 void AppModel::setLaunchAtLogin(bool on)
 {
     const QString control = QStringLiteral("launchAtLogin");
-    if (const std::optional<QString> failure = m_loginItem->setEnabled(on))
-        setMessage(loginItemFailure + *failure, control, control);
+    if (const std::optional<LoginItem::Refusal> refusal = m_loginItem->setEnabled(on))
+        setMessage(refusal->by == LoginItem::Refusal::By::system ? loginItemFailure + refusal->reason
+                                                                 : refusal->reason,
+                   control, control);
     else if (m_message && m_messageRecord == control)
         setMessage(std::nullopt);
     const bool before = m_launchAtLogin;

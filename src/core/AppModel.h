@@ -154,7 +154,7 @@ public:
     static const QString practisingRefusal;  // "Leave the Practice Zone to start presenting."
     static const QString keyPressWarning;    // the start warning without key-press permission
     static const QString keyWarningMarker;   // "press keys"
-    static const QString loginItemFailure;   // prefix of a refused login item
+    static const QString loginItemFailure;   // prefix of a login item the system refused
     // "Korvani could not save your settings: " and its kin, before the reason.
     static const QString settingsNotSaved;
     static const QString consentNotSaved;

@@ -627,6 +627,12 @@ TEST(AppModelPermissions, aRefusedLoginItemSaysWhyAndShowsTheRealStatus)
     EXPECT_EQ(rig.model->message(), QStringLiteral("Linux didn't allow that: Permission denied"));
     EXPECT_FALSE(rig.model->launchAtLogin());
 
+    // Korvani's own refusal is said in its own words: Linux refused nothing.
+    const QString own = QStringLiteral("Korvani left the entry alone: it is a symbolic link.");
+    rig.login->refusal = LoginItem::Refusal(own, LoginItem::Refusal::By::korvani);
+    rig.model->setLaunchAtLogin(true);
+    EXPECT_EQ(rig.model->message(), own);
+
     rig.login->refusal.reset();
     rig.model->setLaunchAtLogin(true);
     EXPECT_TRUE(rig.model->launchAtLogin());

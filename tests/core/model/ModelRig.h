@@ -29,9 +29,9 @@ class FakeLoginItem final : public LoginItem
 {
 public:
     bool on = false;
-    std::optional<QString> refusal;
+    std::optional<Refusal> refusal;
     bool enabled() const override { return on; }
-    std::optional<QString> setEnabled(bool value) override
+    std::optional<Refusal> setEnabled(bool value) override
     {
         if (refusal)
             return refusal;
