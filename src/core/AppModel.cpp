@@ -149,6 +149,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
 
     // 10, 11.
     applySettings();
+    m_hotKeys->onTakenChanged = [this] { emit takenHotKeysChanged(); };
     m_hotKeys->registerDefaultKeys(
             [guard = QPointer(this)] {
                 if (guard)
@@ -750,6 +751,16 @@ void AppModel::refreshPermissions()
         m_launchAtLogin = login;
         emit launchAtLoginChanged();
     }
+    // A hot key another program held may be free by now.
+    m_hotKeys->retry();
+}
+
+QStringList AppModel::takenHotKeys() const
+{
+    QStringList chords;
+    for (const QKeyCombination keys : m_hotKeys->taken())
+        chords.append(QKeySequence(keys).toString(QKeySequence::PortableText));
+    return chords;
 }
 
 void AppModel::requestCamera()

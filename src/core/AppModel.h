@@ -88,6 +88,9 @@ class AppModel : public QObject
     Q_PROPERTY(bool canPressKeys READ canPressKeys NOTIFY canPressKeysChanged)
     Q_PROPERTY(CameraAuth cameraAuth READ cameraAuth NOTIFY cameraAuthChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
+    // The global hot keys another program holds, in portable form
+    // ("Alt+Shift+G"); tried again with each permission refresh.
+    Q_PROPERTY(QStringList takenHotKeys READ takenHotKeys NOTIFY takenHotKeysChanged)
     Q_PROPERTY(bool practicing READ practicing NOTIFY practicingChanged)
     Q_PROPERTY(bool inOnboarding READ inOnboarding NOTIFY inOnboardingChanged)
 
@@ -193,6 +196,7 @@ public:
     bool canPressKeys() const { return m_canPressKeys; }
     CameraAuth cameraAuth() const { return m_cameraAuth; }
     bool launchAtLogin() const { return m_launchAtLogin; }
+    QStringList takenHotKeys() const;
     bool practicing() const { return m_practicing; }
     bool inOnboarding() const { return m_inOnboarding; }
 
@@ -281,6 +285,7 @@ signals:
     void canPressKeysChanged();
     void cameraAuthChanged();
     void launchAtLoginChanged();
+    void takenHotKeysChanged();
     void practicingChanged();
     void inOnboardingChanged();
     void runStateChanged();

@@ -28,6 +28,12 @@ KorvaniApp::KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QOb
     } else {
         m_windows->setOnClosed([delegate = m_delegate.get()] { delegate->quit(); });
     }
+    // Coming back to Korvani reads the permissions again, so a hot key that
+    // another program let go is taken at once.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [&model](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            model.refreshPermissions();
+    });
     m_ending = std::make_unique<ProcessEnd>(ProcessEnd::Actions{[delegate = m_delegate.get()] { delegate->quit(); },
                                                                 options.displayBroken, [&model] { model.stop(); },
                                                                 options.exitNow});
