@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model,
-                       {TrayIcon::available(), [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
+                       {true, [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
     korvani.launch();
     if (!korvani.windows().window())
