@@ -162,6 +162,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
     // The stored settings take effect, and the start/stop and pause hot keys
     // are registered.
     applySettings();
+    m_hotKeys->onTakenChanged = [this] { emit takenHotKeysChanged(); };
     m_hotKeys->registerDefaultKeys(
             [guard = QPointer(this)] {
                 if (guard)
@@ -811,6 +812,16 @@ void AppModel::refreshPermissions()
         m_launchAtLogin = login;
         emit launchAtLoginChanged();
     }
+    // A hot key another program held may be free by now.
+    m_hotKeys->retry();
+}
+
+QStringList AppModel::takenHotKeys() const
+{
+    QStringList chords;
+    for (const QKeyCombination keys : m_hotKeys->taken())
+        chords.append(QKeySequence(keys).toString(QKeySequence::PortableText));
+    return chords;
 }
 
 void AppModel::requestCamera()
@@ -853,8 +864,10 @@ QString AppModel::privacyNotice(const QString &anchor) const
 void AppModel::setLaunchAtLogin(bool on)
 {
     const QString control = QStringLiteral("launchAtLogin");
-    if (const std::optional<QString> failure = m_loginItem->setEnabled(on))
-        setMessage(loginItemFailure + *failure, control, control);
+    if (const std::optional<LoginItem::Refusal> refusal = m_loginItem->setEnabled(on))
+        setMessage(refusal->by == LoginItem::Refusal::By::system ? loginItemFailure + refusal->reason
+                                                                 : refusal->reason,
+                   control, control);
     else if (m_message && m_messageRecord == control)
         setMessage(std::nullopt);
     const bool before = m_launchAtLogin;

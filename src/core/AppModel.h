@@ -89,6 +89,9 @@ class AppModel : public QObject
     Q_PROPERTY(bool canPressKeys READ canPressKeys NOTIFY canPressKeysChanged)
     Q_PROPERTY(CameraAuth cameraAuth READ cameraAuth NOTIFY cameraAuthChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
+    // The global hot keys another program holds, in portable form
+    // ("Alt+Shift+G"); tried again with each permission refresh.
+    Q_PROPERTY(QStringList takenHotKeys READ takenHotKeys NOTIFY takenHotKeysChanged)
     Q_PROPERTY(bool practicing READ practicing NOTIFY practicingChanged)
     Q_PROPERTY(bool inOnboarding READ inOnboarding NOTIFY inOnboardingChanged)
 
@@ -155,7 +158,7 @@ public:
     static const QString practisingRefusal;  // "Leave the Practice Zone to start presenting."
     static const QString keyPressWarning;    // the start warning without key-press permission
     static const QString keyWarningMarker;   // "press keys"
-    static const QString loginItemFailure;   // prefix of a refused login item
+    static const QString loginItemFailure;   // prefix of a login item the system refused
     // "Korvani could not save your settings: " and its kin, before the reason.
     static const QString settingsNotSaved;
     static const QString consentNotSaved;
@@ -196,6 +199,7 @@ public:
     bool canPressKeys() const { return m_canPressKeys; }
     CameraAuth cameraAuth() const { return m_cameraAuth; }
     bool launchAtLogin() const { return m_launchAtLogin; }
+    QStringList takenHotKeys() const;
     bool practicing() const { return m_practicing; }
     bool inOnboarding() const { return m_inOnboarding; }
 
@@ -287,6 +291,7 @@ signals:
     void canPressKeysChanged();
     void cameraAuthChanged();
     void launchAtLoginChanged();
+    void takenHotKeysChanged();
     void practicingChanged();
     void inOnboardingChanged();
     void runStateChanged();

@@ -25,3 +25,39 @@ QStringList Chords::keys(const QString &portable)
         caps.append(key);
     return caps;
 }
+
+QString Chords::hint(const QString &portable, const QStringList &taken)
+{
+    return taken.contains(portable) ? QString() : text(portable);
+}
+
+QString Chords::menuHint(const QString &portable, const QStringList &taken)
+{
+    if (taken.contains(portable))
+        return QStringLiteral("%1: taken by another program").arg(text(portable));
+    return text(portable);
+}
+
+QString Chords::anytime(const QStringList &taken)
+{
+    if (taken.contains(toggle()) || taken.contains(pause()))
+        return takenNotice(taken);
+    return QStringLiteral("Start or stop anytime with %1, pause with %2.").arg(text(toggle()), text(pause()));
+}
+
+QString Chords::takenNotice(const QStringList &taken)
+{
+    const bool toggleTaken = taken.contains(toggle());
+    const bool pauseTaken = taken.contains(pause());
+    if (toggleTaken && pauseTaken)
+        return QStringLiteral("%1 and %2 are taken by another program, so they do nothing here: the Start and "
+                              "Pause buttons work.")
+            .arg(text(toggle()), text(pause()));
+    if (toggleTaken)
+        return QStringLiteral("%1 is taken by another program, so it does nothing here: the Start button works.")
+            .arg(text(toggle()));
+    if (pauseTaken)
+        return QStringLiteral("%1 is taken by another program, so it does nothing here: the Pause button works.")
+            .arg(text(pause()));
+    return {};
+}

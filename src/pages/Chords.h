@@ -29,4 +29,15 @@ public:
     Q_INVOKABLE static QString text(const QString &portable);
     // One key cap per key of the chord ("Alt", "Shift", "G").
     Q_INVOKABLE static QStringList keys(const QString &portable);
+
+    // `taken` lists the global hot keys another program holds (the model's
+    // takenHotKeys); a taken chord is never promised.
+    // The chord beside a button, or nothing when it is taken.
+    Q_INVOKABLE static QString hint(const QString &portable, const QStringList &taken);
+    // The chord beside a menu command, or that it is taken.
+    Q_INVOKABLE static QString menuHint(const QString &portable, const QStringList &taken);
+    // Which hot keys are taken and what works instead; empty when none is.
+    Q_INVOKABLE static QString takenNotice(const QStringList &taken);
+    // The Home page's promise of the two hot keys, or what is taken.
+    Q_INVOKABLE static QString anytime(const QStringList &taken);
 };

@@ -134,8 +134,9 @@ HardCard {
             }
             Text {
                 textFormat: Text.PlainText
-                text: "Korvani hides itself so your slideshow comes to the front. Point right for the next slide, left to go back, index finger up for a laser. Start or stop anytime with "
-                      + Chords.text(Chords.toggle) + ", pause with " + Chords.text(Chords.pause) + "."
+                objectName: "idleHowTo"
+                text: "Korvani hides itself so your slideshow comes to the front. Point right for the next slide, left to go back, index finger up for a laser. "
+                      + Chords.anytime(AppModel.takenHotKeys)
                 font: Fonts.body(14)
                 color: G.ink2
                 wrapMode: Text.Wrap

@@ -95,7 +95,7 @@ Item {
                 onClicked: AppModel.toggle()
                 contentItem: HintLabel {
                     title: startStop.text
-                    hint: Chords.text(Chords.toggle)
+                    hint: Chords.hint(Chords.toggle, AppModel.takenHotKeys)
                     font: startStop.font
                     color: G.onSignal
                     transform: Translate { x: startStop.sink; y: startStop.sink }
@@ -138,10 +138,22 @@ Item {
                 onClicked: AppModel.togglePause()
                 contentItem: HintLabel {
                     title: pause.text
-                    hint: Chords.text(Chords.pause)
+                    hint: Chords.hint(Chords.pause, AppModel.takenHotKeys)
                     font: pause.font
                     color: G.ink
                 }
+            }
+
+            Text {
+                textFormat: Text.PlainText
+                objectName: "panelHotKeys"
+                visible: text.length > 0
+                text: Chords.takenNotice(AppModel.takenHotKeys)
+                font: Fonts.body(12.5)
+                color: G.ink2
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+                Layout.topMargin: 10
             }
 
             Text {

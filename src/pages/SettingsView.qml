@@ -266,6 +266,11 @@ PageScaffold {
             }
             Text { textFormat: Text.PlainText; text: "pause"; font: Fonts.body(13); color: G.ink2 }
         }
+        Notice {
+            objectName: "hotKeyNotice"
+            visible: text.length > 0
+            text: Chords.takenNotice(AppModel.takenHotKeys)
+        }
     }
 
     RuledSection {

@@ -80,7 +80,8 @@ Item {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "startHint"
-                        text: Chords.text(Chords.toggle)
+                        visible: text.length > 0
+                        text: Chords.hint(Chords.toggle, AppModel.takenHotKeys)
                         font: Fonts.mono(11)
                         color: G.onSignal
                         opacity: 0.7

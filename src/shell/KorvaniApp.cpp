@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 KorvaniApp::KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QObject *parent)
     : QObject(parent)
@@ -25,9 +26,29 @@ KorvaniApp::KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QOb
     engine.rootContext()->setContextProperty(QStringLiteral("appDelegate"), m_delegate.get());
     if (options.tray) {
         m_tray = std::make_unique<TrayIcon>(engine, model, QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
-    } else {
-        m_windows->setOnClosed([delegate = m_delegate.get()] { delegate->quit(); });
+        // Without a tray host, a window that is away (hidden by Start, or
+        // closed) could only come back by launching Korvani again. Looked at
+        // on every check rather than on a change, so that a host that came
+        // and went between two checks is not missed.
+        connect(m_tray.get(), &TrayIcon::hostLooked, this, [this](bool present) {
+            QQuickWindow *window = m_windows->window();
+            if (!present && !m_closedToEnd && !(window && window->isVisible()))
+                m_windows->openMinimized();
+        });
     }
+    // With the icon in a tray, closing the window leaves the program there.
+    m_windows->setOnClosed([this] {
+        if (m_tray && TrayIcon::available())
+            return;
+        m_closedToEnd = true;
+        m_delegate->quit();
+    });
+    // Coming back to Korvani reads the permissions again, so a hot key that
+    // another program let go is taken at once.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [&model](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            model.refreshPermissions();
+    });
     m_ending = std::make_unique<ProcessEnd>(ProcessEnd::Actions{[delegate = m_delegate.get()] { delegate->quit(); },
                                                                 options.displayBroken, [&model] { model.stop(); },
                                                                 options.exitNow});

@@ -22,8 +22,10 @@ class KorvaniApp : public QObject
 public:
     struct Options
     {
-        // A tray host is there: closing the window leaves the program
-        // running in the tray. Without one, closing the window quits.
+        // The desktop may have a tray: the icon is made and docks whenever a
+        // tray host is there. Closing the window leaves the program running
+        // in the tray while it has a host, and quits otherwise; a host that
+        // goes away brings a window that is away back, minimised.
         bool tray = false;
         // Ends the event loop.
         std::function<void()> endProgram;
@@ -41,7 +43,7 @@ public:
 
     AppDelegate &delegate() { return *m_delegate; }
     MainWindowHost &windows() { return *m_windows; }
-    // Absent without a tray host.
+    // Absent unless the desktop may have a tray.
     TrayIcon *tray() { return m_tray.get(); }
 
 private:
@@ -49,4 +51,6 @@ private:
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<ProcessEnd> m_ending;
+    // Closing the window ended the program: nothing brings it back.
+    bool m_closedToEnd = false;
 };

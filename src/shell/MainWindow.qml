@@ -162,7 +162,7 @@ ApplicationWindow {
             }
             Text {
                 textFormat: Text.PlainText
-                text: Chords.text(item.chord)
+                text: Chords.menuHint(item.chord, AppModel.takenHotKeys)
                 font: item.font
                 color: item.highlighted ? item.palette.highlightedText : item.palette.mid
             }

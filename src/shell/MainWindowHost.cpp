@@ -24,26 +24,40 @@ void MainWindowHost::setOnClosed(std::function<void()> onClosed)
     m_onClosed = std::move(onClosed);
 }
 
+bool MainWindowHost::make()
+{
+    if (m_window)
+        return true;
+    QQmlComponent component(&m_engine, m_source);
+    QObject *made = component.create();
+    auto *window = qobject_cast<QQuickWindow *>(made);
+    if (!window) {
+        std::fprintf(stderr, "korvani: the main window could not be made: %s\n", qPrintable(component.errorString()));
+        delete made;
+        return false;
+    }
+    m_window = window;
+    // By name: the close event's type is not public.
+    connect(window, SIGNAL(closing(QQuickCloseEvent *)), this, SLOT(closed()));
+    emit opened(window);
+    return true;
+}
+
 bool MainWindowHost::open()
 {
-    if (!m_window) {
-        QQmlComponent component(&m_engine, m_source);
-        QObject *made = component.create();
-        auto *window = qobject_cast<QQuickWindow *>(made);
-        if (!window) {
-            std::fprintf(stderr, "korvani: the main window could not be made: %s\n",
-                         qPrintable(component.errorString()));
-            delete made;
-            return false;
-        }
-        m_window = window;
-        // By name: the close event's type is not public.
-        connect(window, SIGNAL(closing(QQuickCloseEvent *)), this, SLOT(closed()));
-        emit opened(window);
-    }
+    if (!make())
+        return false;
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+    return true;
+}
+
+bool MainWindowHost::openMinimized()
+{
+    if (!make())
+        return false;
+    m_window->showMinimized();
     return true;
 }
 

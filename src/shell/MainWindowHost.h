@@ -23,6 +23,8 @@ public:
     // Shows the window, making a new one when there is none; false when the
     // QML could not be loaded.
     bool open();
+    // The same, minimised: in the task list, out of the way.
+    bool openMinimized();
     // The open window, or nullptr.
     QQuickWindow *window() const { return m_window; }
 
@@ -37,6 +39,9 @@ private slots:
     void closed();
 
 private:
+    // Makes the window when there is none; false when the QML could not be
+    // loaded.
+    bool make();
 
     QQmlEngine &m_engine;
     QUrl m_source;

@@ -3,11 +3,13 @@
 #include "platform/Timers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,12 +21,9 @@
 namespace {
 
 const QByteArray showRequest = "show\n";
-// A copy that is starting up or busy answers within this; longer means the
-// socket is left over from a copy that died.
-constexpr int answerMs = 1500;
-// How long a copy that holds the lock may take to start listening.
-constexpr int startingAttempts = 10;
-constexpr unsigned long startingPauseMs = 50;
+const QByteArray shownAnswer = "shown\n";
+// How often a launch looks again at a copy that holds the lock.
+constexpr int lockLookMs = 50;
 const QString socketName = QStringLiteral("korvani.socket");
 
 QString systemError(int error)
@@ -32,10 +31,22 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache.
+QString cacheFolder()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.startsWith(u'/'))
+        return cache;
+    return QDir::homePath() + QStringLiteral("/.cache");
+}
+
 } // namespace
+
+const QString SingleInstance::notRespondingText = QStringLiteral("Korvani is running but not responding");
 
 SingleInstance::SingleInstance(const QString &path, Timers &timers, QObject *parent)
     : QObject(parent)
+    , pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
     , m_path(path)
     , m_timers(timers)
 {
@@ -75,8 +86,10 @@ QString SingleInstance::socketPath(QString *error)
     if (runtime.startsWith(u'/') && privateFolderProblem(runtime).isEmpty())
         return runtime + u'/' + socketName;
 
-    const QString folder = QDir::tempPath() + QStringLiteral("/korvani-%1").arg(::getuid());
+    const QString cache = cacheFolder();
+    const QString folder = cache + QStringLiteral("/Korvani");
     const QByteArray encoded = QFile::encodeName(folder);
+    QDir().mkpath(cache);
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         if (error)
             *error = folder + QStringLiteral(": ") + systemError(errno);
@@ -111,27 +124,41 @@ SingleInstance::Claim SingleInstance::fail(const QString &reason)
     return Claim::failed;
 }
 
-bool SingleInstance::askToShow() const
+SingleInstance::Asked SingleInstance::askToShow() const
 {
     QLocalSocket socket;
     socket.connectToServer(m_path, QIODevice::ReadWrite);
     if (!socket.waitForConnected(answerMs))
-        return false;
+        return Asked::noListener;
     // Only a copy of this user's own is asked; a listener of anyone else is
     // no copy of ours.
     if (peerUid(socket.socketDescriptor()) != long(::getuid())) {
         socket.abort();
-        return false;
+        return Asked::noListener;
     }
+    QElapsedTimer waited;
+    waited.start();
     socket.write(showRequest);
     socket.waitForBytesWritten(answerMs);
-    socket.disconnectFromServer();
-    return true;
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
+        const qint64 left = answerMs - waited.elapsed();
+        if (left <= 0 || !socket.waitForReadyRead(int(left)))
+            break;
+    }
+    const bool answered = socket.canReadLine() && socket.readLine(shownAnswer.size() + 1) == shownAnswer;
+    socket.abort();
+    return answered ? Asked::answered : Asked::silent;
+}
+
+bool SingleInstance::takeLock()
+{
+    return ::flock(m_lock, LOCK_EX | LOCK_NB) == 0;
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    if (askToShow())
+    const Asked first = askToShow();
+    if (first == Asked::answered)
         return Claim::shown;
 
     // The running copy holds a lock beside its socket for as long as it
@@ -140,21 +167,34 @@ SingleInstance::Claim SingleInstance::claim()
     m_lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lock < 0)
         return fail(lockPath + QStringLiteral(": ") + systemError(errno));
-    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+    if (takeLock())
+        return listen(); // a listener that holds no lock is no copy of ours
+    if (errno != EWOULDBLOCK) {
         const int error = errno;
         ::close(m_lock);
         m_lock = -1;
-        if (error != EWOULDBLOCK)
-            return fail(lockPath + QStringLiteral(": ") + systemError(error));
-        // Another copy is starting: it answers once it listens.
-        for (int attempt = 0; attempt < startingAttempts; ++attempt) {
-            if (askToShow())
-                return Claim::shown;
-            QThread::msleep(startingPauseMs);
-        }
-        return fail(QStringLiteral("another copy of Korvani holds %1 but does not answer").arg(lockPath));
+        return fail(lockPath + QStringLiteral(": ") + systemError(error));
     }
+    // A copy holds the lock. One that listens and stays silent is stuck; one
+    // that does not listen yet is starting and answers once it does, or is
+    // quitting and lets go of the lock.
+    Asked asked = first;
+    for (int waited = 0; asked == Asked::noListener && waited < lockWaitMs; waited += lockLookMs) {
+        pause(lockLookMs);
+        if (takeLock())
+            return listen();
+        asked = askToShow();
+    }
+    ::close(m_lock);
+    m_lock = -1;
+    if (asked == Asked::answered)
+        return Claim::shown;
+    m_failure = notRespondingText;
+    return Claim::notResponding;
+}
 
+SingleInstance::Claim SingleInstance::listen()
+{
     // Ours now: whatever lies at the path is left over (a dead copy's socket,
     // a stray file) in our private folder, so it is removed. unlink never
     // follows a link.
@@ -179,14 +219,30 @@ SingleInstance::Claim SingleInstance::claim()
     return Claim::running;
 }
 
+void SingleInstance::stopListening()
+{
+    if (!m_server)
+        return;
+    m_server->disconnect(this);
+    m_server->close(); // removes the socket
+    delete m_server;
+    m_server = nullptr;
+    while (!m_clients.empty())
+        drop(m_clients.front().first);
+}
+
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *client = m_server->nextPendingConnection()) {
-        if (int(m_clients.size()) >= maxClients || peerUid(client->socketDescriptor()) != long(::getuid())) {
+        if (peerUid(client->socketDescriptor()) != long(::getuid())) {
             client->abort();
             client->deleteLater();
             continue;
         }
+        // A launch sends its line at once: the caller that has waited
+        // longest without one makes room.
+        if (int(m_clients.size()) >= maxClients)
+            drop(m_clients.front().first);
         serve(client);
     }
 }
@@ -196,7 +252,7 @@ void SingleInstance::serve(QLocalSocket *client)
     client->setReadBufferSize(maxRequestBytes);
     std::unique_ptr<Timer> timeout = m_timers.oneShot([this, client] { drop(client); });
     timeout->start(clientTimeoutMs);
-    m_clients.emplace(client, std::move(timeout));
+    m_clients.emplace_back(client, std::move(timeout));
     connect(client, &QLocalSocket::readyRead, this, [this, client] { readRequest(client); });
     connect(client, &QLocalSocket::disconnected, this, [this, client] { drop(client); });
     readRequest(client);
@@ -204,11 +260,16 @@ void SingleInstance::serve(QLocalSocket *client)
 
 void SingleInstance::readRequest(QLocalSocket *client)
 {
-    if (!m_clients.count(client))
+    const auto served = [client](const auto &entry) { return entry.first == client; };
+    if (std::find_if(m_clients.begin(), m_clients.end(), served) == m_clients.end())
         return;
     if (client->canReadLine()) {
-        if (client->readLine(maxRequestBytes + 1) == showRequest)
+        if (client->readLine(maxRequestBytes + 1) == showRequest) {
             emit showRequested();
+            // A few bytes into an empty socket: written at once.
+            client->write(shownAnswer);
+            client->flush();
+        }
         drop(client);
     } else if (client->bytesAvailable() >= maxRequestBytes) {
         drop(client);
@@ -217,7 +278,8 @@ void SingleInstance::readRequest(QLocalSocket *client)
 
 void SingleInstance::drop(QLocalSocket *client)
 {
-    const auto found = m_clients.find(client);
+    const auto found = std::find_if(m_clients.begin(), m_clients.end(),
+                                    [client](const auto &entry) { return entry.first == client; });
     if (found == m_clients.end())
         return;
     // The timer may be what called this: it is let go on the next turn of

@@ -39,9 +39,13 @@ TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObjec
     m_icon.setToolTip(StatusIcon::accessibilityDescription());
     refreshIcon();
     // The tray tells no client its colour, and it may change with the
-    // desktop's theme: look at the screen behind the icon now and then.
+    // desktop's theme: look at the screen behind the icon now and then. The
+    // tray host itself may come late (a login race) or go away.
     m_panelWatch.setInterval(1000);
-    connect(&m_panelWatch, &QTimer::timeout, this, &TrayIcon::readPanel);
+    connect(&m_panelWatch, &QTimer::timeout, this, [this] {
+        emit hostLooked(available());
+        readPanel();
+    });
     m_panelWatch.start();
     connect(&m_model, &AppModel::runStateChanged, this, &TrayIcon::refreshIcon);
     connect(Appearance::instance(), &Appearance::changed, this, &TrayIcon::refreshIcon);

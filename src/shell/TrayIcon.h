@@ -16,7 +16,8 @@ class AppModel;
 class QQmlEngine;
 
 // The tray's icon for the presenting state; clicking it opens the tray panel
-// beside it (again: closes it). Shown only when the desktop has a tray.
+// beside it (again: closes it). It is in the tray whenever the desktop has a
+// tray host, also one that starts later or again.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,12 @@ public:
     // Whether an icon of ours is in a tray now, to bring the windows back.
     static bool shown();
 
+signals:
+    // Each time the icon looks whether a tray host is there, about once a
+    // second; the icon docks in a host that came by itself.
+    void hostLooked(bool present);
+
+public:
     // Shows or hides the panel, as a click on the icon does.
     void togglePanel();
     QQuickWindow *panel() const { return m_panel; }

@@ -45,18 +45,19 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
     QGuiApplication::setDesktopFileName(QStringLiteral("korvani"));
 
-    // A second launch shows the running copy's window and ends here. A copy
-    // that cannot hold the claim does not run: a second copy would work on
-    // the same records.
+    // A second launch shows the running copy's window and ends here, once
+    // that copy has answered. A copy that cannot hold the claim does not run:
+    // a second copy would work on the same records.
     QString problem;
     const QString socketPath = SingleInstance::socketPath(&problem);
     SingleInstance instance(socketPath, QtTimers::shared());
     const SingleInstance::Claim claim = socketPath.isEmpty() ? SingleInstance::Claim::failed : instance.claim();
     if (claim == SingleInstance::Claim::shown)
         return 0;
-    if (claim == SingleInstance::Claim::failed) {
-        const QString message = QStringLiteral("Korvani could not start: ")
-            + (socketPath.isEmpty() ? problem : instance.failure());
+    if (claim != SingleInstance::Claim::running) {
+        const QString message = claim == SingleInstance::Claim::notResponding
+            ? SingleInstance::notRespondingText
+            : QStringLiteral("Korvani could not start: ") + (socketPath.isEmpty() ? problem : instance.failure());
         std::fprintf(stderr, "%s\n", qPrintable(message));
         // Started from the desktop's menu, the user sees no terminal.
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvani"), message);
@@ -64,6 +65,9 @@ int main(int argc, char *argv[])
         box.exec();
         return 1;
     }
+    // First at quit, before anything is torn down: a launch meanwhile finds
+    // no copy that would say it showed a window.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::stopListening);
 
     // Before the first window: the renderer is chosen once per process.
     QuickBackend::choose();
@@ -87,7 +91,7 @@ int main(int argc, char *argv[])
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model,
-                       {TrayIcon::available(), [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
+                       {true, [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
     // After the delegate's own handler, which writes the records.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ProcessEnd::endWithin(ProcessEnd::teardownLimitMs); });

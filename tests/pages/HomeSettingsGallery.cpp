@@ -87,6 +87,13 @@ int main(int argc, char **argv)
          false, "cameraChip"},
         {QStringLiteral("Settings"), QStringLiteral("settings"), {}},
         {QStringLiteral("Settings-end"), QStringLiteral("settings"), {}, true},
+        {QStringLiteral("Settings-end-hot-keys-taken"), QStringLiteral("settings"),
+         [](ModelRig &rig) {
+             ModelRig::Options options;
+             options.hotKeysHeldElsewhere = {HotKeys::toggleId, HotKeys::pauseId};
+             rig.relaunch(options);
+         },
+         true},
         {QStringLiteral("Settings-displayPicker"), QStringLiteral("settings"), {}, true, "displayPicker"},
         {QStringLiteral("Settings-cameraPicker"), QStringLiteral("settings"), {}, true, "cameraPicker"},
         {QStringLiteral("Settings-changed"), QStringLiteral("settings"),

@@ -154,6 +154,41 @@ TEST(Chords, ReadAsThisDesktopWritesThem)
     EXPECT_EQ(Chords::keys("Ctrl+,"), QStringList({"Ctrl", ","}));
 }
 
+// A hot key another program holds is never promised: every place that names
+// it says it is taken and what works instead.
+TEST(Chords, ATakenHotKeyIsSaidWhereverItWouldBePromised)
+{
+    const QString g = Chords::toggle();
+    const QString p = Chords::pause();
+    const struct
+    {
+        QStringList taken;
+        const char *startHint, *pauseMenu, *notice, *home;
+    } cases[] = {
+        {{}, "Alt+Shift+G", "Alt+Shift+P", "", "Start or stop anytime with Alt+Shift+G, pause with Alt+Shift+P."},
+        {{g}, "", "Alt+Shift+P",
+         "Alt+Shift+G is taken by another program, so it does nothing here: the Start button works.",
+         "Alt+Shift+G is taken by another program, so it does nothing here: the Start button works."},
+        {{p}, "Alt+Shift+G", "Alt+Shift+P: taken by another program",
+         "Alt+Shift+P is taken by another program, so it does nothing here: the Pause button works.",
+         "Alt+Shift+P is taken by another program, so it does nothing here: the Pause button works."},
+        {{g, p}, "", "Alt+Shift+P: taken by another program",
+         "Alt+Shift+G and Alt+Shift+P are taken by another program, so they do nothing here: the Start and Pause "
+         "buttons work.",
+         "Alt+Shift+G and Alt+Shift+P are taken by another program, so they do nothing here: the Start and Pause "
+         "buttons work."},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.taken.join(u' ').toStdString();
+        EXPECT_EQ(Chords::hint(g, c.taken), c.startHint) << what;
+        EXPECT_EQ(Chords::menuHint(p, c.taken), c.pauseMenu) << what;
+        EXPECT_EQ(Chords::takenNotice(c.taken), c.notice) << what;
+        EXPECT_EQ(Chords::anytime(c.taken), c.home) << what;
+    }
+    // Other chords of the menus are never taken.
+    EXPECT_EQ(Chords::menuHint(QStringLiteral("Ctrl+1"), {g, p}), "Ctrl+1");
+}
+
 TEST(PageViews, EveryPageShowsItsViewAnUnknownOneThePlaceholder)
 {
     EXPECT_EQ(PageViews::source("home"), QUrl("qrc:/Korvani/Pages/HomeView.qml"));

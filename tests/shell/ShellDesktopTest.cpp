@@ -305,6 +305,9 @@ TEST_F(ShellDesktop, WithATrayHostStartHidesTheWindow)
 
 TEST_F(ShellDesktop, ClosingTheWindowKeepsTheTrayAndReopensAFreshOne)
 {
+    QProcess trayer;
+    if (!startTrayHost(trayer))
+        GTEST_SKIP() << "trayer is not installed: no tray host to test with";
     ShellRig rig;
     bool ended = false;
     KorvaniApp app(rig.engine(), rig.model(), {true, [&] { ended = true; }});
@@ -323,6 +326,60 @@ TEST_F(ShellDesktop, ClosingTheWindowKeepsTheTrayAndReopensAFreshOne)
     ASSERT_TRUE(second);
     waitForItem(second, QStringLiteral("nav-settings"));
     EXPECT_EQ(rig.model().property("page").toString(), "settings");
+    trayer.kill();
+    trayer.waitForFinished(-1);
+}
+
+// The login race: the tray host starts after Korvani, and the icon docks in
+// it. When the host goes away while the window is away (closed, or hidden by
+// Start), the window comes back minimised: Korvani is never reachable only
+// by launching it again. Without a host, closing the window ends Korvani.
+TEST_F(ShellDesktop, ATrayHostThatComesLateGetsTheIconOneThatGoesBringsTheWindowBack)
+{
+    for (const bool presenting : {false, true}) {
+        ShellRig rig(realWindows());
+        bool ended = false;
+        KorvaniApp app(rig.engine(), rig.model(), {true, [&] { ended = true; }});
+        app.launch();
+        QPointer<QQuickWindow> first = app.windows().window();
+        ASSERT_TRUE(first);
+        waitForItem(first, QStringLiteral("nav-home"));
+        ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host was already there";
+
+        QProcess trayer;
+        if (!startTrayHost(trayer))
+            GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+        waitFor([&] { return app.tray()->geometry().isValid(); });
+
+        if (presenting) {
+            startAndWaitOutTheHide(rig, first);
+            EXPECT_FALSE(first->isVisible());
+        } else {
+            // After the launch has brought the window forward, which would
+            // open a closed one again.
+            bool launchDone = false;
+            QTimer::singleShot(AppDelegate::showDelayMs, [&] { launchDone = true; });
+            waitFor([&] { return launchDone && first->isActive(); });
+            ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
+            waitFor([&] { return first.isNull(); });
+        }
+        EXPECT_FALSE(ended) << presenting;
+
+        trayer.kill();
+        trayer.waitForFinished(-1);
+        waitFor([&] {
+            QQuickWindow *window = app.windows().window();
+            return window && wmState(window) == QLatin1String("Iconic") && listedByWindowManager(window);
+        });
+        EXPECT_EQ(rig.model().running(), presenting);
+        rig.model().stop();
+
+        // The tray is gone: closing the window now ends Korvani.
+        app.delegate().showMain();
+        waitFor([&] { return app.windows().window()->isActive(); });
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
+        waitFor([&] { return ended; });
+    }
 }
 
 // Logout (SIGTERM, SIGHUP), Ctrl+C in a terminal (SIGINT) and the X server

@@ -20,12 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -185,6 +186,59 @@ int connectTo(const QString &path)
     return fd;
 }
 
+// A later launch on a thread of its own, while this thread runs the first
+// copy's event loop so that it can answer. `onPause` runs here, once, when
+// the launch first waits on a copy that holds the lock; the launch goes on
+// once it has run.
+SingleInstance::Claim launchBeside(const QString &path, std::function<void()> onPause = {})
+{
+    std::atomic<bool> done = false;
+    std::atomic<bool> paused = false;
+    std::atomic<bool> acted = false;
+    SingleInstance::Claim claim = SingleInstance::Claim::failed;
+    std::thread launch([&] {
+        FakeTime time;
+        SingleInstance next(path, time);
+        next.pause = [&](int) {
+            paused = true;
+            while (onPause && !acted)
+                std::this_thread::yield();
+        };
+        claim = next.claim();
+        done = true;
+    });
+    // The launch ends on its own within its waits for an answer.
+    while (!done) {
+        if (paused && onPause && !acted) {
+            onPause();
+            acted = true;
+        }
+        QCoreApplication::processEvents();
+        std::this_thread::yield();
+    }
+    launch.join();
+    return claim;
+}
+
+// The lock a running copy holds beside its socket.
+struct HeldLock
+{
+    int fd;
+    explicit HeldLock(const QString &socket)
+        : fd(::open(QFile::encodeName(socket + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                    0600))
+    {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    void release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    ~HeldLock() { release(); }
+};
+
 TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
 {
     SocketFolder folder;
@@ -195,10 +249,8 @@ TEST(SingleInstance, ASecondLaunchAsksTheFirstToShowItsWindow)
     QObject::connect(&first, &SingleInstance::showRequested, [&] { ++shows; });
 
     for (int launch = 1; launch <= 2; ++launch) {
-        SingleInstance next(folder.path(), time);
-        EXPECT_EQ(next.claim(), SingleInstance::Claim::shown);
-        spinUntil([&] { return shows == launch; });
-        EXPECT_EQ(shows, launch);
+        EXPECT_EQ(launchBeside(folder.path()), SingleInstance::Claim::shown);
+        EXPECT_EQ(shows, launch) << "shown before the launch was told so";
     }
     spinUntil([&] { return first.openClients() == 0; });
     EXPECT_EQ(first.openClients(), 0) << "each caller is closed after its line";
@@ -235,9 +287,7 @@ TEST(SingleInstance, WhateverIsLeftInThePrivateFolderIsTakenOver)
         EXPECT_EQ(next.claim(), SingleInstance::Claim::running) << c.what << ": " << next.failure().toStdString();
         int shows = 0;
         QObject::connect(&next, &SingleInstance::showRequested, [&] { ++shows; });
-        SingleInstance later(folder.path(), time);
-        EXPECT_EQ(later.claim(), SingleInstance::Claim::shown) << c.what;
-        spinUntil([&] { return shows == 1; });
+        EXPECT_EQ(launchBeside(folder.path()), SingleInstance::Claim::shown) << c.what;
         EXPECT_EQ(shows, 1) << c.what;
     }
     // The link's target is untouched.
@@ -246,23 +296,49 @@ TEST(SingleInstance, WhateverIsLeftInThePrivateFolderIsTakenOver)
 
 // Two launches at the same moment: the second must not take the first's
 // place while the first has its lock but does not listen yet (or hangs).
+// A copy that is quitting lets go of the lock: the launch then runs.
 TEST(SingleInstance, ACopyHoldingTheLockIsNeverJoinedByASecond)
 {
     SocketFolder folder;
     FakeTime time;
-    const int starting = ::open(QFile::encodeName(folder.path() + QStringLiteral(".lock")).constData(),
-                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_EQ(::flock(starting, LOCK_EX | LOCK_NB), 0);
+    HeldLock starting(folder.path());
 
     SingleInstance second(folder.path(), time);
-    EXPECT_EQ(second.claim(), SingleInstance::Claim::failed);
-    EXPECT_TRUE(second.failure().contains(QStringLiteral("does not answer"))) << second.failure().toStdString();
+    int waits = 0;
+    second.pause = [&](int ms) { waits += ms; };
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::notResponding);
+    EXPECT_EQ(second.failure(), SingleInstance::notRespondingText);
+    EXPECT_GE(waits, SingleInstance::lockWaitMs) << "waited for the holder to listen or let go";
     EXPECT_FALSE(QFileInfo::exists(folder.path())) << "the second copy did not listen";
 
-    // Once the holder is gone (it ended or died), the next launch runs.
-    ::close(starting);
-    SingleInstance next(folder.path(), time);
-    EXPECT_EQ(next.claim(), SingleInstance::Claim::running) << next.failure().toStdString();
+    // Once the holder is gone (it ended or died), the next launch runs, also
+    // one that was already waiting for it.
+    SingleInstance waiting(folder.path(), time);
+    waiting.pause = [&](int) { starting.release(); };
+    EXPECT_EQ(waiting.claim(), SingleInstance::Claim::running) << waiting.failure().toStdString();
+}
+
+// A copy that holds the lock and listens but never reads is stuck: the
+// launch says so instead of ending as if a window had come. A listener
+// without the lock is no running copy, and its place is taken.
+TEST(SingleInstance, AListenerThatNeverReadsIsNoAnswer)
+{
+    for (const bool locked : {true, false}) {
+        SocketFolder folder;
+        FakeTime time;
+        int fd = -1;
+        ASSERT_EQ(listenAt(folder.path(), std::nullopt, &fd), 0);
+        ASSERT_EQ(::listen(fd, 16), 0);
+        std::optional<HeldLock> lock;
+        if (locked)
+            lock.emplace(folder.path());
+
+        SingleInstance launch(folder.path(), time);
+        launch.pause = [](int) {};
+        EXPECT_EQ(launch.claim(), locked ? SingleInstance::Claim::notResponding : SingleInstance::Claim::running)
+            << locked << ": " << launch.failure().toStdString();
+        ::close(fd);
+    }
 }
 
 TEST(SingleInstance, AListenerOfAnotherUserIsNoCopyOfOurs)
@@ -296,14 +372,14 @@ TEST(SingleInstance, AListenerOfAnotherUserIsNoCopyOfOurs)
     int status = 0;
     ::waitpid(caller, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user reached the socket";
-    SingleInstance ours(folder.path(), time);
-    EXPECT_EQ(ours.claim(), SingleInstance::Claim::shown);
-    spinUntil([&] { return shows >= 1; });
+    EXPECT_EQ(launchBeside(folder.path()), SingleInstance::Claim::shown);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(shows, 1) << "only our own caller was heard";
 }
 
+// Callers that connect and say nothing fill every place; a real launch still
+// gets its answer at once, without waiting for any of them to be cut off.
 TEST(SingleInstance, AFloodOfIdleOrEndlessCallersIsCutOffAndARealCallStillGetsThrough)
 {
     SocketFolder folder;
@@ -327,39 +403,58 @@ TEST(SingleInstance, AFloodOfIdleOrEndlessCallersIsCutOffAndARealCallStillGetsTh
     EXPECT_TRUE(cutOff) << "the listener kept reading a stream without a line";
     ::close(endless);
 
-    // 2,000 callers that connect and say nothing.
-    std::vector<int> idle;
-    for (int i = 0; i < 2000; ++i) {
-        if (const int fd = connectTo(folder.path()); fd >= 0)
-            idle.push_back(fd);
-        if (i % 50 == 0)
+    for (const int callers : {SingleInstance::maxClients, 2000}) {
+        std::vector<int> idle;
+        for (int i = 0; i < callers; ++i) {
+            if (const int fd = connectTo(folder.path()); fd >= 0)
+                idle.push_back(fd);
+            if (i % 50 == 0)
+                QCoreApplication::processEvents();
+        }
+        for (int i = 0; i < 50; ++i)
             QCoreApplication::processEvents();
-    }
-    for (int i = 0; i < 50; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_LE(copy.openClients(), SingleInstance::maxClients);
+        EXPECT_EQ(copy.openClients(), SingleInstance::maxClients) << callers;
 
-    // A real launch queues behind them; each second lets the idle ones
-    // being served go, until its turn comes.
-    SingleInstance launch(folder.path(), time);
-    EXPECT_EQ(launch.claim(), SingleInstance::Claim::shown);
-    for (int second = 0; second < 200 && shows == 0; ++second) {
-        time.advanceMs(SingleInstance::clientTimeoutMs);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        const int before = shows;
+        EXPECT_EQ(launchBeside(folder.path()), SingleInstance::Claim::shown) << callers;
+        EXPECT_EQ(shows, before + 1) << callers;
         EXPECT_LE(copy.openClients(), SingleInstance::maxClients);
+        for (const int fd : idle)
+            ::close(fd);
+        spinUntil([&] { return copy.openClients() == 0; });
     }
-    EXPECT_EQ(shows, 1);
-    for (const int fd : idle)
-        ::close(fd);
+}
+
+// At quit the copy stops listening first: a launch meanwhile waits for it to
+// let go of the lock and then runs, and is never told a window came.
+TEST(SingleInstance, AQuittingCopyStopsListeningFirst)
+{
+    SocketFolder folder;
+    FakeTime time;
+    auto quitting = std::make_unique<SingleInstance>(folder.path(), time);
+    ASSERT_EQ(quitting->claim(), SingleInstance::Claim::running);
+    int shows = 0;
+    QObject::connect(quitting.get(), &SingleInstance::showRequested, [&] { ++shows; });
+    const int caller = connectTo(folder.path());
+    spinUntil([&] { return quitting->openClients() == 1; });
+
+    quitting->stopListening();
+    EXPECT_EQ(quitting->openClients(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.path()));
+    // The rest of the teardown ends with the process, which lets the lock go.
+    EXPECT_EQ(launchBeside(folder.path(), [&] { quitting.reset(); }), SingleInstance::Claim::running);
+    EXPECT_EQ(shows, 0);
+    ::close(caller);
 }
 
 TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanReach)
 {
     QTemporaryDir runtime;
     QTemporaryDir temp;
+    QTemporaryDir cache;
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const QString own = temp.filePath(QStringLiteral("korvani-%1").arg(::getuid()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString own = cache.filePath(QStringLiteral("Korvani"));
     const auto setRuntime = [&](const QByteArray &mode) {
         ::chmod(QFile::encodeName(runtime.path()).constData(), mode.toUInt(nullptr, 8));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
@@ -369,16 +464,33 @@ TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanReach)
     setRuntime("700");
     EXPECT_EQ(SingleInstance::socketPath(&error), runtime.filePath(QStringLiteral("korvani.socket")));
 
-    // A runtime folder open to others is passed over for a private one of our own.
+    // A runtime folder open to others is passed over for a private one of our
+    // own in the cache folder; the shared temporary folder, where any user may
+    // have made a folder of the name first, is never used.
+    const QString squatted = temp.filePath(QStringLiteral("korvani-%1").arg(::getuid()));
+    ASSERT_TRUE(QDir().mkpath(squatted));
+    if (::getuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
     setRuntime("777");
-    EXPECT_EQ(SingleInstance::socketPath(&error), own + QStringLiteral("/korvani.socket"));
+    EXPECT_EQ(SingleInstance::socketPath(&error), own + QStringLiteral("/korvani.socket")) << error.toStdString();
     EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
                                               | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
               QFile::Permissions());
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(SingleInstance::socketPath(&error), own + QStringLiteral("/korvani.socket"));
 
-    // Our folder's name taken by a link or a file: no socket there.
+    // Without $XDG_CACHE_HOME: ~/.cache, made if missing.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(SingleInstance::socketPath(&error), home.filePath(QStringLiteral(".cache/Korvani/korvani.socket")))
+        << error.toStdString();
+    qputenv("HOME", realHome);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+
+    // Our folder's name taken by a link, a file or another user's folder: no
+    // socket there.
     QDir(own).removeRecursively();
     QFile::link(runtime.path(), own);
     EXPECT_EQ(SingleInstance::socketPath(&error), QString());
@@ -389,7 +501,15 @@ TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanReach)
     file.close();
     EXPECT_EQ(SingleInstance::socketPath(&error), QString());
     EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
+    QFile::remove(own);
+    if (::getuid() == 0) {
+        ASSERT_TRUE(QDir().mkpath(own));
+        ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+        EXPECT_EQ(SingleInstance::socketPath(&error), QString());
+        EXPECT_TRUE(error.contains(QStringLiteral("another user"))) << error.toStdString();
+    }
     qunsetenv("TMPDIR");
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST(ProcessEnd, TerminationSignalsEndTheProgramThroughTheEventLoop)

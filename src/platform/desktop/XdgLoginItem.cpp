@@ -2,12 +2,21 @@
 
 #include "platform/PlainFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QStringDecoder>
 
-XdgLoginItem::XdgLoginItem(QString folder, QString executable)
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+XdgLoginItem::XdgLoginItem(QString folder, QByteArray executable)
     : m_folder(std::move(folder)), m_executable(std::move(executable))
+{
+}
+
+XdgLoginItem::XdgLoginItem(QString folder, const QString &executable)
+    : XdgLoginItem(std::move(folder), QFile::encodeName(executable))
 {
 }
 
@@ -43,17 +52,53 @@ bool XdgLoginItem::enabled() const
     return true;
 }
 
-std::optional<QString> XdgLoginItem::setEnabled(bool on)
+std::optional<LoginItem::Refusal> XdgLoginItem::setEnabled(bool on)
 {
-    if (!on)
-        return PlainFile::remove(entryPath()).failure;
-    const std::optional<QString> entry = autostartEntry(m_executable);
+    if (!on) {
+        if (const std::optional<QString> failure = PlainFile::remove(entryPath()).failure)
+            return Refusal(*failure);
+        return std::nullopt;
+    }
+    // A desktop entry is UTF-8 text: a path in any other encoding cannot be
+    // written into one, and a lossy one would start nothing.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString executable = utf8.decode(m_executable);
+    if (utf8.hasError())
+        return Refusal(QStringLiteral("Korvani can't start at login from this folder: its name is not UTF-8 text, "
+                                      "which a desktop entry cannot hold. Move Korvani to another folder."),
+                       Refusal::By::korvani);
+    if (!executable.startsWith(QLatin1Char('/')))
+        return Refusal(QStringLiteral("Korvani can't start at login: it could not tell which file it was "
+                                      "started from."),
+                       Refusal::By::korvani);
+    const std::optional<QString> entry = autostartEntry(executable);
     if (!entry)
-        return QStringLiteral("the path of Korvani holds a control character, which no desktop entry can start; "
-                              "move Korvani to another folder.");
+        return Refusal(QStringLiteral("Korvani can't start at login from this folder: its path holds a control "
+                                      "character, which a desktop entry cannot hold. Move Korvani to another "
+                                      "folder."),
+                       Refusal::By::korvani);
     if (!QDir().mkpath(m_folder))
-        return QStringLiteral("the folder %1 could not be made.").arg(m_folder);
-    return PlainFile::replace(entryPath(), entry->toUtf8()).failure;
+        return Refusal(QStringLiteral("the folder %1 could not be made.").arg(m_folder));
+    // Whatever else stands in the entry's place (a link to someone's file, a
+    // FIFO) is not ours to replace.
+    const auto notOurs = [this]() -> std::optional<Refusal> {
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(entryPath()).constData(), &status) != 0 || S_ISREG(status.st_mode))
+            return std::nullopt;
+        return Refusal(QStringLiteral("Korvani left %1 alone: it is %2, not a file of Korvani's own. Remove it, "
+                                      "then try again.")
+                           .arg(entryPath(), S_ISLNK(status.st_mode) ? QStringLiteral("a symbolic link")
+                                                                      : QStringLiteral("not a plain file")),
+                       Refusal::By::korvani);
+    };
+    if (std::optional<Refusal> refusal = notOurs())
+        return refusal;
+    if (const std::optional<QString> failure = PlainFile::replace(entryPath(), entry->toUtf8()).failure) {
+        if (std::optional<Refusal> refusal = notOurs())
+            return refusal;
+        return Refusal(*failure);
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> autostartEntry(const QString &executable)
@@ -103,6 +148,10 @@ std::optional<QString> quotedExecArgument(const QString &argument)
 
 std::unique_ptr<LoginItem> makeSystemLoginItem()
 {
-    return std::make_unique<XdgLoginItem>(XdgLoginItem::userAutostartFolder(),
-                                          QCoreApplication::applicationFilePath());
+    // The program's path as the file system has it: Qt's own answer is empty
+    // for a path that is not valid in the locale's encoding.
+    QByteArray executable(PATH_MAX + 1, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", executable.data(), size_t(executable.size()));
+    executable.truncate(length > 0 && length <= PATH_MAX ? int(length) : 0);
+    return std::make_unique<XdgLoginItem>(XdgLoginItem::userAutostartFolder(), std::move(executable));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/LoginItem.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The login item as an XDG autostart entry, "korvani.desktop" in the user's
@@ -12,14 +13,15 @@ class XdgLoginItem final : public LoginItem
 {
 public:
     // `folder` is the autostart folder, `executable` the absolute path the
-    // entry starts.
-    XdgLoginItem(QString folder, QString executable);
+    // entry starts, as the file system names it.
+    XdgLoginItem(QString folder, QByteArray executable);
+    XdgLoginItem(QString folder, const QString &executable);
 
     // $XDG_CONFIG_HOME/autostart, else ~/.config/autostart.
     static QString userAutostartFolder();
 
     bool enabled() const override;
-    std::optional<QString> setEnabled(bool on) override;
+    std::optional<Refusal> setEnabled(bool on) override;
 
     QString entryPath() const;
 
@@ -28,7 +30,7 @@ public:
 
 private:
     QString m_folder;
-    QString m_executable;
+    QByteArray m_executable;
 };
 
 // The desktop entry's text for `executable`; absent when its path cannot be

@@ -70,6 +70,17 @@ X11HotKeyGrabber::X11HotKeyGrabber() : m_x(X11Connection::qt())
         m_numLock = numLockMask(m_x.display);
 }
 
+X11HotKeyGrabber::~X11HotKeyGrabber()
+{
+    if (!m_x)
+        return;
+    const uint16_t variants[] = {0, LockMask, m_numLock, uint16_t(LockMask | m_numLock)};
+    for (const Grab &grab : m_grabs)
+        for (uint16_t lock : variants)
+            xcb_ungrab_key(m_x.connection, grab.keycode, m_x.root, grab.modifiers | lock);
+    xcb_flush(m_x.connection);
+}
+
 void X11HotKeyGrabber::install(std::function<void(quint32)> pressed)
 {
     m_pressed = std::move(pressed);

@@ -16,6 +16,9 @@ class X11HotKeyGrabber final : public HotKeyGrabber, private QAbstractNativeEven
 {
 public:
     X11HotKeyGrabber();
+    // Lets go of every grab, so that another client (or a later grabber) may
+    // take the combinations.
+    ~X11HotKeyGrabber() override;
 
     void install(std::function<void(quint32 id)> pressed) override;
     bool grab(quint32 id, QKeyCombination combination) override;

@@ -143,3 +143,39 @@ TEST_F(DesktopTest, theDefaultHotKeysFireWithNumLockOn)
     EXPECT_EQ(other.count(QStringLiteral("key g")), 0);
     EXPECT_EQ(other.count(QStringLiteral("key p")), 0);
 }
+
+// Another X client holds Alt+Shift+G when Korvani starts: it is taken, its
+// presses go to that client, Alt+Shift+P still works. Once the client lets
+// go, a retry takes it and it starts presenting.
+TEST_F(DesktopTest, aHotKeyAnotherClientHoldsIsTakenOnceItLetsGo)
+{
+    Display *other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const KeyCode g = keyNamed(other, "AC05");
+    ASSERT_NE(g, 0);
+    XGrabKey(other, g, ShiftMask | Mod1Mask, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+
+    KeyWindow front(QStringLiteral("KorvaniOther"));
+    front.waitFor(QStringLiteral("focus"));
+    int toggles = 0;
+    int pauses = 0;
+    HotKeys hotKeys(makeSystemHotKeyGrabber());
+    hotKeys.registerDefaultKeys([&] { ++toggles; }, [&] { ++pauses; });
+    EXPECT_EQ(hotKeys.taken(), std::vector<QKeyCombination>{HotKeys::toggleKeys});
+
+    hotKeys.retry(); // still held: nothing changes
+    EXPECT_EQ(hotKeys.taken(), std::vector<QKeyCombination>{HotKeys::toggleKeys});
+    press("alt+shift+g");
+    press("alt+shift+p");
+    waitUntil([&] { return pauses == 1; });
+    EXPECT_EQ(toggles, 0);
+
+    XUngrabKey(other, g, ShiftMask | Mod1Mask, DefaultRootWindow(other));
+    XCloseDisplay(other);
+    hotKeys.retry();
+    ASSERT_EQ(hotKeys.taken(), std::vector<QKeyCombination>());
+    press("alt+shift+g");
+    waitUntil([&] { return toggles == 1; });
+    EXPECT_EQ(front.count(QStringLiteral("key g")), 0);
+}

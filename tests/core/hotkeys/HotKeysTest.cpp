@@ -95,3 +95,28 @@ TEST_F(HotKeysTest, aRefusedCombinationLeavesTheOtherWorking)
     EXPECT_EQ(toggles, 0);
     EXPECT_EQ(pauses, 1);
 }
+
+TEST_F(HotKeysTest, aTakenCombinationIsTriedAgainAndWorksOnceFree)
+{
+    grabber->taken.insert(HotKeys::toggleKeys.toCombined());
+    int changes = 0;
+    hotKeys.onTakenChanged = [&] { ++changes; };
+    registerDefaults();
+    EXPECT_EQ(hotKeys.taken(), std::vector<QKeyCombination>{HotKeys::toggleKeys});
+    EXPECT_EQ(changes, 1);
+
+    hotKeys.retry();
+    EXPECT_EQ(changes, 1) << "still held elsewhere: nothing new";
+    grabber->taken.clear();
+    hotKeys.retry();
+    EXPECT_EQ(hotKeys.taken(), std::vector<QKeyCombination>());
+    EXPECT_EQ(changes, 2);
+    hotKeys.retry();
+    EXPECT_EQ(changes, 2);
+
+    grabber->press(HotKeys::toggleKeys);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(toggles, 1);
+    // Each combination was grabbed once: a retry leaves what is ours alone.
+    EXPECT_EQ(grabber->grabbed.size(), 2u);
+}

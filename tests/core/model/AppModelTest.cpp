@@ -697,6 +697,12 @@ TEST(AppModelPermissions, aRefusedLoginItemSaysWhyAndShowsTheRealStatus)
     EXPECT_EQ(rig.model->message(), QStringLiteral("Linux didn't allow that: Permission denied"));
     EXPECT_FALSE(rig.model->launchAtLogin());
 
+    // Korvani's own refusal is said in its own words: Linux refused nothing.
+    const QString own = QStringLiteral("Korvani left the entry alone: it is a symbolic link.");
+    rig.login->refusal = LoginItem::Refusal(own, LoginItem::Refusal::By::korvani);
+    rig.model->setLaunchAtLogin(true);
+    EXPECT_EQ(rig.model->message(), own);
+
     rig.login->refusal.reset();
     rig.model->setLaunchAtLogin(true);
     EXPECT_TRUE(rig.model->launchAtLogin());
@@ -863,6 +869,33 @@ TEST(AppModelStore, aRefusedLoginItemIsPublishedSoSwitchesReadItAgain)
     EXPECT_FALSE(rig.model->launchAtLogin());
     EXPECT_GE(login.count(), 1);
     EXPECT_EQ(rig.model->messageFor(), QStringLiteral("launchAtLogin"));
+}
+
+// A hot key another program holds is said, tried again with each
+// permission refresh (the poll, or coming back to the window) and taken
+// once it is free.
+TEST(AppModelChords, aHotKeyAnotherProgramHoldsIsSaidUntilItIsOurs)
+{
+    ModelRig::Options options;
+    options.hotKeysHeldElsewhere = {HotKeys::toggleId, HotKeys::pauseId};
+    ModelRig rig(options);
+    EXPECT_EQ(rig.model->takenHotKeys(), (QStringList{QStringLiteral("Alt+Shift+G"), QStringLiteral("Alt+Shift+P")}));
+    SignalCount taken(rig.model.get(), &AppModel::takenHotKeysChanged);
+
+    rig.time.advanceMs(AppModel::permissionIntervalMs * 3);
+    EXPECT_EQ(taken.count(), 0) << "nothing new while both are held";
+
+    rig.grabber->heldElsewhere.erase(HotKeys::pauseId);
+    rig.time.advanceMs(AppModel::permissionIntervalMs);
+    EXPECT_EQ(rig.model->takenHotKeys(), QStringList{QStringLiteral("Alt+Shift+G")});
+    EXPECT_EQ(taken.count(), 1);
+
+    rig.grabber->heldElsewhere.clear();
+    rig.model->refreshPermissions();
+    EXPECT_EQ(rig.model->takenHotKeys(), QStringList());
+    EXPECT_EQ(taken.count(), 2);
+    rig.time.advanceMs(AppModel::permissionIntervalMs * 3);
+    EXPECT_EQ(taken.count(), 2);
 }
 
 // ---- one key press, two triggers ----

@@ -24,14 +24,15 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <set>
 
 class FakeLoginItem final : public LoginItem
 {
 public:
     bool on = false;
-    std::optional<QString> refusal;
+    std::optional<Refusal> refusal;
     bool enabled() const override { return on; }
-    std::optional<QString> setEnabled(bool value) override
+    std::optional<Refusal> setEnabled(bool value) override
     {
         if (refusal)
             return refusal;
@@ -40,13 +41,15 @@ public:
     }
 };
 
-// Grabs everything; the test presses a combination by its id.
+// Grabs everything another program does not hold; the test presses a
+// combination by its id.
 class FakeHotKeyGrabber final : public HotKeyGrabber
 {
 public:
     std::function<void(quint32)> pressed;
+    std::set<quint32> heldElsewhere;
     void install(std::function<void(quint32)> p) override { pressed = std::move(p); }
-    bool grab(quint32, QKeyCombination) override { return true; }
+    bool grab(quint32 id, QKeyCombination) override { return !heldElsewhere.count(id); }
 };
 
 class FakeAppControl final : public AppControl
@@ -84,6 +87,8 @@ public:
         // A hand model the detector cannot use.
         std::optional<HandModelProblem> modelProblem;
         std::function<std::unique_ptr<AppControl>()> makeAppControl;
+        // The ids of the hot keys another program holds at the start.
+        std::set<quint32> hotKeysHeldElsewhere;
     };
 
     ModelRig() : ModelRig(Options{}) { }
@@ -231,6 +236,7 @@ private:
         parts.now = [this] { return wallClock; };
         auto grabberOwned = std::make_unique<FakeHotKeyGrabber>();
         grabber = grabberOwned.get();
+        grabber->heldElsewhere = options.hotKeysHeldElsewhere;
         parts.hotKeys = std::make_unique<HotKeys>(std::move(grabberOwned));
         parts.watchCameras = [this](QObject *, std::function<void()> handler) { camerasChanged = std::move(handler); };
         parts.watchScreens = [this](QObject *, std::function<void()> handler) { screensChanged = std::move(handler); };

@@ -222,6 +222,16 @@ int main(int argc, char **argv)
         // Tab has brought the page down to a control below the fold.
         pictures.push_back({QStringLiteral("Window-settings-focus") + end, root, size,
                             [](ShellRig &rig) { rig.show(QStringLiteral("settings")); }, tabTo("mode-keys")});
+        pictures.push_back({QStringLiteral("Window-home-hot-keys-taken") + end, root, size, [](ShellRig &rig) {
+                                rig.holdHotKeysElsewhere();
+                                rig.show(QStringLiteral("home"));
+                            }});
+        pictures.push_back({QStringLiteral("Menu-presentation-hot-keys-taken") + end, root, size,
+                            [](ShellRig &rig) {
+                                rig.holdHotKeysElsewhere();
+                                rig.show(QStringLiteral("home"));
+                            },
+                            openMenu(1)});
         for (const char *chip : {"cameraChip", "displayChip", "modeChip"}) {
             pictures.push_back({QStringLiteral("Home-%1").arg(QLatin1String(chip)) + end, root, size,
                                 [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, openChip(chip)});
@@ -229,6 +239,10 @@ int main(int argc, char **argv)
     }
     pictures.push_back({QStringLiteral("Panel-setup"), panel, {330, 0}, [](ShellRig &rig) { rig.withdrawConsent(); }});
     pictures.push_back({QStringLiteral("Panel-ready"), panel, {330, 0}, [](ShellRig &rig) { rig.refuseStart(); }});
+    pictures.push_back({QStringLiteral("Panel-ready-hot-keys-taken"), panel, {330, 0}, [](ShellRig &rig) {
+                            rig.holdHotKeysElsewhere();
+                            rig.refuseStart();
+                        }});
     pictures.push_back({QStringLiteral("Panel-presenting"), panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }});
     pictures.push_back({QStringLiteral("Panel-paused"), panel, {330, 0}, [](ShellRig &rig) { rig.present(true); }});
     pictures.push_back({QStringLiteral("Panel-no-slideshow"), panel, {330, 0}, [](ShellRig &rig) {
@@ -259,6 +273,14 @@ int main(int argc, char **argv)
             scene->window()->resize(size);
             scene->root()->setSize(size);
             rig.settle();
+            // A panel follows its content's height, as its window does, also
+            // once wrapped lines have found their width.
+            if (picture.size.height() == 0 && qCeil(scene->root()->implicitHeight()) != size.height()) {
+                size.setHeight(qCeil(scene->root()->implicitHeight()));
+                scene->window()->resize(size);
+                scene->root()->setSize(size);
+                rig.settle();
+            }
             if (picture.act) {
                 picture.act(*scene);
                 rig.settle();

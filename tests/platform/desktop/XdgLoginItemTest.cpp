@@ -62,9 +62,10 @@ TEST(XdgLoginItem, saysWhyWhenTheFolderCannotBeWritten)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     XdgLoginItem item(blocker.fileName(), QStringLiteral("/usr/bin/korvani"));
-    const std::optional<QString> failure = item.setEnabled(true);
+    const std::optional<LoginItem::Refusal> failure = item.setEnabled(true);
     ASSERT_TRUE(failure);
-    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_FALSE(failure->reason.isEmpty());
+    EXPECT_EQ(failure->by, LoginItem::Refusal::By::system);
     EXPECT_FALSE(item.enabled());
 }
 
@@ -103,9 +104,10 @@ TEST(XdgLoginItem, aFullDiskFailsAndKeepsTheOldEntry)
     ASSERT_TRUE(disk.fill());
 
     XdgLoginItem second(folder, QStringLiteral("/opt/second/korvani"));
-    const std::optional<QString> failure = second.setEnabled(true);
+    const std::optional<LoginItem::Refusal> failure = second.setEnabled(true);
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->contains(QStringLiteral("No space left"))) << failure->toStdString();
+    EXPECT_TRUE(failure->reason.contains(QStringLiteral("No space left"))) << failure->reason.toStdString();
+    EXPECT_EQ(failure->by, LoginItem::Refusal::By::system);
     EXPECT_EQ(fileContents(first.entryPath()), before);
     EXPECT_TRUE(second.enabled());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
@@ -132,8 +134,11 @@ TEST(XdgLoginItem, neverReadsOrWritesThroughALink)
     for (const QString &target : {fifo, file}) {
         ASSERT_TRUE(QFile::link(target, item.entryPath()));
         EXPECT_FALSE(item.enabled()) << target.toStdString();
-        const std::optional<QString> failure = item.setEnabled(true);
-        EXPECT_TRUE(failure && !failure->isEmpty()) << target.toStdString();
+        // Korvani's own refusal, in its own words: the system refused nothing.
+        const std::optional<LoginItem::Refusal> failure = item.setEnabled(true);
+        ASSERT_TRUE(failure) << target.toStdString();
+        EXPECT_EQ(failure->by, LoginItem::Refusal::By::korvani);
+        EXPECT_TRUE(failure->reason.contains(QStringLiteral("symbolic link"))) << failure->reason.toStdString();
         EXPECT_TRUE(QFileInfo(item.entryPath()).isSymLink()) << target.toStdString();
         ASSERT_TRUE(QFile::remove(item.entryPath()));
     }
@@ -153,51 +158,61 @@ TEST(XdgLoginItem, writesEntriesTheDesktopAcceptsForAwkwardPaths)
     const QString program = QStandardPaths::findExecutable(QStringLiteral("true"));
     ASSERT_FALSE(program.isEmpty());
 
+    // Folder names as the file system holds them: bytes.
     struct Case
     {
-        QString folder;
+        QByteArray folder;
         bool accepted;
     };
     const Case cases[] = {
-        {QStringLiteral("plain"), true},
-        {QStringLiteral("with space"), true},
-        {QStringLiteral("tab\there"), true},
-        {QStringLiteral("cr\rhere"), true},
-        {QStringLiteral("new\nline"), true},
-        {QStringLiteral("100%"), true},
-        {QStringLiteral("%f and %u"), true},
-        {QStringLiteral(R"(quote"d and 'single')"), true},
-        {QStringLiteral(R"(back\slash $HOME `x`)"), true},
-        {QStringLiteral("bell\abell"), false}, // no form of a desktop entry holds it
+        {"plain", true},
+        {"with space", true},
+        {"tab\there", true},
+        {"cr\rhere", true},
+        {"new\nline", true},
+        {"100%", true},
+        {"%f and %u", true},
+        {R"(quote"d and 'single')", true},
+        {R"(back\slash $HOME `x`)", true},
+        {"caf\xc3\xa9", true},
+        // No form of a desktop entry holds these.
+        {"bell\abell", false},
+        {"caf\xe9 in Latin-1", false},
+        {"cut \xc3", false},
     };
     for (const Case &c : cases) {
-        const QString folder = home.filePath(c.folder);
-        ASSERT_TRUE(QDir().mkpath(folder)) << c.folder.toStdString();
-        const QString executable = folder + QStringLiteral("/korvani");
-        ASSERT_TRUE(QFile::copy(program, executable));
-        QFile::setPermissions(executable, QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray folder = QFile::encodeName(home.path()) + '/' + c.folder;
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0) << c.folder.constData();
+        const QByteArray executable = folder + "/korvani";
 
         const QString autostart = home.filePath(QStringLiteral("autostart"));
         XdgLoginItem item(autostart, executable);
         ASSERT_EQ(item.setEnabled(false), std::nullopt);
-        const std::optional<QString> failure = item.setEnabled(true);
         if (!c.accepted) {
-            ASSERT_TRUE(failure) << c.folder.toStdString();
-            EXPECT_FALSE(failure->isEmpty());
+            // Korvani's own refusal, beside the switch; nothing is written.
+            const std::optional<LoginItem::Refusal> failure = item.setEnabled(true);
+            ASSERT_TRUE(failure) << c.folder.constData();
+            EXPECT_EQ(failure->by, LoginItem::Refusal::By::korvani) << c.folder.constData();
+            EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("Korvani can't start at login from this folder")))
+                << failure->reason.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(item.entryPath())) << c.folder.constData();
             EXPECT_FALSE(item.enabled());
             continue;
         }
-        ASSERT_EQ(failure, std::nullopt) << c.folder.toStdString();
+        ASSERT_TRUE(QFile::copy(program, QFile::decodeName(executable)));
+        QFile::setPermissions(QFile::decodeName(executable), QFile::ReadOwner | QFile::ExeOwner);
+        const std::optional<LoginItem::Refusal> failure = item.setEnabled(true);
+        ASSERT_EQ(failure, std::nullopt) << c.folder.constData();
         const QByteArray entry = fileContents(item.entryPath());
         for (const char control : {'\t', '\r', '\a'})
-            EXPECT_FALSE(entry.contains(control)) << c.folder.toStdString();
+            EXPECT_FALSE(entry.contains(control)) << c.folder.constData();
         EXPECT_EQ(entry.count('\n'), autostartEntry(QStringLiteral("/x"))->toUtf8().count('\n'));
         if (!validator.isEmpty())
-            EXPECT_EQ(run(validator, {item.entryPath()}), 0) << c.folder.toStdString() << "\n" << entry.constData();
+            EXPECT_EQ(run(validator, {item.entryPath()}), 0) << c.folder.constData() << "\n" << entry.constData();
         // GLib, as the desktop's session reads it: loading checks that the
         // program exists; launching starts it.
         if (!gio.isEmpty())
             EXPECT_EQ(run(gio, {QStringLiteral("launch"), item.entryPath()}), 0)
-                << c.folder.toStdString() << "\n" << entry.constData();
+                << c.folder.constData() << "\n" << entry.constData();
     }
 }

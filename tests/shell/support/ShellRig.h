@@ -34,6 +34,14 @@ public:
     ModelRig &rig() { return *m_rig; }
 
     void show(const QString &page) { model().setProperty("page", page); }
+    // Another program holds both global hot keys, as at a launch beside it.
+    void holdHotKeysElsewhere()
+    {
+        ModelRig::Options options;
+        options.hotKeysHeldElsewhere = {HotKeys::toggleId, HotKeys::pauseId};
+        m_rig->relaunch(options);
+        AppModel::setShared(m_rig->model.get());
+    }
     void setSwipes(bool on)
     {
         KorvaniSettings settings = model().settings();
