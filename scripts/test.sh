@@ -42,6 +42,15 @@ for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
+# A private session bus, as a desktop has one. Without it Qt's accessibility
+# bridge has libdbus start a bus of its own by forking the multi-threaded test,
+# and under the sanitizers a child forked while their allocator is locked
+# never returns: the test then waits for it for ever.
+if command -v dbus-daemon >/dev/null; then
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "test: dbus-daemon did not start" >&2; exit 1; }
+  export DBUS_SESSION_BUS_ADDRESS="${bus%%$'\n'*}"
+  pids+=("${bus##*$'\n'}")
+fi
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
