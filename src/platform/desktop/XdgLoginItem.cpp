@@ -107,8 +107,11 @@ std::optional<QString> autostartEntry(const QString &executable)
     if (!quoted)
         return std::nullopt;
     // GLib looks for the program under its name as written, before "%%"
-    // turns back into "%": such a path is handed to env, which GLib finds.
-    const QString exec = executable.contains(QLatin1Char('%')) ? QStringLiteral("env ") + *quoted : *quoted;
+    // turns back into "%": such a path is handed to a shell, which GLib
+    // finds. (env would take a path that also holds "=" for a variable.)
+    const QString exec = executable.contains(QLatin1Char('%'))
+        ? QStringLiteral("sh -c %1 %2").arg(*quotedExecArgument(QStringLiteral("exec \"$0\"")), *quoted)
+        : *quoted;
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Korvani\n"

@@ -2,12 +2,14 @@
 
 #include "support/TinyDisk.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -77,14 +79,85 @@ QByteArray fileContents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
-// Runs a program; its exit code, or -1 when it cannot run.
+// Runs a program; its exit code, or -1 when it cannot run or has not ended
+// within a minute.
 int run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(-1))
+    if (!process.waitForStarted() || !process.waitForFinished(60'000))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The command an entry's Exec line stands for, read as a launcher reads it:
+// the string escapes of the value undone, then the line split at spaces
+// outside double quotes, a quote's backslash escapes undone and "%%" made
+// "%". Absent for anything else (another field code, an open quote).
+std::optional<QStringList> execCommand(const QByteArray &entry)
+{
+    QString value;
+    for (const QByteArray &line : entry.split('\n')) {
+        if (line.startsWith("Exec="))
+            value = QString::fromUtf8(line.mid(5));
+    }
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar next = i + 1 < value.size() ? value[i + 1] : QChar();
+        const qsizetype known = QStringLiteral("sntr\\").indexOf(next);
+        if (value[i] == u'\\' && known >= 0) {
+            unescaped += QStringLiteral(" \n\t\r\\")[known];
+            ++i;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped[i];
+        const QChar next = i + 1 < unescaped.size() ? unescaped[i + 1] : QChar();
+        if (c == u'%') {
+            if (next != u'%')
+                return std::nullopt;
+            word += c;
+            inWord = true;
+            ++i;
+        } else if (quoted && c == u'\\' && QStringLiteral("\"`$\\").contains(next)) {
+            word += next;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == u' ' && !quoted) {
+            if (inWord)
+                words += word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words += word;
+    if (quoted || words.isEmpty())
+        return std::nullopt;
+    return words;
+}
+
+// Whether a file has come within ten seconds.
+bool appears(const QString &path)
+{
+    const QDeadlineTimer deadline(10'000);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 } // namespace
@@ -155,8 +228,8 @@ TEST(XdgLoginItem, writesEntriesTheDesktopAcceptsForAwkwardPaths)
     QTemporaryDir home;
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("true"));
-    ASSERT_FALSE(program.isEmpty());
+    // Stands in for Korvani: says it ran by leaving a file beside itself.
+    const QByteArray program = "#!/bin/sh\n: > \"$0.started\"\n";
 
     // Folder names as the file system holds them: bytes.
     struct Case
@@ -172,6 +245,9 @@ TEST(XdgLoginItem, writesEntriesTheDesktopAcceptsForAwkwardPaths)
         {"new\nline", true},
         {"100%", true},
         {"%f and %u", true},
+        {"a=b", true},
+        {"50%=half", true},
+        {"=%%=", true},
         {R"(quote"d and 'single')", true},
         {R"(back\slash $HOME `x`)", true},
         {"caf\xc3\xa9", true},
@@ -199,8 +275,13 @@ TEST(XdgLoginItem, writesEntriesTheDesktopAcceptsForAwkwardPaths)
             EXPECT_FALSE(item.enabled());
             continue;
         }
-        ASSERT_TRUE(QFile::copy(program, QFile::decodeName(executable)));
+        {
+            QFile script(QFile::decodeName(executable));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            ASSERT_EQ(script.write(program), program.size());
+        }
         QFile::setPermissions(QFile::decodeName(executable), QFile::ReadOwner | QFile::ExeOwner);
+        const QString started = QFile::decodeName(executable + ".started");
         const std::optional<LoginItem::Refusal> failure = item.setEnabled(true);
         ASSERT_EQ(failure, std::nullopt) << c.folder.constData();
         const QByteArray entry = fileContents(item.entryPath());
@@ -209,10 +290,18 @@ TEST(XdgLoginItem, writesEntriesTheDesktopAcceptsForAwkwardPaths)
         EXPECT_EQ(entry.count('\n'), autostartEntry(QStringLiteral("/x"))->toUtf8().count('\n'));
         if (!validator.isEmpty())
             EXPECT_EQ(run(validator, {item.entryPath()}), 0) << c.folder.constData() << "\n" << entry.constData();
+        // The command the entry stands for starts the program.
+        const std::optional<QStringList> command = execCommand(entry);
+        ASSERT_TRUE(command) << entry.constData();
+        EXPECT_EQ(run(command->first(), command->mid(1)), 0) << c.folder.constData() << "\n" << entry.constData();
+        EXPECT_TRUE(QFile::remove(started)) << "not started: " << c.folder.constData() << "\n" << entry.constData();
         // GLib, as the desktop's session reads it: loading checks that the
-        // program exists; launching starts it.
-        if (!gio.isEmpty())
+        // program exists; launching starts it, without waiting for it.
+        if (!gio.isEmpty()) {
             EXPECT_EQ(run(gio, {QStringLiteral("launch"), item.entryPath()}), 0)
                 << c.folder.constData() << "\n" << entry.constData();
+            EXPECT_TRUE(appears(started)) << "not started by gio: " << c.folder.constData() << "\n"
+                                          << entry.constData();
+        }
     }
 }
