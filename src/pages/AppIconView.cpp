@@ -1,15 +1,15 @@
 #include "pages/AppIconView.h"
 
 #include "pages/SymbolView.h"
+#include "platform/AppIcons.h"
 
 #include <QPainter>
-#include <QQuickWindow>
 
 namespace {
 
-AppIconView::IconLookup &lookup()
+AppIcons *&icons()
 {
-    static AppIconView::IconLookup installed;
+    static AppIcons *installed = nullptr;
     return installed;
 }
 
@@ -19,6 +19,12 @@ AppIconView::AppIconView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    if (icons()) {
+        connect(icons(), &AppIcons::found, this, [this](const QString &identifier) {
+            if (identifier == m_bundleID)
+                takeIcon();
+        });
+    }
 }
 
 void AppIconView::setBundleID(const QString &bundleID)
@@ -26,7 +32,13 @@ void AppIconView::setBundleID(const QString &bundleID)
     if (bundleID == m_bundleID)
         return;
     m_bundleID = bundleID;
+    takeIcon();
     emit changed();
+}
+
+void AppIconView::takeIcon()
+{
+    m_image = icons() && !m_bundleID.isEmpty() ? icons()->icon(m_bundleID).value_or(QImage()) : QImage();
     update();
 }
 
@@ -39,26 +51,19 @@ void AppIconView::setColor(const QColor &color)
     update();
 }
 
-void AppIconView::setIconLookup(IconLookup found)
+void AppIconView::setIcons(AppIcons *source)
 {
-    lookup() = std::move(found);
-}
-
-QIcon AppIconView::iconFor(const QString &identifier)
-{
-    if (identifier.isEmpty() || !lookup())
-        return {};
-    return lookup()(identifier);
+    icons() = source;
 }
 
 void AppIconView::paint(QPainter *painter)
 {
     const QRectF box(0, 0, width(), height());
-    const QIcon icon = iconFor(m_bundleID);
-    if (!icon.isNull()) {
-        const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
-        const QSize pixels = (box.size() * ratio).toSize();
-        painter->drawPixmap(box, icon.pixmap(pixels), QRectF(QPointF(), QSizeF(pixels)));
+    if (!m_image.isNull()) {
+        // The icon fills the box, its shape kept.
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(QRectF(box.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), m_image);
         return;
     }
     SymbolView::draw(*painter, box, QStringLiteral("rectangle.on.rectangle"), m_color);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+class AppIcons;
 
 // The icon of the application a recent presentation went to, found by its
 // identifier; the "rectangle.on.rectangle" symbol when there is no
-// identifier or the desktop knows no icon for it.
+// identifier or the desktop knows no icon for it (also while the icon is
+// still being looked up).
 class AppIconView : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -21,8 +22,6 @@ class AppIconView : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
 
 public:
-    using IconLookup = std::function<QIcon(const QString &identifier)>;
-
     explicit AppIconView(QQuickItem *parent = nullptr);
 
     QString bundleID() const { return m_bundleID; }
@@ -32,16 +31,20 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // How identifiers become icons, set once by the program; without one
-    // every row shows the symbol.
-    static void setIconLookup(IconLookup lookup);
-    // The icon shown for an identifier; null means the symbol.
-    static QIcon iconFor(const QString &identifier);
+    // Where identifiers become icons, set once by the program before the
+    // views are made; without it every row shows the symbol.
+    static void setIcons(AppIcons *icons);
+
+    // The icon shown; null means the symbol.
+    QImage image() const { return m_image; }
 
 signals:
     void changed();
 
 private:
+    void takeIcon();
+
     QString m_bundleID;
     QColor m_color = Qt::black;
+    QImage m_image;
 };

@@ -85,16 +85,15 @@ bool isTemporarySuffix(QStringView suffix)
     return true;
 }
 
-} // namespace
-
-std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
+// The bytes of an open file descriptor, which it closes; absent unless it is
+// a plain file of at most `maxBytes` (and, given `expected`, that very file).
+std::optional<QByteArray> readOpened(int fd, qint64 maxBytes, const struct stat *expected = nullptr)
 {
-    // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a FIFO from holding us.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes
+        || (expected && (status.st_dev != expected->st_dev || status.st_ino != expected->st_ino))) {
         ::close(fd);
         return std::nullopt;
     }
@@ -108,6 +107,27 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
     if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
+{
+    // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a FIFO from holding us.
+    return readOpened(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC),
+                      maxBytes);
+}
+
+std::optional<QByteArray> readThroughLinks(const QString &path, qint64 maxBytes)
+{
+    // Looked at before opening: opening a device can already do something (a
+    // terminal, a tape). Opened without blocking all the same, and checked to
+    // be the file looked at, in case something else took its place meanwhile.
+    const QByteArray local = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(local.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes)
+        return std::nullopt;
+    return readOpened(::open(local.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), maxBytes, &status);
 }
 
 bool isPlain(const QString &path, qint64 maxBytes)

@@ -18,6 +18,11 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes);
 // True when `path` is a plain file (not a link) of at most `maxBytes`.
 bool isPlain(const QString &path, qint64 maxBytes);
 
+// Another program's file (a desktop entry, an icon), where a link is normal:
+// as read(), but a link is followed, and then only to a plain file. What is
+// not one (a FIFO, a device) is never opened.
+std::optional<QByteArray> readThroughLinks(const QString &path, qint64 maxBytes);
+
 // What a change of a file came to. Reasons are the system's words, such as
 // "No space left on device".
 struct Change

@@ -61,8 +61,9 @@ public:
         const std::optional<RunningApp> front = frontApp();
         return front && sameApp(*front, app);
     }
-    // Called on the main thread each time another application becomes active;
-    // set once, kept for the life of the workspace.
+    // Called on the main thread each time another application becomes active,
+    // and again when its name or icon is known only later; set once, kept for
+    // the life of the workspace.
     virtual void setActivationHandler(std::function<void(const RunningApp &)> handler) = 0;
 };
 

@@ -6,7 +6,7 @@
 #include "platform/QtTimers.h"
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
-#include "platform/x11/DesktopEntries.h"
+#include "platform/x11/DesktopAppIcons.h"
 #include "platform/x11/X11Session.h"
 #include "shell/AppDelegate.h"
 #include "shell/DesktopAppearance.h"
@@ -20,7 +20,6 @@
 #include "tracking/EngineData.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
@@ -81,10 +80,8 @@ int main(int argc, char *argv[])
 
     SystemUrlOpener opener;
     LinksQml::setOpener(&opener);
-    AppIconView::setIconLookup([](const QString &identifier) {
-        const std::optional<DesktopEntry> entry = DesktopEntries::find(identifier, identifier);
-        return entry ? QIcon::fromTheme(entry->icon) : QIcon();
-    });
+    DesktopAppIcons appIcons;
+    AppIconView::setIcons(&appIcons);
 
     SystemParts system;
     AppModel model(system.appModelParts(&TrayIcon::shown));

@@ -1,3 +1,4 @@
+#include "pages/AppIconView.h"
 #include "pages/Chords.h"
 #include "pages/Links.h"
 #include "pages/LinksQml.h"
@@ -6,11 +7,13 @@
 #include "pages/RelativeTime.h"
 #include "pages/SidebarStates.h"
 #include "pages/SymbolView.h"
+#include "platform/AppIcons.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -240,3 +243,49 @@ TEST(SymbolView, DrawsEveryKnownSymbolAndNothingForOthers)
 }
 
 } // namespace
+
+namespace {
+
+// Icons that come in when the test says so.
+class LateIcons final : public AppIcons
+{
+public:
+    std::optional<QImage> icon(const QString &identifier) override
+    {
+        const auto known = m_known.find(identifier);
+        return known != m_known.end() ? std::optional(known->second) : std::nullopt;
+    }
+    void arrive(const QString &identifier, const QImage &image)
+    {
+        m_known[identifier] = image;
+        emit found(identifier);
+    }
+
+private:
+    std::map<QString, QImage> m_known;
+};
+
+} // namespace
+
+// An icon looked up elsewhere comes in after the row is drawn: the row shows
+// the symbol meanwhile and the icon once it is there; a lookup that found
+// nothing leaves the symbol.
+TEST(AppIconView, ShowsTheIconOnceItHasComeIn)
+{
+    LateIcons icons;
+    AppIconView::setIcons(&icons);
+    AppIconView deck, unknown;
+    deck.setBundleID(QStringLiteral("Deck"));
+    unknown.setBundleID(QStringLiteral("Unknown"));
+    EXPECT_TRUE(deck.image().isNull());
+
+    QImage green(48, 48, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    icons.arrive(QStringLiteral("Unknown"), QImage());
+    icons.arrive(QStringLiteral("Other"), green);
+    EXPECT_TRUE(deck.image().isNull());
+    icons.arrive(QStringLiteral("Deck"), green);
+    EXPECT_EQ(deck.image(), green);
+    EXPECT_TRUE(unknown.image().isNull());
+    AppIconView::setIcons(nullptr);
+}

@@ -1,38 +1,55 @@
 #include "platform/x11/DesktopEntries.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <map>
 
 namespace DesktopEntries {
-namespace {
 
-// The keys of the [Desktop Entry] group; other groups (actions) are skipped.
-std::map<QString, QString> readEntry(const QString &path)
+KeyFile keyFile(const QByteArray &bytes)
 {
-    std::map<QString, QString> keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return keys;
-    QTextStream in(&file);
-    bool inEntry = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    KeyFile groups;
+    std::map<QString, QString> *group = nullptr;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
+            group = nullptr;
+            if (!line.endsWith(QLatin1Char(']')))
+                continue;
+            // A group named twice is read once.
+            const auto [at, isNew] = groups.try_emplace(line.mid(1, line.size() - 2));
+            if (isNew)
+                group = &at->second;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inEntry || line.startsWith(QLatin1Char('#')) || eq <= 0)
+        if (!group || line.startsWith(QLatin1Char('#')) || eq <= 0)
             continue;
-        keys.emplace(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        group->emplace(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
-    return keys;
+    return groups;
+}
+
+namespace {
+
+// The keys of the [Desktop Entry] group; other groups (actions) are skipped.
+// An entry is another program's file: read only when it is a plain file.
+// Absent for a file that cannot be read or holds no such group.
+std::optional<std::map<QString, QString>> readEntry(const QString &path)
+{
+    const std::optional<QByteArray> bytes = PlainFile::readThroughLinks(path, maxEntryBytes);
+    if (!bytes)
+        return std::nullopt;
+    KeyFile groups = keyFile(*bytes);
+    const auto entry = groups.find(QStringLiteral("Desktop Entry"));
+    if (entry == groups.end())
+        return std::nullopt;
+    return std::move(entry->second);
 }
 
 QString localisedName(const std::map<QString, QString> &keys)
@@ -88,13 +105,15 @@ std::optional<DesktopEntry> find(const QStringList &folders, const QString &wmCl
     std::optional<DesktopEntry> byFileName;
     for (const QFileInfo &file : entryFiles(folders)) {
         const bool nameMatches = isOneOf(file.completeBaseName(), wmClass, wmInstance, Qt::CaseInsensitive);
-        const std::map<QString, QString> keys = readEntry(file.filePath());
-        const auto wm = keys.find(QStringLiteral("StartupWMClass"));
-        const bool classMatches = wm != keys.end() && isOneOf(wm->second, wmClass, wmInstance, Qt::CaseSensitive);
+        const std::optional<std::map<QString, QString>> keys = readEntry(file.filePath());
+        if (!keys)
+            continue;
+        const auto wm = keys->find(QStringLiteral("StartupWMClass"));
+        const bool classMatches = wm != keys->end() && isOneOf(wm->second, wmClass, wmInstance, Qt::CaseSensitive);
         if (classMatches)
-            return entryOf(keys);
+            return entryOf(*keys);
         if (nameMatches && !byFileName)
-            byFileName = entryOf(keys);
+            byFileName = entryOf(*keys);
     }
     return byFileName;
 }
@@ -105,9 +124,11 @@ std::optional<DesktopEntry> findByExec(const QStringList &folders, const QString
     if (program.isEmpty())
         return std::nullopt;
     for (const QFileInfo &file : entryFiles(folders)) {
-        const std::map<QString, QString> keys = readEntry(file.filePath());
-        if (const auto exec = keys.find(QStringLiteral("Exec")); exec != keys.end() && programOf(exec->second) == program)
-            return entryOf(keys);
+        const std::optional<std::map<QString, QString>> keys = readEntry(file.filePath());
+        if (!keys)
+            continue;
+        if (const auto exec = keys->find(QStringLiteral("Exec")); exec != keys->end() && programOf(exec->second) == program)
+            return entryOf(*keys);
     }
     return std::nullopt;
 }

@@ -43,6 +43,7 @@ X11Workspace::X11Workspace() : m_x(X11Connection::qt())
     xcb_change_window_attributes(m_x.connection, m_x.root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(m_x.connection);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    m_entries.onAnswer = [this](const QStringList &) { entryArrived(); };
     m_lastActive = frontApp();
 }
 
@@ -118,20 +119,20 @@ std::optional<DesktopEntry> X11Workspace::entryOf(xcb_window_t window, std::opti
     const QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(*pid));
     if (program.isEmpty())
         return std::nullopt;
-    if (const auto found = m_entriesByProgram.find(program); found != m_entriesByProgram.end())
-        return found->second;
-    return m_entriesByProgram.emplace(program, DesktopEntries::findByExec(program)).first->second;
+    return m_entries
+        .answer({QStringLiteral("program"), program}, [program] { return DesktopEntries::findByExec(program); })
+        .value_or(std::nullopt);
 }
 
 std::optional<DesktopEntry> X11Workspace::entryOfClass(const QString &wmClass, const QString &wmInstance) const
 {
     if (wmClass.isEmpty())
         return std::nullopt;
-    const auto key = std::make_pair(wmClass, wmInstance);
-    if (const auto found = m_entries.find(key); found != m_entries.end())
-        return found->second;
     // Reading the desktop entries takes a while: once per class is enough.
-    return m_entries.emplace(key, DesktopEntries::find(wmClass, wmInstance)).first->second;
+    return m_entries
+        .answer({QStringLiteral("class"), wmClass, wmInstance},
+                [wmClass, wmInstance] { return DesktopEntries::find(wmClass, wmInstance); })
+        .value_or(std::nullopt);
 }
 
 std::optional<RunningApp> X11Workspace::frontApp() const
@@ -281,6 +282,19 @@ void X11Workspace::activeWindowChanged()
                     m_handler(app);
             },
             Qt::QueuedConnection);
+}
+
+void X11Workspace::entryArrived()
+{
+    // Our own windows are not described; nor is a window that is gone.
+    if (!m_lastActive || isThisApp(*m_lastActive))
+        return;
+    const RunningApp now = described(*m_lastActive);
+    if (now == *m_lastActive)
+        return;
+    m_lastActive = now;
+    if (m_handler)
+        m_handler(now);
 }
 
 std::unique_ptr<Workspace> makeSystemWorkspace()

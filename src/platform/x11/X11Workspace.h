@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LookupCache.h"
 #include "platform/Workspace.h"
 #include "platform/x11/DesktopEntries.h"
 #include "platform/x11/X11Connection.h"
@@ -8,15 +9,15 @@
 #include <QObject>
 #include <QString>
 
-#include <map>
-#include <utility>
 
 // The workspace on EWMH: the front application is the window named by the
 // root's _NET_ACTIVE_WINDOW (or, with no EWMH window manager, the window with
 // the input focus), identified by its WM_CLASS class, its process by
 // _NET_WM_PID, shown by the name and icon of a .desktop entry (else the
 // class). Activation changes are read from the root's PropertyNotify events,
-// one read per change.
+// one read per change. Desktop entries are read on a thread of their own:
+// until an entry is in, its application goes by its class, and the active
+// application is reported again once what its entry says has come in.
 class X11Workspace final : public Workspace, private QAbstractNativeEventFilter
 {
 public:
@@ -32,6 +33,8 @@ public:
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     void activeWindowChanged();
+    // What the entries say of the active application has come in.
+    void entryArrived();
 
     bool hasWindowManager() const;
     xcb_window_t activeWindow() const;
@@ -50,7 +53,7 @@ private:
     // window of its process, else the one whose Exec runs its program.
     std::optional<DesktopEntry> entryOf(xcb_window_t window, std::optional<qint64> pid, const QString &wmClass,
                                         const QString &wmInstance) const;
-    // The entry for a window class, looked up once per class.
+    // The entry for a window class, once it is in; looked up once per class.
     std::optional<DesktopEntry> entryOfClass(const QString &wmClass, const QString &wmInstance) const;
 
     X11Connection m_x;
@@ -63,6 +66,6 @@ private:
     std::function<void(const RunningApp &)> m_handler;
     std::optional<RunningApp> m_lastActive;
     QObject m_context; // queued calls die with the workspace
-    mutable std::map<std::pair<QString, QString>, std::optional<DesktopEntry>> m_entries;
-    mutable std::map<QString, std::optional<DesktopEntry>> m_entriesByProgram;
+    // By {"class", class, instance} or {"program", path}.
+    mutable LookupCache<QStringList, std::optional<DesktopEntry>> m_entries{QStringLiteral("app.korvani.entries")};
 };

@@ -4,6 +4,7 @@
 #include "platform/KeyPoster.h"
 #include "platform/Workspace.h"
 #include "platform/x11/X11Connection.h"
+#include "support/FifoTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,9 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     KeyWindow a(QStringLiteral("KorvaniDeckA"));
     a.waitFor(QStringLiteral("focus"));
     watch();
-    waitUntil([&] { return inFront(a); });
+    // Its entry is read away from the main thread: the name may come later.
+    ASSERT_TRUE(
+        waitUntil([&] { return inFront(a) && workspace->frontApp()->name == QStringLiteral("Test Deck"); }, 20s));
     const RunningApp first = *workspace->frontApp();
     EXPECT_EQ(first.identifier, "KorvaniDeckA");
     EXPECT_EQ(first.name, "Test Deck");
@@ -79,6 +82,36 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     EXPECT_FALSE(workspace->isTerminated(second));
     b.quit();
     EXPECT_TRUE(workspace->isTerminated(second));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// Other programs' files hold nothing up: among the desktop entries is a link
+// to a FIFO, read as the application comes to the front. It is named all the
+// same, by its own entry, and nothing waits on the FIFO.
+TEST_F(WorkspaceDesktopTest, anEntryThatIsAFifoHoldsNothingUp)
+{
+    QTemporaryDir dataHome, outside;
+    const FifoTrap fifo(outside.filePath(QStringLiteral("fifo")));
+    ASSERT_TRUE(fifo.made());
+    QDir(dataHome.path()).mkpath(QStringLiteral("applications"));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("fifo")),
+                            dataHome.filePath(QStringLiteral("applications/a-fifo.desktop"))));
+    QFile entry(dataHome.filePath(QStringLiteral("applications/korvani-test-deck.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Test Deck\nStartupWMClass=KorvaniDeckA\n");
+    entry.close();
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+
+    KeyWindow deck(QStringLiteral("KorvaniDeckA"));
+    deck.waitFor(QStringLiteral("focus"));
+    watch();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::optional<RunningApp> front = workspace->frontApp();
+            return front && front->pid == deck.pid() && front->name == QStringLiteral("Test Deck");
+        },
+        20s));
+    EXPECT_FALSE(fifo.heldAReader());
     qunsetenv("XDG_DATA_HOME");
 }
 
