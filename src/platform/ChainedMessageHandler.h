@@ -8,8 +8,9 @@
 // process. Qt's handler is one for the whole process and is called on
 // whichever thread logs, so a handler taken out again could still be running
 // on another thread, and the handlers put in front of it would lose their
-// link: a link is made once, as a static, never removed, and passes each
-// message on to the handler that was in place before it.
+// link: a link is made once, never removed nor destroyed (threads may log
+// while the process exits), and passes each message on to the handler that
+// was in place before it.
 class ChainedMessageHandler
 {
 public:

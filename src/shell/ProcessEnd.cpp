@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -43,19 +42,19 @@ extern "C" void onEndSignal(int)
     errno = saved;
 }
 
-// Qt warns just before it ends the process for a lost display, while the
-// program is still whole; every warning checks the connection.
 void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
-// In place from the first instance on for the rest of the process: a
-// thread may be inside it at any time, and handlers put in front of it later
-// pass their messages on to it.
+// In place from the first instance on for the rest of the process, and never
+// destroyed: a thread may be inside it at any time, exit included, and
+// handlers put in front of it later pass their messages on to it.
 const ChainedMessageHandler &messageLink()
 {
-    static const ChainedMessageHandler installed(onMessage);
-    return installed;
+    static const ChainedMessageHandler *const installed = new ChainedMessageHandler(onMessage);
+    return *installed;
 }
 
+// Qt warns just before it ends the process for a lost display, while the
+// program is still whole; every warning checks the connection.
 void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     messageLink().passOn(type, context, text);
@@ -139,10 +138,9 @@ void ProcessEnd::endWithin(int ms)
     // gone when it wakes. A normal end before then simply takes it along.
     // Said on standard error, so a forced end does not pass for a clean one;
     // the status stays 0, as the records were written before this started.
-    char line[128];
-    const int length =
-        std::snprintf(line, sizeof line, "korvani: the quit took longer than %d ms; the process was ended by force\n", ms);
-    std::thread([ms, line = std::string(line, size_t(std::clamp(length, 0, int(sizeof line) - 1)))] {
+    const std::string line =
+        "korvani: the quit took longer than " + std::to_string(ms) + " ms; the process was ended by force\n";
+    std::thread([ms, line] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         // write, not stdio: a stuck thread may hold the stream's lock.
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());

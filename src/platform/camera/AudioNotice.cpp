@@ -8,10 +8,11 @@ namespace {
 
 void filter(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
+// Never destroyed: a thread may log while the process exits.
 const ChainedMessageHandler &link()
 {
-    static const ChainedMessageHandler installed(filter);
-    return installed;
+    static const ChainedMessageHandler *const installed = new ChainedMessageHandler(filter);
+    return *installed;
 }
 
 void filter(QtMsgType type, const QMessageLogContext &context, const QString &text)
