@@ -30,11 +30,11 @@ public:
         started(std::nullopt);
         const double own = m_reader->framesPerSecond();
         const double fps = m_fps.value_or(own > 0 ? own : ClipCameraBackend::defaultFps);
-        const int intervalMs = fps > 0 ? int(std::lround(1000.0 / fps)) : 0;
         if (m_isVideo && !m_fps) {
             playAtOwnPace(std::move(output), 1000.0 / fps);
             return;
         }
+        const int intervalMs = fps > 0 ? int(std::lround(1000.0 / fps)) : 0;
         m_timer = m_timers.repeating([this, output] { output->offer(m_reader->next()); });
         m_timer->start(intervalMs);
     }
@@ -64,7 +64,11 @@ private:
             const std::optional<double> shownStamp = m_nextStamp;
             readNext();
             m_dueMs += ClipCameraBackend::frameGapMs(shownStamp, m_nextStamp, frameMs);
-            m_timer->start(int(std::lround(std::max(0.0, m_dueMs - m_clock.nowMs()))));
+            // Fallen behind by more than a frame (a busy machine): counted
+            // from now on rather than caught up in a burst.
+            const double now = m_clock.nowMs();
+            m_dueMs = std::max(m_dueMs, now - frameMs);
+            m_timer->start(int(std::lround(std::max(0.0, m_dueMs - now))));
         });
         m_timer->start(int(std::lround(frameMs)));
     }
