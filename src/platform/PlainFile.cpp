@@ -203,6 +203,25 @@ void removeLeftovers(const QString &path)
     }
 }
 
+std::optional<QString> makeFolder(const QString &path, int mode)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::mkdir(encoded.constData(), mode_t(mode)) == 0 || errno == EEXIST)
+        return std::nullopt;
+    if (errno != ENOENT)
+        return path + QStringLiteral(": ") + reason(errno);
+    // A folder on the way is missing: whatever keeps it from being made is
+    // the cause to tell.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0)
+        return path + QStringLiteral(": ") + reason(ENOENT);
+    if (std::optional<QString> failure = makeFolder(path.left(slash)))
+        return failure;
+    if (::mkdir(encoded.constData(), mode_t(mode)) == 0 || errno == EEXIST)
+        return std::nullopt;
+    return path + QStringLiteral(": ") + reason(errno);
+}
+
 void useFolderFlushForTesting(int (*flush)(int fd))
 {
     folderFlush() = flush ? flush : ::fsync;

@@ -49,6 +49,13 @@ Change remove(const QString &path);
 // ended before renaming one; only plain files of that exact name form go.
 void removeLeftovers(const QString &path);
 
+// Makes the folder, and first any folder missing on the way to it (those
+// with mode 0777, the folder itself with `mode`, both less the umask); a
+// folder already there counts as made. The failure names the first step that
+// failed with the system's words, such as "/home/u/.cache: Read-only file
+// system", not a later step that failed only because of it.
+std::optional<QString> makeFolder(const QString &path, int mode = 0777);
+
 // Tests make flushing a folder fail; empty returns to fsync.
 void useFolderFlushForTesting(int (*flush)(int fd));
 

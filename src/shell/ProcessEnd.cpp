@@ -1,15 +1,18 @@
 #include "shell/ProcessEnd.h"
 
+#include "platform/ChainedMessageHandler.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -20,9 +23,15 @@ constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The self-pipe: the handler writes a byte, the event loop reads it.
 int pipeEnds[2] = {-1, -1};
-ProcessEnd *armed = nullptr;
 bool atExitRegistered = false;
-QtMessageHandler previousHandler = nullptr;
+
+// The message handler runs on any thread, also while the instance is being
+// destroyed on its own: other threads only compare their id with its
+// thread's and never reach the instance itself, which only its own thread
+// reads. Atomics, unlike the rest of the program's state, because Qt calls
+// the handler from threads of its own choosing.
+std::atomic<std::thread::id> armedThread{};
+std::atomic<ProcessEnd *> armed = nullptr;
 
 extern "C" void onEndSignal(int)
 {
@@ -33,12 +42,22 @@ extern "C" void onEndSignal(int)
     errno = saved;
 }
 
+void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+// In place from the first instance on for the rest of the process, and never
+// destroyed: a thread may be inside it at any time, exit included, and
+// handlers put in front of it later pass their messages on to it.
+const ChainedMessageHandler &messageLink()
+{
+    static const ChainedMessageHandler *const installed = new ChainedMessageHandler(onMessage);
+    return *installed;
+}
+
 // Qt warns just before it ends the process for a lost display, while the
 // program is still whole; every warning checks the connection.
 void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (previousHandler)
-        previousHandler(type, context, text);
+    messageLink().passOn(type, context, text);
     ProcessEnd::endIfDisplayLost();
 }
 
@@ -60,16 +79,16 @@ ProcessEnd::ProcessEnd(Actions actions, QObject *parent)
             ::sigaction(signal, &action, nullptr);
     }
     armed = this;
-    previousHandler = qInstallMessageHandler(onMessage);
+    armedThread = std::this_thread::get_id();
+    messageLink();
     if (!atExitRegistered)
         atExitRegistered = std::atexit(&ProcessEnd::endIfDisplayLost) == 0;
 }
 
 ProcessEnd::~ProcessEnd()
 {
+    armedThread = std::thread::id();
     armed = nullptr;
-    qInstallMessageHandler(previousHandler);
-    previousHandler = nullptr;
     struct sigaction action{};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -94,9 +113,10 @@ void ProcessEnd::signalled()
 
 void ProcessEnd::endIfDisplayLost()
 {
+    if (armedThread != std::this_thread::get_id())
+        return;
     ProcessEnd *self = armed;
-    if (!self || QThread::currentThread() != self->thread() || !self->m_actions.displayBroken
-        || !self->m_actions.displayBroken())
+    if (!self || !self->m_actions.displayBroken || !self->m_actions.displayBroken())
         return;
     armed = nullptr;
     if (self->m_actions.displayLost)
@@ -116,8 +136,14 @@ void ProcessEnd::endWithin(int ms)
     started = true;
     // A thread of its own: it needs nothing of the rest, which may be half
     // gone when it wakes. A normal end before then simply takes it along.
-    std::thread([ms] {
+    // Said on standard error, so a forced end does not pass for a clean one;
+    // the status stays 0, as the records were written before this started.
+    const std::string line =
+        "korvani: the quit took longer than " + std::to_string(ms) + " ms; the process was ended by force\n";
+    std::thread([ms, line] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        // write, not stdio: a stuck thread may hold the stream's lock.
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
         ::_exit(0);
     }).detach();
 }

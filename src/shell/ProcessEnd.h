@@ -45,7 +45,8 @@ public:
     // Once the program has chosen to end and its records are written: the
     // process ends with status 0 within `ms` even when the teardown waits for
     // a thread that never answers (a camera stuck in its driver), which is
-    // left behind. The first call counts.
+    // left behind; such an end is said in a line on standard error. The
+    // first call counts.
     static void endWithin(int ms);
     // What the teardown gets after the event loop has ended.
     static constexpr int teardownLimitMs = 1500;

@@ -1,5 +1,7 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/PlainFile.h"
+
 #include "platform/Timers.h"
 
 #include <QDir>
@@ -89,10 +91,9 @@ QString SingleInstance::socketPath(QString *error)
     const QString cache = cacheFolder();
     const QString folder = cache + QStringLiteral("/Korvani");
     const QByteArray encoded = QFile::encodeName(folder);
-    QDir().mkpath(cache);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
+    if (const std::optional<QString> failure = PlainFile::makeFolder(folder, 0700)) {
         if (error)
-            *error = folder + QStringLiteral(": ") + systemError(errno);
+            *error = *failure;
         return {};
     }
     // A folder of our own that has become readable by others is made private

@@ -33,7 +33,7 @@ public:
     Timers &timers() const;
 
     // The system's cameras, made once; a recorded clip instead when
-    // KORVANI_CAMERA_CLIP names one, played at its own rate (development runs
+    // KORVANI_CAMERA_CLIP names one, each frame at its own time (development runs
     // only).
     std::shared_ptr<CameraBackend> camera();
     // The tracker's two named threads ("app.korvani.tracker" at the highest

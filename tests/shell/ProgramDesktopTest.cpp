@@ -26,6 +26,8 @@
 namespace {
 
 const QString clip = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/Megamind.avi");
+// What the program says when its teardown overran and the process was ended.
+const QString forcedEnd = QStringLiteral("the process was ended by force");
 
 // Polls `done` while the event loop runs, up to `tries` times 100 ms.
 bool waitFor(const std::function<bool()> &done, int tries = 150)
@@ -238,12 +240,13 @@ TEST_F(ProgramDesktop, ASignalOrALostDisplayEndsAPresentationCleanlyWithStatusZe
             display.kill();
         EXPECT_EQ(korvani.ended(), 0) << c.what << "\n" << korvani.output.toStdString();
         EXPECT_FALSE(korvani.output.contains(QStringLiteral("terminate"))) << c.what << korvani.output.toStdString();
+        EXPECT_FALSE(korvani.output.contains(forcedEnd)) << c.what << korvani.output.toStdString();
     }
 }
 
 // A camera whose open never returns (here a clip that is a FIFO nobody
 // writes) keeps a thread of Korvani's for good; quitting still ends the
-// process with status 0.
+// process with status 0, and says that it was ended by force.
 TEST_F(ProgramDesktop, ACameraThatNeverOpensDoesNotKeepTheProcessFromEnding)
 {
     QTemporaryDir dir;
@@ -277,6 +280,7 @@ TEST_F(ProgramDesktop, ACameraThatNeverOpensDoesNotKeepTheProcessFromEnding)
             display.run({QStringLiteral("key"), QStringLiteral("ctrl+q")});
         }
         EXPECT_EQ(korvani.ended(), 0) << c.what << "\n" << korvani.output.toStdString();
+        EXPECT_TRUE(korvani.output.contains(forcedEnd)) << c.what << "\n" << korvani.output.toStdString();
     }
 }
 

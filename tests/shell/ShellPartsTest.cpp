@@ -6,6 +6,7 @@
 #include "shell/RelaunchRule.h"
 #include "shell/SingleInstance.h"
 #include "shell/StatusIconEngine.h"
+#include "core/store/Store.h"
 #include "core/store/StoredDefaults.h"
 #include "support/FakeTime.h"
 
@@ -28,7 +29,9 @@
 #include <optional>
 #include <thread>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/socket.h>
@@ -510,6 +513,91 @@ TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanReach)
     }
     qunsetenv("TMPDIR");
     qunsetenv("XDG_CACHE_HOME");
+}
+
+// Runs `look` in a child process in which `folder` is an empty read-only
+// file system: a tmpfs mounted there in a mount namespace of the child's own
+// (root ignores permission bits, a read-only mount it does not). What `look`
+// returns, one text a line; absent when no such folder can be made here.
+std::optional<QStringList> inReadOnlyFolder(const QString &folder, const std::function<QStringList()> &look)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const QByteArray path = QFile::encodeName(folder);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", path.constData(), "tmpfs", MS_RDONLY, nullptr) != 0)
+            ::_exit(2);
+        const QByteArray answer = look().join(u'\n').toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray answer;
+    char bytes[512];
+    for (ssize_t got; child > 0 && (got = ::read(pipeEnds[0], bytes, sizeof bytes)) > 0;)
+        answer.append(bytes, got);
+    ::close(pipeEnds[0]);
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(answer).split(u'\n');
+}
+
+// A home on a read-only file system, without $XDG_RUNTIME_DIR: the message
+// names the folder that could not be made and why, not a later step that
+// failed only because the folder was missing.
+TEST(StartUpFailures, AFolderThatCannotBeMadeIsReportedWithItsOwnCause)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString readOnly = dir.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    const struct
+    {
+        const char *what;
+        QString home;
+        QString expected;
+    } cases[] = {
+        {"the cache folder in a read-only home", readOnly, readOnly + QStringLiteral("/.cache: Read-only file system")},
+        {"a home that is missing on a read-only disk", readOnly + QStringLiteral("/gone"),
+         readOnly + QStringLiteral("/gone: Read-only file system")},
+    };
+    const std::optional<QStringList> messages = inReadOnlyFolder(readOnly, [&] {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_CACHE_HOME");
+        QStringList found;
+        for (const auto &c : cases) {
+            qputenv("HOME", QFile::encodeName(c.home));
+            QString error;
+            found << (SingleInstance::socketPath(&error).isEmpty() ? error : QStringLiteral("a socket path"));
+        }
+        // The records' folder, and the lock beside the socket.
+        Store::useFolderForTesting(readOnly + QStringLiteral("/config/Korvani"));
+        found << Store::setSettings(KorvaniSettings()).failure.value_or(QStringLiteral("written"));
+        Store::useFolderForTesting({});
+        FakeTime time;
+        SingleInstance instance(readOnly + QStringLiteral("/korvani.socket"), time);
+        instance.pause = [](int) {};
+        instance.claim();
+        found << instance.failure();
+        return found;
+    });
+    if (!messages)
+        GTEST_SKIP() << "no read-only folder can be made here: a mount namespace of its own is not allowed";
+    ASSERT_EQ(messages->size(), std::size(cases) + 2);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(messages->at(int(i)).toStdString(), cases[i].expected.toStdString()) << cases[i].what;
+    EXPECT_EQ(messages->at(int(std::size(cases))).toStdString(),
+              QStringLiteral("the folder %1/config/Korvani could not be made (%1/config: Read-only file system)")
+                  .arg(readOnly)
+                  .toStdString());
+    EXPECT_EQ(messages->at(int(std::size(cases)) + 1).toStdString(),
+              (readOnly + QStringLiteral("/korvani.socket.lock: Read-only file system")).toStdString());
 }
 
 TEST(ProcessEnd, TerminationSignalsEndTheProgramThroughTheEventLoop)

@@ -2,7 +2,6 @@
 
 #include "platform/PlainFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,8 +56,8 @@ WriteResult writeBytes(const char *name, const QByteArray &bytes)
 {
     if (bytes.size() > maxRecordBytes)
         return {QStringLiteral("the record would be larger than %1 KiB").arg(maxRecordBytes / 1024), {}};
-    if (!QDir().mkpath(folder()))
-        return {QStringLiteral("the folder %1 could not be made").arg(folder()), {}};
+    if (const std::optional<QString> failure = PlainFile::makeFolder(folder()))
+        return {QStringLiteral("the folder %1 could not be made (%2)").arg(folder(), *failure), {}};
     return result(PlainFile::replace(recordPath(name), bytes));
 }
 

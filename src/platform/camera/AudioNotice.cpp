@@ -1,26 +1,30 @@
 #include "platform/camera/AudioNotice.h"
 
-#include <QString>
-#include <QtGlobal>
+#include "platform/ChainedMessageHandler.h"
 
-#include <mutex>
+#include <QString>
 
 namespace {
 
-QtMessageHandler passOn = nullptr;
+void filter(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+// Never destroyed: a thread may log while the process exits.
+const ChainedMessageHandler &link()
+{
+    static const ChainedMessageHandler *const installed = new ChainedMessageHandler(filter);
+    return *installed;
+}
 
 void filter(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtWarningMsg && text == QLatin1String("PulseAudioService: pa_context_connect() failed"))
         return;
-    if (passOn)
-        passOn(type, context, text);
+    link().passOn(type, context, text);
 }
 
 } // namespace
 
 void quietAudioNotice()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { passOn = qInstallMessageHandler(filter); });
+    link();
 }

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 const QString ClipCameraBackend::deviceId = QStringLiteral("clip");
@@ -13,8 +14,8 @@ namespace {
 class ClipSession final : public CameraSession
 {
 public:
-    ClipSession(Timers &timers, QStringList paths, bool isVideo, std::optional<double> fps)
-        : m_timers(timers), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
+    ClipSession(Timers &timers, const Clock &clock, QStringList paths, bool isVideo, std::optional<double> fps)
+        : m_timers(timers), m_clock(clock), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
     {
     }
 
@@ -29,6 +30,10 @@ public:
         started(std::nullopt);
         const double own = m_reader->framesPerSecond();
         const double fps = m_fps.value_or(own > 0 ? own : ClipCameraBackend::defaultFps);
+        if (m_isVideo && !m_fps) {
+            playAtOwnPace(std::move(output), 1000.0 / fps);
+            return;
+        }
         const int intervalMs = fps > 0 ? int(std::lround(1000.0 / fps)) : 0;
         m_timer = m_timers.repeating([this, output] { output->offer(m_reader->next()); });
         m_timer->start(intervalMs);
@@ -38,6 +43,7 @@ public:
     {
         m_timer.reset();
         m_reader.reset();
+        m_next = {};
     }
 
     bool isRunning() const override { return m_timer != nullptr; }
@@ -45,32 +51,75 @@ public:
     void setRuntimeErrorHandler(std::function<void()> handler) override { m_onError = std::move(handler); }
 
 private:
+    // Each frame at its own time stamp: the first one frame's time from now,
+    // every next one its stamps' distance after the one before, counted from
+    // when the frame was due rather than when its timer fired, so the
+    // timers' lateness does not add up over a loop.
+    void playAtOwnPace(std::shared_ptr<FrameOutput> output, double frameMs)
+    {
+        readNext();
+        m_dueMs = m_clock.nowMs() + frameMs;
+        m_timer = m_timers.oneShot([this, output, frameMs] {
+            output->offer(m_next);
+            const std::optional<double> shownStamp = m_nextStamp;
+            readNext();
+            m_dueMs += ClipCameraBackend::frameGapMs(shownStamp, m_nextStamp, frameMs);
+            // Fallen behind by more than a frame (a busy machine): counted
+            // from now on rather than caught up in a burst.
+            const double now = m_clock.nowMs();
+            m_dueMs = std::max(m_dueMs, now - frameMs);
+            m_timer->start(int(std::lround(std::max(0.0, m_dueMs - now))));
+        });
+        m_timer->start(int(std::lround(frameMs)));
+    }
+
+    void readNext()
+    {
+        m_next = m_reader->next();
+        m_nextStamp = m_reader->lastStampMs();
+    }
+
     Timers &m_timers;
+    const Clock &m_clock;
     QStringList m_paths;
     bool m_isVideo;
     std::optional<double> m_fps;
     std::unique_ptr<ClipReader> m_reader;
     std::unique_ptr<Timer> m_timer;
     std::function<void()> m_onError;
+    // At its own pace: the frame to show next, its stamp and when it is due.
+    CameraFrame m_next;
+    std::optional<double> m_nextStamp;
+    double m_dueMs = 0;
 };
 
 } // namespace
 
-ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers)
-    : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps), m_timers(&timers)
+ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers,
+                                     const Clock &clock)
+    : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps), m_timers(&timers), m_clock(&clock)
 {
 }
 
-std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, std::optional<double> fps,
-                                                                Timers &timers)
+double ClipCameraBackend::frameGapMs(std::optional<double> shownStampMs, std::optional<double> nextStampMs,
+                                     double frameMs)
 {
-    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps, timers));
+    if (!shownStampMs || !nextStampMs || !(*nextStampMs > *shownStampMs))
+        return frameMs;
+    return std::min(*nextStampMs - *shownStampMs, maxFrameGapMs);
+}
+
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, std::optional<double> fps,
+                                                                Timers &timers, const Clock &clock)
+{
+    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps, timers, clock));
 }
 
 std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromImages(const QStringList &paths, double fps,
                                                                  Timers &timers)
 {
-    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend(paths, false, fps, timers));
+    return std::shared_ptr<ClipCameraBackend>(
+        new ClipCameraBackend(paths, false, fps, timers, SteadyClock::shared()));
 }
 
 std::vector<CameraDevice> ClipCameraBackend::devices() const
@@ -97,5 +146,5 @@ std::optional<CameraOpenError> ClipCameraBackend::open(const QString &id)
 
 std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::shared_ptr<SerialQueue>)
 {
-    return std::make_unique<ClipSession>(*m_timers, m_paths, m_isVideo, m_fps);
+    return std::make_unique<ClipSession>(*m_timers, *m_clock, m_paths, m_isVideo, m_fps);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/QtTimers.h"
 #include "platform/camera/CameraBackend.h"
 
@@ -8,17 +9,29 @@
 
 // A camera that plays a recorded clip: a video file or a list of pictures,
 // looped, at a frame rate (0: as fast as the session queue runs), paced by
-// timers made on the session queue. A video plays at its own rate unless a
-// rate is given, so the gestures in it keep their speed. A test and
+// timers made on the session queue. A video plays at its own pace unless a
+// rate is given, each frame at its own time stamp, so the gestures in it keep
+// their speed, also in a clip whose frames come at uneven times. A test and
 // development seam; it offers one built-in device.
 class ClipCameraBackend final : public CameraBackend
 {
 public:
     // The rate of a video that does not tell its own.
     static constexpr double defaultFps = 30;
+    // The longest a frame of a video is shown, whatever its stamps say.
+    static constexpr double maxFrameGapMs = 10000;
 
+    // How long after the frame shown now the next one is due, from their time
+    // stamps: a frame of `frameMs` where the clip starts over or a stamp is
+    // missing or does not move on, at most maxFrameGapMs.
+    static double frameGapMs(std::optional<double> shownStampMs, std::optional<double> nextStampMs, double frameMs);
+
+    // A video played at its own pace, unless `fps` is given: then every frame
+    // it decodes comes one 1/fps after the other (0: as fast as the queue
+    // runs), for tests that sweep through a clip quickly.
     static std::shared_ptr<ClipCameraBackend> fromVideo(const QString &path, std::optional<double> fps = std::nullopt,
-                                                        Timers &timers = QtTimers::shared());
+                                                        Timers &timers = QtTimers::shared(),
+                                                        const Clock &clock = SteadyClock::shared());
     static std::shared_ptr<ClipCameraBackend> fromImages(const QStringList &paths, double fps,
                                                          Timers &timers = QtTimers::shared());
 
@@ -33,10 +46,11 @@ public:
     void watchDisconnects(std::function<void(const QString &deviceId)>) override { }
 
 private:
-    ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers);
+    ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers, const Clock &clock);
 
     QStringList m_paths;
     bool m_isVideo;
     std::optional<double> m_fps;
     Timers *m_timers;
+    const Clock *m_clock;
 };

@@ -48,6 +48,13 @@ public:
         return frameFromBgr(bgr);
     }
 
+    std::optional<double> lastStampMs() const override
+    {
+        // The container's presentation time of the frame just read.
+        const double stamp = m_capture.get(cv::CAP_PROP_POS_MSEC);
+        return std::isfinite(stamp) && stamp >= 0 ? std::optional<double>(stamp) : std::nullopt;
+    }
+
 private:
     cv::VideoCapture m_capture;
 };

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // Reads the frames of a video file or a list of pictures in order, starting
 // over at the end. Pictures that cannot be read are skipped.
@@ -19,4 +20,7 @@ public:
     virtual CameraFrame next() = 0;
     // The frames per second the clip was made at; 0 when it does not say.
     virtual double framesPerSecond() const { return 0; }
+    // When the frame next() returned last is shown in the clip, in ms from
+    // its start; absent when the clip does not say.
+    virtual std::optional<double> lastStampMs() const { return std::nullopt; }
 };

@@ -77,8 +77,8 @@ std::optional<LoginItem::Refusal> XdgLoginItem::setEnabled(bool on)
                                       "character, which a desktop entry cannot hold. Move Korvani to another "
                                       "folder."),
                        Refusal::By::korvani);
-    if (!QDir().mkpath(m_folder))
-        return Refusal(QStringLiteral("the folder %1 could not be made.").arg(m_folder));
+    if (const std::optional<QString> failure = PlainFile::makeFolder(m_folder))
+        return Refusal(QStringLiteral("the folder %1 could not be made (%2).").arg(m_folder, *failure));
     // Whatever else stands in the entry's place (a link to someone's file, a
     // FIFO) is not ours to replace.
     const auto notOurs = [this]() -> std::optional<Refusal> {

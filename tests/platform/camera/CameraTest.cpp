@@ -178,6 +178,71 @@ TEST(ClipCamera, aVideoKeepsItsOwnPaceUnlessToldOtherwise)
     }
 }
 
+// The stamps are tree.avi's and vtest.avi's own, as the container gives
+// them: tree.avi holds 68 frames at uneven times behind 444 slots of 1/15 s,
+// vtest.avi one frame every 100 ms.
+TEST(ClipCamera, theNextFrameIsDueAtItsOwnTimeStamp)
+{
+    const double treeFrame = 1000 / 14.999925;
+    struct Case
+    {
+        const char *what;
+        std::optional<double> shown, next;
+        double frameMs, gapMs;
+    };
+    const Case cases[] = {
+        {"tree.avi's first two frames", 0, 733.3, treeFrame, 733.3},
+        {"tree.avi's second and third", 733.3, 1133.3, treeFrame, 400},
+        {"tree.avi starting over", 29533.5, 0, treeFrame, treeFrame},
+        {"vtest.avi's first two frames", 0, 100, 100, 100},
+        {"vtest.avi starting over", 79400, 0, 100, 100},
+        {"a stamp that does not move on", 8383.4, 8383.4, 40, 40},
+        {"no stamp for the frame shown", std::nullopt, 100, 40, 40},
+        {"no stamp for the next frame", 100, std::nullopt, 40, 40},
+        {"a stamp hours ahead", 0, 3.6e6, 40, ClipCameraBackend::maxFrameGapMs},
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(ClipCameraBackend::frameGapMs(c.shown, c.next, c.frameMs), c.gapMs, 1e-6) << c.what;
+}
+
+// Played as the camera, a clip loops at its own length: tree.avi every
+// 29.6 s (its last stamp and one frame), not every 68 frames of 1/15 s;
+// vtest.avi, made at a steady 10 frames per second, every 79.5 s as before.
+TEST(ClipCamera, aVideoLoopsAtItsOwnLength)
+{
+    struct Case
+    {
+        const char *clip;
+        size_t frames;
+        double loopMs;
+    };
+    const Case cases[] = {
+        {"tree.avi", 68, 29533.5 + 1000 / 14.999925},
+        {"vtest.avi", 795, 79500},
+    };
+    for (const Case &c : cases) {
+        if (!QFileInfo::exists(examples + c.clip))
+            GTEST_SKIP() << "opencv-doc is not installed";
+        FakeTime time;
+        auto backend = ClipCameraBackend::fromVideo(examples + c.clip, std::nullopt, time, time);
+        auto queue = std::make_shared<ManualQueue>();
+        auto receiverQueue = std::make_shared<ManualQueue>();
+        auto output = std::make_shared<FrameOutput>(queue);
+        std::vector<double> arrivals;
+        output->setReceiver(receiverQueue, [&](const CameraFrame &) { arrivals.push_back(time.nowMs()); });
+        auto session = backend->makeSession(queue);
+        session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
+        // Millisecond steps up to the first frame of the second loop.
+        const double until = time.nowMs() + c.loopMs + 1000;
+        while (arrivals.size() <= c.frames && time.nowMs() < until) {
+            time.advanceMs(1);
+            runUntilIdle(*queue, *receiverQueue);
+        }
+        ASSERT_GT(arrivals.size(), c.frames) << c.clip;
+        EXPECT_NEAR(arrivals[c.frames] - arrivals[0], c.loopMs, 1) << c.clip;
+    }
+}
+
 TEST(ClipCamera, anUnreadableClipFailsToOpenAndToRun)
 {
     auto backend = ClipCameraBackend::fromVideo(examples + "no-such.avi", 30);
