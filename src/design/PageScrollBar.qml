@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Korvani.Design
 
-// A vertical scroll bar in the design's tokens: a thin ink thumb on a rule
-// track, there only while the content is taller than its view.
+// A vertical scroll bar in the design's tokens: a thin thumb in the
+// secondary ink (3:1 from the paper), the ink while held or under the
+// pointer, on a rule track, there only while the content is taller than its
+// view.
 ScrollBar {
     id: bar
     policy: size < 1.0 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
@@ -14,7 +16,7 @@ ScrollBar {
 
     contentItem: Rectangle {
         implicitWidth: 6
-        color: G.opacity(G.ink, bar.pressed ? 0.6 : bar.hovered ? 0.45 : 0.3)
+        color: bar.pressed || bar.hovered ? G.ink : G.ink2
     }
     background: Rectangle {
         implicitWidth: 10

@@ -277,20 +277,23 @@ Item {
         Text { textFormat: Text.PlainText; text: hint; font: Fonts.mono(11); color: parent.color; opacity: 0.7 }
     }
 
-    // Up and down by one within 1…5; a side at its end is unavailable.
-    component Stepper: Column {
+    // Down and up by one within 1…5; a side at its end is unavailable. Each
+    // side is a target of 24 × 24, set far enough apart that the focus frame
+    // of one stays clear of the other.
+    component Stepper: Row {
         id: stepper
         property int value
         signal step(int delta)
-        spacing: 1
+        readonly property real frameGap: 2
+        spacing: 2 * frameGap + 4
         Repeater {
-            model: [1, -1]
+            model: [-1, 1]
             delegate: T.AbstractButton {
                 readonly property bool available: modelData > 0 ? stepper.value < 5 : stepper.value > 1
                 objectName: modelData > 0 ? "sensitivityUp" : "sensitivityDown"
                 enabled: available
-                implicitWidth: 18
-                implicitHeight: 10
+                implicitWidth: 24
+                implicitHeight: 24
                 Accessible.name: modelData > 0 ? "More sensitive" : "Less sensitive"
                 onClicked: stepper.step(modelData)
                 background: Rectangle {
@@ -298,15 +301,13 @@ Item {
                     border.width: 1
                     border.color: parent.enabled ? G.ink : G.rule
                 }
-                contentItem: Text {
-                    textFormat: Text.PlainText
-                    text: modelData > 0 ? "\u25B4" : "\u25BE"
-                    font.pixelSize: 9
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                contentItem: SymbolView {
+                    name: modelData > 0 ? "chevron.up" : "chevron.down"
                     color: parent.enabled ? G.ink : G.rule
+                    weight: 1.5
                 }
-                FocusFrame { gap: 2 }
+                padding: 7
+                FocusFrame { gap: stepper.frameGap }
             }
         }
     }

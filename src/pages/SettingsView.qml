@@ -67,7 +67,7 @@ PageScaffold {
     RuledSection {
         objectName: "sensitivitySection"
         label: "Sensitivity"
-        Slider {
+        LevelSlider {
             objectName: "sensitivitySlider"
             from: 1
             to: 5
@@ -529,6 +529,41 @@ PageScaffold {
                 border.width: 1
                 border.color: G.ink
             }
+        }
+    }
+
+    // A slider drawn flat in the page's tokens: the run up to the handle in
+    // the page's tint, the rest a thinner line in the secondary ink, the
+    // handle a disc in the tint; each stands 3:1 from the paper.
+    component LevelSlider: T.Slider {
+        id: slider
+        implicitWidth: 360
+        implicitHeight: 24
+
+        background: Item {
+            x: slider.leftPadding
+            y: slider.topPadding + (slider.availableHeight - height) / 2
+            width: slider.availableWidth
+            height: 4
+            Rectangle {
+                y: 1
+                width: parent.width
+                height: 2
+                color: G.ink2
+            }
+            Rectangle {
+                width: slider.handle.x + slider.handle.width / 2 - parent.x
+                height: parent.height
+                color: G.signalInk
+            }
+        }
+        handle: Rectangle {
+            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+            y: slider.topPadding + (slider.availableHeight - height) / 2
+            implicitWidth: 18
+            implicitHeight: 18
+            radius: 9
+            color: slider.pressed ? G.ink : G.signalInk
         }
     }
 

@@ -220,6 +220,8 @@ const std::map<QString, Drawing> &drawings()
          }},
         {QStringLiteral("chevron.down"),
          [](QPainter &p, const QPen &) { p.drawPolyline(QPolygonF({{5, 9}, {12, 16}, {19, 9}})); }},
+        {QStringLiteral("chevron.up"),
+         [](QPainter &p, const QPen &) { p.drawPolyline(QPolygonF({{5, 15}, {12, 8}, {19, 15}})); }},
         {QStringLiteral("checkmark"),
          [](QPainter &p, const QPen &) { p.drawPolyline(QPolygonF({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}})); }},
         {QStringLiteral("arrow.right"),

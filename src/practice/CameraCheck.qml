@@ -29,8 +29,9 @@ Flickable {
     clip: true
     interactive: contentHeight > height
     boundsBehavior: Flickable.StopAtBounds
-    // In the stage's margin, clear of the camera's shadow.
-    ScrollBar.vertical: ScrollBar {
+    // In the stage's margin, clear of the camera's shadow; drawn as the
+    // pages' scroll bars are.
+    ScrollBar.vertical: PageScrollBar {
         objectName: "checkScrollBar"
         parent: check.parent
         x: check.x + check.width + 8

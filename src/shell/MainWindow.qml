@@ -56,6 +56,31 @@ ApplicationWindow {
             }
             return null
         }
+        // A title is lit while its menu is open or the pointer is on it. The
+        // bar's own highlight stays on a title whose menu was closed by
+        // Escape or a click elsewhere until the pointer passes over it again.
+        delegate: MenuBarItem {
+            id: title
+            readonly property bool lit: down || hovered || (menu !== null && menu.visible)
+            // A menu closed by one of its items, picked with the keyboard
+            // while the pointer rested on its title, leaves the bar counting
+            // it open, so a click on the title only closed it again. A click
+            // on the title of a closed menu opens it.
+            onTriggered: {
+                const wasClosed = menu !== null && !menu.visible
+                Qt.callLater(() => {
+                    if (wasClosed && menu !== null && !menu.visible)
+                        title.triggered()
+                })
+            }
+            // The style's own face and label, lit by this rule instead.
+            Binding { target: title.background; property: "visible"; value: title.lit }
+            Binding {
+                target: title.contentItem
+                property: "color"
+                value: title.lit ? title.palette.highlightedText : title.palette.text
+            }
+        }
         CommandMenu {
             title: "&File"
             CommandItem {

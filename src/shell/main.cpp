@@ -1,4 +1,5 @@
 #include "core/AppModel.h"
+#include "design/ButtonKeys.h"
 #include "design/Fonts.h"
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     DesktopAppearance appearance(portal);
 
     Fonts::registerAll();
+    ButtonKeys::install();
     // Builds the shared engine on this thread and fetches the glyph table once.
     EngineData::glyphs();
 

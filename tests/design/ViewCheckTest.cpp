@@ -61,6 +61,33 @@ TEST(ViewCheck, FindsWhatAPersonWouldSeeInEitherAppearance)
              Text { text: "First words"; color: G.ink; font.pixelSize: 14 }
              Text { x: 20; y: 2; text: "Second words"; color: G.ink; font.pixelSize: 14 } })",
          {}, "overlaps", "overlaps"},
+        // A control's parts stand 3:1 from what lies behind them.
+        {"a slider as the style draws it in the page's colours", R"(Rectangle { color: G.paper
+             Slider { x: 20; y: 30; width: 160; from: 1; to: 5; value: 3
+                 palette { window: G.paper; button: G.paper2; base: G.paper2; light: G.paper2; midlight: G.rule
+                           mid: G.ink2; dark: G.signalInk; highlight: G.signalInk; shadow: G.ink } } })",
+         {}, "the track of Slider is faint", "the track of Slider is faint"},
+        {"a slider's handle in the page's colours", R"(Rectangle { color: G.paper
+             Slider { id: s; x: 20; y: 30; width: 160; height: 24; value: 0.5
+                 background: Rectangle { y: 10; width: s.width; height: 4; color: G.ink2 }
+                 handle: Rectangle { x: s.visualPosition * (s.width - 20); y: 2; width: 20; height: 20; radius: 10
+                                     color: G.paper2; border.width: 1; border.color: G.rule } } })",
+         {}, "the handle of Slider is faint", "the handle of Slider is faint"},
+        {"a slider in the inks", R"(Rectangle { color: G.paper
+             Slider { id: s; x: 20; y: 30; width: 160; height: 24; value: 0.5
+                 background: Rectangle { y: 10; width: s.width; height: 4; color: G.ink2 }
+                 handle: Rectangle { x: s.visualPosition * (s.width - 20); y: 2; width: 20; height: 20; radius: 10
+                                     color: G.ink } } })",
+         {}, "", ""},
+        {"a switch's knob in the page's colour on an inked track", R"(Rectangle { color: G.paper
+             Switch { x: 20; y: 30; checked: true
+                 indicator: Rectangle { width: 40; height: 20; radius: 10; color: G.ink
+                     Rectangle { x: 22; y: 2; width: 16; height: 16; radius: 8; color: G.paper } } } })",
+         {}, "", ""},
+        {"a scroll bar's pale thumb", R"(Rectangle { color: G.paper
+             ScrollBar { x: 20; height: 100; size: 0.3; position: 0.2; policy: ScrollBar.AlwaysOn; active: true
+                 contentItem: Rectangle { implicitWidth: 6; color: G.rule } } })",
+         {}, "the thumb of ScrollBar is faint", "the thumb of ScrollBar is faint"},
         {"main action below the fold", R"(Rectangle { color: G.paper
              Rectangle { objectName: "go"; y: 90; width: 40; height: 20; color: G.ink } })",
          {QStringLiteral("go")}, "not wholly in view", "not wholly in view"},

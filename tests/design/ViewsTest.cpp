@@ -6,6 +6,8 @@
 #include <QQmlProperty>
 #include <QTest>
 
+#include <functional>
+
 // The scenes are drawn on the window's white.
 #include <gtest/gtest.h>
 
@@ -108,6 +110,73 @@ TEST(FocusFrame, ButtonsShowItForTheKeyboardsFocusOnly)
         EXPECT_EQ(tabbed.pixelColor(rect.left() - 4, rect.center().y()).rgb(), G::ink().rgb()) << name;
         EXPECT_NE(clicked.pixelColor(rect.left() - 4, rect.center().y()).rgb(), G::ink().rgb()) << name;
     }
+}
+
+TEST(Buttons, ReturnAndEnterPressTheFocusedButtonOnceAndNothingElse)
+{
+    // Around the buttons a window-wide Return shortcut and a key handler
+    // stand for a default action; each counts what reaches it.
+    auto s = scene(R"(import QtQuick.Controls
+        FocusScope {
+            id: root
+            property int defaults: 0
+            width: 600; height: 400
+            focus: true
+            Keys.onReturnPressed: defaults++
+            Keys.onEnterPressed: defaults++
+            Shortcut { sequence: "Return"; onActivated: root.defaults++ }
+            Column {
+                spacing: 16; x: 20; y: 20
+                PrimaryButton { objectName: "primary"; property int presses: 0; text: "Start"; fill: false; onClicked: presses++ }
+                GhostButton { objectName: "ghost"; property int presses: 0; text: "Reset"; onClicked: presses++ }
+                LinkButton { objectName: "link"; property int presses: 0; text: "Privacy policy"; onClicked: presses++ }
+                Switch { objectName: "switch"; property int presses: 0; text: "Swipes"; onToggled: presses++ }
+                Item { objectName: "plain"; property int presses: 0; width: 20; height: 20; activeFocusOnTab: true }
+            }
+        })");
+    ASSERT_TRUE(s);
+    s->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s->window()));
+    QQuickItem *root = s->root();
+    const struct
+    {
+        const char *what;
+        std::function<void(QWindow *)> keys;
+        int presses;  // of a focused button
+        int defaults; // of the handlers around it
+    } cases[] = {
+        {"Return", [](QWindow *w) { QTest::keyClick(w, Qt::Key_Return); }, 1, 0},
+        {"Enter", [](QWindow *w) { QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier); }, 1, 0},
+        {"Return held until it repeats", [](QWindow *w) {
+             QTest::simulateEvent(w, true, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+             for (int i = 0; i < 3; ++i) {
+                 QTest::simulateEvent(w, false, Qt::Key_Return, {}, QStringLiteral("\r"), true);
+                 QTest::simulateEvent(w, true, Qt::Key_Return, {}, QStringLiteral("\r"), true);
+             }
+             QTest::simulateEvent(w, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+         }, 1, 0},
+        {"Space", [](QWindow *w) { QTest::keyClick(w, Qt::Key_Space); }, 1, 0},
+        {"Ctrl+Return, a chord", [](QWindow *w) { QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier); }, 0, 1},
+    };
+    for (const auto &c : cases) {
+        for (const char *name : {"primary", "ghost", "link", "switch"}) {
+            QQuickItem *button = s->find(QLatin1String(name));
+            button->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(button->hasActiveFocus()) << name;
+            const int before = read(button, "presses").toInt();
+            const int defaultsBefore = read(root, "defaults").toInt();
+            c.keys(s->window());
+            EXPECT_EQ(read(button, "presses").toInt() - before, c.presses) << c.what << " on " << name;
+            EXPECT_EQ(read(root, "defaults").toInt() - defaultsBefore, c.defaults) << c.what << " on " << name;
+            EXPECT_FALSE(read(button, "pressed").toBool()) << c.what << " on " << name << ": left down";
+        }
+    }
+    // With no button focused the default action keeps Return and Enter.
+    s->find(QStringLiteral("plain"))->forceActiveFocus(Qt::TabFocusReason);
+    const int defaultsBefore = read(root, "defaults").toInt();
+    QTest::keyClick(s->window(), Qt::Key_Return);
+    QTest::keyClick(s->window(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(read(root, "defaults").toInt() - defaultsBefore, 2);
 }
 
 TEST(PrimaryButton, BigHugsItsLabelAndTheDefaultStretches)

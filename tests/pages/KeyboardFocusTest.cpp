@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -100,7 +101,8 @@ struct ViewCase
     bool ownHeight = false;
 };
 
-TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
+// Every view a person can reach, each in the state that shows its controls.
+std::vector<ViewCase> viewCases()
 {
     const auto page = [](const char *name) { return [name](ShellRig &rig) { rig.show(QLatin1String(name)); }; };
     const auto practiceTab = [](const char *tab) {
@@ -110,7 +112,7 @@ TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
         };
     };
     const std::vector<const char *> window = {"sidebar", "pageArea"};
-    const ViewCase cases[] = {
+    return {
         {"home", "RootView", page("home"), window},
         {"practice", "RootView", page("practice"), window},
         {"gestures", "RootView", page("gestures"), window},
@@ -134,26 +136,44 @@ TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
          }},
         {"tray panel", "MenuBarPanel", [](ShellRig &rig) { rig.present(false); }, {}, {}, true},
     };
+}
+
+// The case's view in its state at that size, its window active and drawn;
+// null when it cannot be shown.
+std::unique_ptr<OffscreenView> open(const ViewCase &c, ShellRig &rig, QSize size)
+{
+    c.state(rig);
+    auto view = std::make_unique<OffscreenView>(c.view, size);
+    if (!view->scene)
+        return nullptr;
+    if (c.act)
+        c.act(*view);
+    QQuickWindow *window = view->scene->window();
+    if (c.ownHeight) {
+        const QSize panel(330, qCeil(view->scene->root()->implicitHeight()));
+        window->resize(panel);
+        view->scene->root()->setSize(panel);
+    }
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    view->scene->grab();
+    return view;
+}
+
+TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
+{
+    const std::vector<ViewCase> cases = viewCases();
     for (const bool dark : {false, true}) {
       preferAppearance(dark);
       for (const QSize size : {QSize(1180, 780), QSize(940, 640)}) {
         for (const ViewCase &c : cases) {
             const std::string where = std::string(c.what) + (dark ? " (dark, " : " (light, ") + std::to_string(size.width()) + ")";
             ShellRig rig;
-            c.state(rig);
-            OffscreenView view(c.view, size);
-            ASSERT_TRUE(view.scene) << where;
-            if (c.act)
-                c.act(view);
+            const std::unique_ptr<OffscreenView> shown = open(c, rig, size);
+            ASSERT_TRUE(shown) << where;
+            OffscreenView &view = *shown;
             QQuickWindow *window = view.scene->window();
-            if (c.ownHeight) {
-                const QSize panel(330, qCeil(view.scene->root()->implicitHeight()));
-                window->resize(panel);
-                view.scene->root()->setSize(panel);
-            }
-            window->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << where;
-            view.scene->grab();
 
             // Each control and the part it is read in, before anything scrolls.
             std::vector<QQuickItem *> controls;
@@ -208,6 +228,48 @@ TEST(KeyboardFocus, TabReachesEveryControlInReadingOrderAndMarksIt)
       }
     }
     preferAppearance(false);
+}
+
+// Return and Enter go down on every button Tab reaches, as Space does; the
+// focus then moves away, which lets go of the button without pressing it,
+// so the view stays as it is for the next one.
+TEST(KeyboardFocus, ReturnAndEnterPressEveryButtonTabReaches)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const ViewCase &c : viewCases()) {
+        ShellRig rig;
+        const std::unique_ptr<OffscreenView> view = open(c, rig, {1180, 780});
+        ASSERT_TRUE(view) << c.what;
+        QQuickWindow *window = view->scene->window();
+        int buttons = 0;
+        QQuickItem *first = nullptr;
+        for (int press = 0; press < 400; ++press) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *focused = window->activeFocusItem();
+            ASSERT_TRUE(focused) << c.what;
+            if (focused == first)
+                break;
+            first = first ? first : focused;
+            if (!focused->inherits("QQuickAbstractButton"))
+                continue;
+            ++buttons;
+            for (const auto &key : keys) {
+                QTest::keyPress(window, key.key, key.modifiers);
+                EXPECT_TRUE(focused->property("pressed").toBool())
+                    << c.what << ": " << key.name << " does not press " << name(focused).toStdString();
+                focused->setFocus(false);
+                EXPECT_FALSE(focused->property("pressed").toBool()) << c.what << ": " << name(focused).toStdString();
+                QTest::keyRelease(window, key.key, key.modifiers);
+                focused->forceActiveFocus(Qt::TabFocusReason);
+            }
+        }
+        EXPECT_GT(buttons, 0) << c.what << ": Tab reaches no button";
+    }
 }
 
 } // namespace

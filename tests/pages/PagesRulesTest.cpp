@@ -221,7 +221,7 @@ TEST(SymbolView, DrawsEveryKnownSymbolAndNothingForOthers)
                            "stop.fill",    "video.fill",  "video.slash",        "rectangle.on.rectangle",
                            "camera.aperture", "hand.raised", "video", "display", "keyboard", "pause.fill",
                            "arrow.right", "exclamationmark.triangle.fill", "circle.dashed",
-                           "checkmark.circle.fill", "exclamationmark.circle.fill", "chevron.down", "checkmark"};
+                           "checkmark.circle.fill", "exclamationmark.circle.fill", "chevron.down", "chevron.up", "checkmark"};
     for (const char *name : names) {
         QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

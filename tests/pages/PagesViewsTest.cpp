@@ -286,6 +286,30 @@ TEST(MenuBarPanel, SetsLaserAndSensitivityThroughTheSettings)
     EXPECT_EQ(rig.model().settings().sensitivity, 4);
 }
 
+TEST(MenuBarPanel, TheSensitivityStepsAreTargetsOf24WhoseFocusFramesKeepClearOfTheOther)
+{
+    ShellRig rig;
+    OffscreenView panel("MenuBarPanel", {330, 700});
+    ASSERT_TRUE(panel.scene);
+    const char *steps[] = {"sensitivityDown", "sensitivityUp"};
+    QRectF placed[2];
+    QRectF framed[2];
+    for (int i = 0; i < 2; ++i) {
+        QQuickItem *step = panel.shown(QLatin1String(steps[i]));
+        ASSERT_TRUE(step) << steps[i];
+        placed[i] = step->mapRectToScene(QRectF(0, 0, step->width(), step->height()));
+        EXPECT_GE(placed[i].width(), 24) << steps[i];
+        EXPECT_GE(placed[i].height(), 24) << steps[i];
+        EXPECT_TRUE(QRectF(0, 0, 330, 700).contains(placed[i])) << steps[i] << " leaves the panel";
+        const auto *frame = step->findChild<QQuickItem *>(QStringLiteral("focusFrame"));
+        ASSERT_TRUE(frame) << steps[i];
+        framed[i] = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    }
+    EXPECT_FALSE(placed[0].intersects(placed[1]));
+    EXPECT_FALSE(framed[0].intersects(placed[1])) << "the frame of one step covers the other";
+    EXPECT_FALSE(framed[1].intersects(placed[0])) << "the frame of one step covers the other";
+}
+
 TEST(MenuBarPanel, RunningShowsReadoutsAndPause)
 {
     ShellRig rig;

@@ -7,10 +7,14 @@
 
 #include "shell/MainWindowHost.h"
 
+#include <QCursor>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +73,116 @@ TEST_F(WindowKeys, AMenuClosedWithEscapeLetsGoOfItsTitleAndOpensAgainOnTheNextCl
     click(presentation);
     EXPECT_TRUE(menuOpen(window, presentation)) << "the click after Escape does not open the menu";
     press("Escape");
+}
+
+void pointAt(QPoint point)
+{
+    // xdotool waits for a motion that never comes when the pointer is there.
+    if (QCursor::pos() == point)
+        return;
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                              QString::number(point.x()), QString::number(point.y())}),
+              0);
+}
+
+// A click in the middle of the item, the pointer moved there only if it is
+// not there yet.
+void clickOn(QQuickItem *item)
+{
+    pointAt(item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}), 0);
+}
+
+// Whether the title shows lit, as drawn after the last input: its face
+// beside the text has another colour than the bare end of the menu bar.
+bool lit(QQuickWindow *window, QQuickItem *title)
+{
+    waitForFrame(window);
+    waitForFrame(window);
+    const QImage drawn = window->grabWindow();
+    const QPoint face = title->mapToScene(QPointF(2, title->height() / 2)).toPoint();
+    const QPoint bare(drawn.width() - 4, face.y());
+    return drawn.pixel(face) != drawn.pixel(bare);
+}
+
+TEST_F(WindowKeys, AMenuTitleIsLitWhileItsMenuIsOpenOrThePointerIsOnItAndNoLonger)
+{
+    ShellRig rig;
+    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+    ASSERT_TRUE(host.open());
+    QQuickWindow *window = host.window();
+    waitForItem(window, QStringLiteral("rootView"));
+    std::vector<QQuickItem *> titles;
+    collect(window->contentItem(), "QQuickMenuBarItem", titles);
+    ASSERT_EQ(titles.size(), 2u);
+    const auto global = [window](QPointF scene) { return window->mapToGlobal(scene.toPoint()); };
+    const QPoint page = global(QPointF(window->width() / 2, window->height() - 40));
+
+    const struct
+    {
+        const char *what;
+        std::function<void(QQuickItem *title)> close;
+    } closings[] = {
+        {"Escape with the pointer on the menu",
+         [&](QQuickItem *title) {
+             pointAt(global(title->mapToScene(QPointF(title->width() / 2, title->height() + 12))));
+             press("Escape");
+         }},
+        {"a click on the page", [&](QQuickItem *) { clickAt(page); }},
+        {"Escape, then the pointer moves from the title to the page",
+         [&](QQuickItem *title) {
+             press("Escape");
+             EXPECT_TRUE(lit(window, title)) << "with the pointer on it";
+             pointAt(page);
+         }},
+    };
+    for (QQuickItem *title : titles) {
+        const std::string name = title->property("text").toString().toStdString();
+        for (const auto &closing : closings) {
+            pointAt(page);
+            ASSERT_FALSE(lit(window, title)) << name << ", " << closing.what << ": lit before";
+            clickOn(title);
+            ASSERT_TRUE(waitUntil([&] { return menuOpen(window, title); }, std::chrono::seconds(5)))
+                << name << ", " << closing.what << ": the menu did not open";
+            EXPECT_TRUE(lit(window, title)) << name << ", " << closing.what << ": unlit while open";
+            closing.close(title);
+            EXPECT_FALSE(menuOpen(window, title)) << name << ", " << closing.what;
+            EXPECT_FALSE(lit(window, title)) << name << ", " << closing.what << ": the title stays lit";
+        }
+    }
+}
+
+TEST_F(WindowKeys, ReturnAndEnterRunTheMenuItemTheArrowKeysReachOnce)
+{
+    ShellRig rig;
+    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+    ASSERT_TRUE(host.open());
+    QQuickWindow *window = host.window();
+    waitForItem(window, QStringLiteral("rootView"));
+    std::vector<QQuickItem *> titles;
+    collect(window->contentItem(), "QQuickMenuBarItem", titles);
+    ASSERT_EQ(titles.size(), 2u);
+    QQuickItem *presentation = titles[1];
+
+    for (const char *key : {"KP_Enter", "Return"}) {
+        rig.show(QStringLiteral("home"));
+        clickOn(presentation);
+        ASSERT_TRUE(waitUntil([&] { return menuOpen(window, presentation); }, std::chrono::seconds(5))) << key;
+        QQuickItem *item = nullptr;
+        for (int down = 0; down < 8 && !item; ++down) {
+            press("Down");
+            waitForFrame(window);
+            QQuickItem *focused = window->activeFocusItem();
+            if (focused && focused->property("text").toString() == QLatin1String("Gesture Cheat Sheet"))
+                item = focused;
+        }
+        ASSERT_TRUE(item) << key << ": the arrow keys do not reach the item";
+        QSignalSpy runs(item, SIGNAL(triggered()));
+        press(key);
+        EXPECT_FALSE(menuOpen(window, presentation)) << key;
+        EXPECT_EQ(runs.count(), 1) << key;
+        EXPECT_EQ(rig.model().property("page").toString(), QStringLiteral("gestures")) << key;
+    }
 }
 
 TEST_F(WindowKeys, EscapeClosesTheTrayPanel)

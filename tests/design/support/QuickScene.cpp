@@ -1,5 +1,7 @@
 #include "QuickScene.h"
 
+#include "design/ButtonKeys.h"
+
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QSGRendererInterface>
@@ -27,6 +29,8 @@ std::unique_ptr<QuickScene> QuickScene::create(const std::function<void(QQmlComp
         return true;
     }();
     Q_UNUSED(software);
+    // The keys press buttons as they do in the program.
+    ButtonKeys::install();
     auto scene = std::unique_ptr<QuickScene>(new QuickScene);
     scene->m_engine = std::make_unique<QQmlEngine>();
     // Qt 6.4 does not look in the resource root for modules by itself.

@@ -19,6 +19,13 @@ constexpr double contrastFloor = 4.5;
 constexpr double largeContrastFloor = 3.0;
 constexpr double largePixels = 24.0;
 constexpr double largeBoldPixels = 18.7;
+// A part a control is found and read by (a slider's track and handle, a
+// switch's indicator) against what lies behind it; below this a person has
+// to search for it.
+constexpr double partContrastFloor = 3.0;
+// Share of a text's letters, or of a part's pixels, that may be fainter than
+// their floor: the smoothing of edges, a thin line crossing something.
+constexpr double faintShare = 0.3;
 // A surface in the dark appearance is darker than this (relative luminance),
 // in the light one lighter than the second figure.
 constexpr double darkSurfaceLuminance = 0.2;
@@ -197,6 +204,8 @@ public:
         }
         if (item->inherits("QQuickText"))
             text(item, context);
+        if (item->inherits("QQuickControl") && item->isEnabled())
+            controlParts(item, context);
         if (item->inherits("QQuickPopupItem") || item->inherits("QQuickMenuBar"))
             surface(item, scene);
         if (item->clip()) {
@@ -227,7 +236,8 @@ public:
     bool hidden(const Placed &text) const
     {
         for (const Placed &fill : m_fills) {
-            if (fill.order <= text.order || fill.item->isAncestorOf(text.item))
+            if (fill.order <= text.order || fill.item == text.item || fill.item->isAncestorOf(text.item)
+                || text.item->isAncestorOf(fill.item))
                 continue;
             const QRectF both = fill.visible.intersected(text.visible);
             if (both.width() * both.height() > 0.8 * text.visible.width() * text.visible.height())
@@ -390,7 +400,7 @@ public:
             const size_t glyph = ratios.size();
             const auto faint = size_t(std::count_if(ratios.begin(), ratios.end(), [&](double r) { return r < text.floor; }));
             // No letter shows: something opaque lies over the text.
-            if (glyph == 0 || faint < 0.3 * glyph)
+            if (glyph == 0 || faint < faintShare * glyph)
                 continue;
             std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
             add(QStringLiteral("%1 is faint: %2% of its letters below %3:1 (median %4:1)")
@@ -399,6 +409,89 @@ public:
                     .arg(text.floor, 0, 'f', 1)
                     .arg(ratios[ratios.size() / 2], 0, 'f', 2));
         }
+    }
+
+    // The parts a person finds a control by and reads its value from: a
+    // slider's track and handle, the indicator of a switch, a choice or a
+    // picker, a scroll bar's thumb. A disabled control may be faint.
+    void controlParts(QQuickItem *control, const Context &context)
+    {
+        const auto keep = [&](const char *property, const char *what) {
+            auto *part = control->property(property).value<QQuickItem *>();
+            if (!part || !part->isVisible() || part->opacity() * context.opacity <= 0.01 || part->width() <= 0
+                || part->height() <= 0)
+                return;
+            QRectF visible = part->mapRectToScene(QRectF(0, 0, part->width(), part->height())).intersected(m_window);
+            for (const Clip &clip : context.clips)
+                visible = visible.intersected(clip.rect);
+            if (!visible.isEmpty())
+                m_parts.push_back({{part, visible, m_order, partContrastFloor}, QLatin1String(what), control});
+        };
+        if (control->inherits("QQuickSlider")) {
+            keep("background", "track");
+            keep("handle", "handle");
+        } else if (control->inherits("QQuickScrollBar") || control->inherits("QQuickScrollIndicator")) {
+            keep("contentItem", "thumb");
+        } else {
+            keep("indicator", "indicator");
+        }
+    }
+
+    // Each part is drawn once without itself; where it changes the window,
+    // its pixels are compared with what lies behind them there (the page,
+    // or the track under a handle). Only pixels wholly inside the part are
+    // judged, so the smoothing of its edges does not count, unless it is so
+    // thin that it has none.
+    void partContrasts(QQuickWindow *window)
+    {
+        const auto grab = [window] { return window->grabWindow().convertToFormat(QImage::Format_RGB32); };
+        const QImage drawn = grab();
+        bool changedWindow = false;
+        for (const Part &part : m_parts) {
+            if (hidden(part.placed))
+                continue;
+            QQuickItem *item = part.placed.item;
+            const double opacity = item->opacity();
+            item->setOpacity(0);
+            const QImage behind = grab();
+            item->setOpacity(opacity);
+            changedWindow = true;
+
+            const QRect rect = part.placed.visible.toAlignedRect().intersected(drawn.rect());
+            const auto differs = [&](int x, int y) {
+                return rect.contains(x, y) && drawn.pixel(x, y) != behind.pixel(x, y);
+            };
+            std::vector<double> inner;
+            std::vector<double> all;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if (!differs(x, y))
+                        continue;
+                    const double ratio = contrast(QColor::fromRgb(drawn.pixel(x, y)), QColor::fromRgb(behind.pixel(x, y)));
+                    all.push_back(ratio);
+                    if (differs(x - 1, y) && differs(x + 1, y) && differs(x, y - 1) && differs(x, y + 1))
+                        inner.push_back(ratio);
+                }
+            }
+            std::vector<double> &judged = inner.empty() ? all : inner;
+            const QString who = QStringLiteral("the %1 of %2").arg(part.what, describe(part.control));
+            if (judged.empty()) {
+                add(QStringLiteral("%1 does not show: it draws nothing apart from what lies behind it").arg(who));
+                continue;
+            }
+            const auto faint = size_t(std::count_if(judged.begin(), judged.end(),
+                                                    [&](double r) { return r < part.placed.floor; }));
+            if (faint < faintShare * judged.size())
+                continue;
+            std::nth_element(judged.begin(), judged.begin() + judged.size() / 2, judged.end());
+            add(QStringLiteral("%1 is faint: %2% of it below %3:1 against what lies behind it (median %4:1)")
+                    .arg(who)
+                    .arg(qRound(100.0 * faint / judged.size()))
+                    .arg(part.placed.floor, 0, 'f', 1)
+                    .arg(judged[judged.size() / 2], 0, 'f', 2));
+        }
+        if (changedWindow)
+            grab();
     }
 
     static const QQuickItem *popupOf(const QQuickItem *item)
@@ -566,6 +659,13 @@ private:
     std::vector<Placed> m_texts;
     std::vector<Placed> m_judged;
     std::vector<Placed> m_fills;
+    struct Part
+    {
+        Placed placed;
+        QString what;
+        const QQuickItem *control;
+    };
+    std::vector<Part> m_parts;
     int m_order = 0;
     std::vector<QQuickItem *> m_clipping;
 };
@@ -590,6 +690,7 @@ QStringList problems(const Look &look)
     walker.judgeTexts();
     walker.overlaps();
     walker.contrasts(look.window);
+    walker.partContrasts(look.window);
     walker.mustShow();
     walker.spills(look.window);
     walker.leftovers(look.window);

@@ -8,8 +8,10 @@
 // Looks at a drawn window as a person would and lists what they would find
 // wrong: text cut off or elided, an item drawn outside the area it belongs to
 // (a page, a menu, a panel), a main action out of view, a surface that does
-// not follow the dark appearance, text too small or too faint to read. One
-// walk over the window's items, used by every gallery.
+// not follow the dark appearance, text too small or too faint to read, a
+// control's part (a slider's track and handle, a switch's indicator, a scroll
+// bar's thumb) too faint to find. One walk over the window's items, used by
+// every gallery.
 namespace ViewCheck {
 
 struct Look

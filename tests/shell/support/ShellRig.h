@@ -5,6 +5,7 @@
 #include "core/AppModel.h"
 #include "core/store/RecentSession.h"
 #include "core/store/Store.h"
+#include "design/ButtonKeys.h"
 #include "design/Fonts.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ public:
     {
         static const bool fonts = (Fonts::registerAll(), true);
         Q_UNUSED(fonts);
+        // The keys press buttons as they do in the program.
+        ButtonKeys::install();
         AppModel::setShared(m_rig->model.get());
         m_engine.addImportPath(QStringLiteral("qrc:/"));
     }
