@@ -44,6 +44,7 @@ PracticePage {
         objectName: "pm"
         property var tut: ({ slide: 1, blank: false })
         property bool greeted: true
+        property int stageStep: greeted ? tut.slide : 0
         property bool helloFound: false
         property string helloSub: ""
         // The engine's own hints.
