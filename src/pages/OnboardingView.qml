@@ -121,7 +121,16 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: PageScrollBar {}
-                FocusInView { flickable: heroScroll }
+                FocusInView { id: heroInView; flickable: heroScroll }
+                // A note that comes with the button's press shows whole: in
+                // the smallest window it would start at the fold. Called
+                // again on each move of the layout, the last call sees it
+                // laid out.
+                function revealNote() {
+                    if (cameraNote.visible)
+                        Qt.callLater(heroInView.show, cameraNote)
+                }
+                onContentHeightChanged: revealNote()
                 // In the smallest window a smaller headline keeps the button
                 // in view.
                 readonly property bool cramped: height < 640
@@ -178,8 +187,12 @@ Item {
                         }
                     }
                     Notice {
+                        id: cameraNote
                         objectName: "cameraNote"
                         visible: flow.note.length > 0
+                        onVisibleChanged: heroScroll.revealNote()
+                        onYChanged: heroScroll.revealNote()
+                        onHeightChanged: heroScroll.revealNote()
                         text: flow.note
                         Layout.maximumWidth: 470
                         Layout.topMargin: 14

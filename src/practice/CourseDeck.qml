@@ -104,7 +104,7 @@ Item {
         found: deck.pm ? deck.pm.helloFound : false
         sub: deck.pm ? deck.pm.helloSub : ""
         // Where the fade is heading.
-        readonly property real shownOpacity: deck.pm && deck.pm.greeted ? 0 : 1
+        readonly property real shownOpacity: deck.pm && deck.pm.stageStep > 0 ? 0 : 1
         opacity: shownOpacity
         visible: opacity > 0
         Behavior on opacity {

@@ -1,6 +1,7 @@
 #include "practice/CourseDeckRules.h"
 
 #include "design/Colors.h"
+#include "practice/SecretText.h"
 
 #include <QJSValue>
 
@@ -90,6 +91,17 @@ double CourseDeckRules::titleSize(int n) const
 double CourseDeckRules::glyphWidth(int n) const
 {
     return glyph(n).contains(QLatin1Char('>')) ? 8 : 6;
+}
+
+double CourseDeckRules::glyphHeight(int n, double c) const
+{
+    const double h = 4.5 * c;
+    return glyph(n).contains(QLatin1Char('>')) ? std::max(h, 40.0) : h;
+}
+
+double CourseDeckRules::secretTop(double w, double h, double c) const
+{
+    return SecretText::letters(QSizeF(w, h), c).top();
 }
 
 bool CourseDeckRules::revealsSecret(int n) const

@@ -43,6 +43,12 @@ public:
     // Pictogram frame width in deck units: two poses joined by an arrow
     // take a wider frame.
     Q_INVOKABLE double glyphWidth(int n) const;
+    // Pictogram frame height in pixels for a deck unit c: 4.5c, and for two
+    // poses joined by an arrow never under 40, where the smaller first pose
+    // stands about 24 high.
+    Q_INVOKABLE double glyphHeight(int n, double c) const;
+    // The top of the hidden message's letters on a slide w × h.
+    Q_INVOKABLE double secretTop(double w, double h, double c) const;
     // Only the spotlight step lets the spotlight light up the hidden message.
     Q_INVOKABLE bool revealsSecret(int n) const;
     // The hand over the deck: { bone, joint, tip } colours, light on light

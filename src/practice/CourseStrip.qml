@@ -2,10 +2,11 @@ import QtQuick
 import Korvani.Design
 import Korvani.Practice
 
-// Under the course deck: the seven step flags, the current one lifted over
-// a hard shadow and the ones ahead dimmed, then the coach's line.
+// Under the course deck: the seven step flags, the one the stage shows lifted
+// over a hard shadow and the ones ahead dimmed, then the coach's line.
 Item {
     id: strip
+    // The step the stage shows; 0 (none) while the hello gate covers it.
     property int slide: 1
     property var done: []
     property string coach

@@ -23,6 +23,11 @@ Item {
     readonly property real h: height
     readonly property color ink: CourseDeckRules.ink(n)
     readonly property string hint: pm ? CourseDeckRules.hint(pm.hints, n) : ""
+    // On the spotlight step the words keep above the hidden message: the
+    // pictogram stands beside the title, the hint runs the slide's width
+    // under it and the title takes the height left.
+    readonly property bool aside: CourseDeckRules.revealsSecret(n)
+    readonly property real secretTop: aside ? CourseDeckRules.secretTop(w, h, c) : h
 
     clip: true
 
@@ -120,26 +125,61 @@ Item {
         }
     }
 
+    // Step n's pictogram in the ink of its flag, both poses drawn in full:
+    // it is the instruction.
+    component Pictogram: GlyphView {
+        property int step
+        property real unit
+        property color tint
+        spec: CourseDeckRules.glyph(step)
+        ink: tint
+        signal: G.signal
+        faint: tint
+        implicitHeight: CourseDeckRules.glyphHeight(step, unit)
+        implicitWidth: implicitHeight * CourseDeckRules.glyphWidth(step) / 4.5
+    }
+
     // Steps 1 to 6: title, then the pictogram beside the hint on a plate of
     // the flag's colour.
     ColumnLayout {
         id: words
         visible: slide.words && slide.n !== 7
         x: 6 * slide.c
-        y: 9 * slide.c
-        width: 54 * slide.c
+        y: (slide.aside ? 4 : 9) * slide.c
+        width: (slide.aside ? 87 : 54) * slide.c
         spacing: 2.6 * slide.c
 
-        Text {
-            textFormat: Text.PlainText
-            objectName: "title"
-            text: CourseDeckRules.title(slide.n).toUpperCase()
-            color: slide.ink
-            font: Fonts.display(CourseDeckRules.titleSize(slide.n) * slide.c)
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.max(1, CourseDeckRules.titleSize(slide.n) * slide.c / 2)
-            maximumLineCount: 1
+        Item {
             Layout.fillWidth: true
+            implicitHeight: title.height
+            Text {
+                id: title
+                textFormat: Text.PlainText
+                objectName: "title"
+                // Above the plate, a unit clear of the hidden message.
+                readonly property real room: slide.secretTop - slide.c - words.y - words.spacing
+                    - hintLine.height - hintPlate.pad
+                width: parent.width - (slide.aside ? besideTitle.width + 1.6 * slide.c : 0)
+                height: slide.aside ? Math.max(1, Math.min(implicitHeight, room)) : implicitHeight
+                text: CourseDeckRules.title(slide.n).toUpperCase()
+                color: slide.ink
+                font: Fonts.display(CourseDeckRules.titleSize(slide.n) * slide.c)
+                fontSizeMode: slide.aside ? Text.Fit : Text.HorizontalFit
+                minimumPixelSize: Math.max(1, CourseDeckRules.titleSize(slide.n) * slide.c / 2)
+                maximumLineCount: 1
+            }
+            Pictogram {
+                id: besideTitle
+                objectName: slide.aside ? "pictogram" : ""
+                step: slide.n
+                unit: slide.c
+                tint: slide.ink
+                visible: slide.aside && spec.length > 0
+                width: implicitWidth
+                height: implicitHeight
+                x: title.contentWidth + 1.6 * slide.c
+                y: Math.max(0, (title.contentHeight - height) / 2)
+            }
         }
         Item {
             id: hintLine
@@ -162,15 +202,12 @@ Item {
                 id: line
                 anchors.fill: parent
                 spacing: 1.6 * slide.c
-                GlyphView {
-                    objectName: "pictogram"
-                    visible: spec.length > 0
-                    spec: CourseDeckRules.glyph(slide.n)
-                    ink: slide.ink
-                    signal: G.signal
-                    faint: G.opacity(slide.ink, 0.35)
-                    Layout.preferredWidth: CourseDeckRules.glyphWidth(slide.n) * slide.c
-                    Layout.preferredHeight: 4.5 * slide.c
+                Pictogram {
+                    objectName: slide.aside ? "" : "pictogram"
+                    step: slide.n
+                    unit: slide.c
+                    tint: slide.ink
+                    visible: !slide.aside && spec.length > 0
                     Layout.alignment: Qt.AlignVCenter
                 }
                 Text {
@@ -184,7 +221,8 @@ Item {
                     lineHeight: font.pixelSize * 1.25 + 2
                     verticalAlignment: Text.AlignVCenter
                     // As wide as its words, so the plate under it is too.
-                    Layout.preferredWidth: Math.min(implicitWidth, CourseDeckRules.hintWidth(slide.n) * slide.c)
+                    Layout.preferredWidth: Math.min(implicitWidth, slide.aside ? words.width - 2 * slide.c
+                                                                               : CourseDeckRules.hintWidth(slide.n) * slide.c)
                     Layout.minimumHeight: 4.4 * slide.c
                     Layout.alignment: Qt.AlignVCenter
                 }

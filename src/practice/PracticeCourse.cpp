@@ -91,6 +91,11 @@ void skip(CourseState &s)
     s.finished = true;
 }
 
+int shownStep(const CourseState &s)
+{
+    return s.greeted ? int(s.tut.slide) : 0;
+}
+
 Effects frame(CourseState &s, const EngineOutput &out, const std::optional<std::vector<Pt>> &lm, double now,
               const QString &distAdvice, const Surroundings &around)
 {

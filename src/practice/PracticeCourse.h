@@ -45,6 +45,10 @@ void restart(CourseState &s, const TutorialState &start);
 // step the engine, whose course is still where it was skipped.
 void skip(CourseState &s);
 
+// The step the stage shows, which the course strip and the rail mark: none
+// (0) while the hello gate covers the deck, else the course's slide.
+int shownStep(const CourseState &s);
+
 Effects frame(CourseState &s, const EngineOutput &out, const std::optional<std::vector<Pt>> &lm, double now,
               const QString &distAdvice, const Surroundings &around);
 

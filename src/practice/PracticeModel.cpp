@@ -235,6 +235,8 @@ void PracticeModel::setCourse(CourseState next)
         emit hintsChanged();
     if (now.greeted != was.greeted)
         emit greetedChanged();
+    if (PracticeCourse::shownStep(now) != PracticeCourse::shownStep(was))
+        emit stageStepChanged();
     if (now.helloFound != was.helloFound)
         emit helloFoundChanged();
     if (now.helloSub != was.helloSub)

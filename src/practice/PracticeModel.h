@@ -49,6 +49,9 @@ class PracticeModel : public QObject
     // `pm.hints[n] || ""`.
     Q_PROPERTY(QVariantMap hints READ hintsQml NOTIFY hintsChanged)
     Q_PROPERTY(bool greeted READ greeted NOTIFY greetedChanged)
+    // The step the stage shows: 0 while the hello gate covers it, else
+    // tut.slide. The gate, the strip and the rail all read this one.
+    Q_PROPERTY(int stageStep READ stageStep NOTIFY stageStepChanged)
     // While the hello gate shows: this frame has a hand.
     Q_PROPERTY(bool helloFound READ helloFound NOTIFY helloFoundChanged)
     Q_PROPERTY(QString helloSub READ helloSub NOTIFY helloSubChanged)
@@ -139,6 +142,7 @@ public:
 
     const TutorialState &tut() const { return m_course.tut; }
     bool greeted() const { return m_course.greeted; }
+    int stageStep() const { return PracticeCourse::shownStep(m_course); }
     bool helloFound() const { return m_course.helloFound; }
     QString helloSub() const { return m_course.helloSub; }
     QString coach() const { return m_course.coach.text; }
@@ -168,6 +172,7 @@ signals:
     void tutChanged();
     void hintsChanged();
     void greetedChanged();
+    void stageStepChanged();
     void helloFoundChanged();
     void helloSubChanged();
     void targetsHitChanged();

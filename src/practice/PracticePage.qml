@@ -155,7 +155,7 @@ Rectangle {
                         CourseStrip {
                             objectName: "courseStrip"
                             width: courseStage.deckWidth
-                            slide: page.pm ? page.pm.tut.slide : 1
+                            slide: page.pm ? page.pm.stageStep : 0
                             done: page.pm ? page.pm.doneFlags : []
                             coach: page.pm ? page.pm.coach : ""
                         }
@@ -224,7 +224,7 @@ Rectangle {
                 Layout.preferredWidth: 300
                 Layout.fillHeight: true
                 tab: page.tab
-                slide: page.pm ? page.pm.tut.slide : 1
+                slide: page.pm ? page.pm.stageStep : 0
                 finished: page.pm ? page.pm.finished : false
                 message: page.app && page.app.message ? page.app.message : ""
                 cameraOn: page.app ? page.app.cameraOn : false

@@ -2,6 +2,7 @@
 
 #include "design/Font.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 SecretText::SecretText(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -40,6 +41,13 @@ QString SecretText::text()
 QRectF SecretText::frame(QSizeF size, double c)
 {
     return QRectF(0, 0, size.width() - 7 * c, size.height() - 6.5 * c);
+}
+
+QRectF SecretText::letters(QSizeF size, double c)
+{
+    if (!(c > 0))
+        return {};
+    return QFontMetricsF(Font::display(7.6 * c)).boundingRect(frame(size, c), Qt::AlignRight | Qt::AlignBottom, text());
 }
 
 void SecretText::draw(QPainter &painter, QSizeF size, double c, const QColor &color)

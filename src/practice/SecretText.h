@@ -27,6 +27,9 @@ public:
     static QString text();
     // The message's box: right edge 7c and bottom edge 6.5c inside `size`.
     static QRectF frame(QSizeF size, double c);
+    // Where the message's lines are set within `size`: what nothing laid
+    // over the slide may cover.
+    static QRectF letters(QSizeF size, double c);
     static void draw(QPainter &painter, QSizeF size, double c, const QColor &color);
 
 signals:

@@ -10,6 +10,7 @@ import Korvani.Practice
 Item {
     id: rail
     property string tab: "course"
+    // The step the stage shows; 0 (none) while the hello gate covers it.
     property int slide: 1
     property bool finished: false
     property string message

@@ -3,7 +3,8 @@
 // size, into PNG files: <folder>/light/<picture>.png and
 // <folder>/dark/<picture>.png. Exits non-zero when a view fails to load, QML
 // reports a problem, a picture comes out blank or shows a problem a person
-// would see (a step's main button out of view among them).
+// would see (a step's main button out of view among them, or the note its
+// press brings up).
 
 #include "shell/support/DesktopPreference.h"
 #include "shell/support/ShellRig.h"
@@ -28,8 +29,9 @@ struct Picture
     std::function<void(ShellRig &)> state;
     // Works the drawn window: clicks, scrolling, the demo's moment.
     std::function<void(ShellRig &, QuickScene &)> act;
-    // The step's main button, which must be in view without scrolling.
-    QString main = {};
+    // The step's main button, and whatever else must be in view without
+    // scrolling.
+    QStringList mustShow = {};
 };
 
 QQuickItem *find(QuickScene &scene, const char *name)
@@ -101,25 +103,25 @@ int main(int argc, char **argv)
                  page->setProperty("contentY", 330);
          }},
         {QStringLiteral("Onboarding-1-laser"), firstRun,
-         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.42); }, QStringLiteral("turnOnCamera")},
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.42); }, {QStringLiteral("turnOnCamera")}},
         {QStringLiteral("Onboarding-1-spotlight"), firstRun,
-         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.82); }, QStringLiteral("turnOnCamera")},
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.82); }, {QStringLiteral("turnOnCamera")}},
         {QStringLiteral("Onboarding-1-title"), firstRun,
-         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.15); }, QStringLiteral("turnOnCamera")},
+         [](ShellRig &, QuickScene &scene) { freezeShowcase(scene, 0.15); }, {QStringLiteral("turnOnCamera")}},
         {QStringLiteral("Onboarding-1-camera-off"), cameraOff,
          [](ShellRig &rig, QuickScene &scene) {
              freezeShowcase(scene, 0.05);
              click(rig, scene, "turnOnCamera");
-         }, QStringLiteral("turnOnCamera")},
+         }, {QStringLiteral("turnOnCamera"), QStringLiteral("cameraNote")}},
         {QStringLiteral("Onboarding-2"), firstRun,
-         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }, QStringLiteral("continueToPractice")},
+         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }, {QStringLiteral("continueToPractice")}},
         {QStringLiteral("Onboarding-2-no-xtest"), noXtest,
-         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }, QStringLiteral("continueToPractice")},
+         [](ShellRig &rig, QuickScene &scene) { click(rig, scene, "turnOnCamera"); }, {QStringLiteral("continueToPractice")}},
         {QStringLiteral("Onboarding-3"), firstRun,
          [](ShellRig &rig, QuickScene &scene) {
              click(rig, scene, "turnOnCamera");
              click(rig, scene, "continueToPractice");
-         }, QStringLiteral("finishSetup")},
+         }, {QStringLiteral("finishSetup")}},
     };
     const std::pair<const char *, QSize> sizes[] = {{"default", {1180, 780}}, {"smallest", {940, 640}}};
 
@@ -158,7 +160,7 @@ int main(int argc, char **argv)
                 rig.settle();
                 const QImage drawn = scene->grab();
                 ok = GalleryOutput::save(drawn, QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
-                gallery.look(name, scene->window(), drawn, picture.main.isEmpty() ? QStringList{} : QStringList{picture.main});
+                gallery.look(name, scene->window(), drawn, picture.mustShow);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -85,6 +86,44 @@ TEST(PracticeCourse, theGateHoldsTheCourseUntilTwelveHandFrames)
     c.frame(output("none"), 300, false);
     EXPECT_FALSE(c.s.helloFound);
     EXPECT_EQ(c.s.helloSub, QStringLiteral("Hold up an open hand, about an arm's length from the camera."));
+}
+
+// What the stage shows, which the strip and the rail mark: no step while the
+// hello gate covers the deck, whatever slide the engine stands on beneath it.
+TEST(PracticeCourse, theStageShowsNoStepWhileTheGateCoversIt)
+{
+    struct Case
+    {
+        const char *course;
+        std::function<void(ScriptedCourse &)> run;
+        int shown;
+    };
+    const Case cases[] = {
+        {"fresh", [](ScriptedCourse &) {}, 0},
+        {"a hand for eleven frames", [](ScriptedCourse &c) { for (int i = 0; i < 11; ++i) c.frame(output(), 100 + i); }, 0},
+        {"greeted", [](ScriptedCourse &c) { c.greet(); }, 1},
+        {"on step 4",
+         [](ScriptedCourse &c) {
+             c.greet();
+             c.answers.push_back(onSlide(4, "fist hint"));
+             c.frame(output(), 2000);
+         },
+         4},
+        {"skipped at the gate", [](ScriptedCourse &c) { PracticeCourse::skip(c.s); }, CourseRules::finishSlide},
+        {"restarted from step 3",
+         [](ScriptedCourse &c) {
+             c.greet();
+             c.answers.push_back(onSlide(3, "spot"));
+             c.frame(output(), 2000);
+             PracticeCourse::restart(c.s, onSlide(1, "first"));
+         },
+         0},
+    };
+    for (const Case &k : cases) {
+        ScriptedCourse c;
+        k.run(c);
+        EXPECT_EQ(PracticeCourse::shownStep(c.s), k.shown) << k.course;
+    }
 }
 
 TEST(PracticeCourse, aTargetIsHitAfterDwellingAndTheCountGoesToTheEngineEveryFrame)

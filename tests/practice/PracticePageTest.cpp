@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
@@ -44,6 +46,7 @@ PracticePage {
         objectName: "pm"
         property var tut: ({ slide: 1, blank: false })
         property bool greeted: true
+        property int stageStep: greeted ? tut.slide : 0
         property bool helloFound: false
         property string helloSub: ""
         // The engine's own hints.
@@ -697,6 +700,75 @@ TEST(PracticePage, TheSpotlightLeavesTheStepsWordsReadable)
                     best = std::max(best, contrast(image.pixel(x, y), G::flagNavy().rgb()));
             }
             EXPECT_GE(best, 10) << part << ": white letters on navy";
+        }
+    }
+}
+
+// The spotlight step's instruction reads at every size and leaves the
+// hidden message to find: its plate and words cover no pixel of the message,
+// and both poses of its pictogram stand at least 24 high in full ink.
+TEST(PracticePage, TheSpotlightInstructionReadsAndLeavesTheHiddenMessageClear)
+{
+    for (const QSize area : {defaultArea, smallestArea}) {
+        SCOPED_TRACE(area.width());
+        Page p(area);
+        ASSERT_TRUE(p.scene);
+        p.setTut(3);
+        const QImage shown = p.scene->grab();
+        QQuickItem *words = p.item("flagWords3");
+        QQuickItem *secret = nullptr;
+        std::function<void(QQuickItem *)> findSecret = [&](QQuickItem *item) {
+            if (item->inherits("SecretText"))
+                secret = item;
+            for (QQuickItem *child : item->childItems())
+                findSecret(child);
+        };
+        findSecret(p.item("flagSlide3"));
+        ASSERT_TRUE(words && secret);
+        QQuickItem *pictogram = QuickItems::find(words, QStringLiteral("pictogram"));
+        ASSERT_TRUE(pictogram && pictogram->isVisible());
+
+        pictogram->setOpacity(0);
+        const QImage noPictogram = p.scene->grab();
+        words->setOpacity(0);
+        const QImage noWords = p.scene->grab();
+        secret->setOpacity(0);
+        const QImage bare = p.scene->grab();
+        const auto differ = [](QRgb a, QRgb b) {
+            return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))}) > 6;
+        };
+        const QRect deck = p.rect("courseDeck").toAlignedRect().intersected(shown.rect());
+        int message = 0, covered = 0;
+        for (int y = deck.top(); y <= deck.bottom(); ++y) {
+            for (int x = deck.left(); x <= deck.right(); ++x) {
+                if (!differ(noWords.pixel(x, y), bare.pixel(x, y)))
+                    continue;
+                ++message;
+                covered += differ(shown.pixel(x, y), noWords.pixel(x, y));
+            }
+        }
+        EXPECT_GT(message, 0);
+        EXPECT_EQ(covered, 0) << "pixels of the hidden message under the instruction";
+
+        // Each pose: the height of what it draws, and its strongest contrast
+        // with the navy, on either side of the arrow.
+        const QRectF box = pictogram->mapRectToScene(pictogram->boundingRect());
+        for (const auto &[pose, from, to] : {std::tuple{"peace", 0.0, 0.42}, std::tuple{"fist", 0.58, 1.0}}) {
+            int top = INT_MAX, bottom = INT_MIN;
+            double best = 1;
+            const int x0 = int(box.left() + from * box.width()), x1 = int(box.left() + to * box.width());
+            for (int y = int(box.top()); y <= int(box.bottom()); ++y) {
+                for (int x = x0; x <= x1; ++x) {
+                    if (!differ(shown.pixel(x, y), noPictogram.pixel(x, y)))
+                        continue;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    best = std::max(best, contrast(shown.pixel(x, y), G::flagNavy().rgb()));
+                }
+            }
+            EXPECT_GE(bottom - top + 1, 24) << pose;
+            EXPECT_GE(best, 10) << pose << ": white on navy, not faded";
         }
     }
 }

@@ -93,6 +93,28 @@ protected:
     }
     QString text(const char *name) const { return item(QString::fromLatin1(name))->property("text").toString(); }
 
+    // The step the stage shows: none (0) under the hello gate, none on the
+    // finish, else the course's slide.
+    int stageShows() const
+    {
+        const bool gate = item(QStringLiteral("helloGate"))->property("shownOpacity").toDouble() > 0;
+        const int slide = int(pm->tut().slide);
+        return gate || slide > 6 ? 0 : slide;
+    }
+    // The steps the rail highlights and the strip lifts; 0 for none.
+    std::pair<int, int> marked() const
+    {
+        int row = 0, flag = 0;
+        for (int n = 1; n <= 7; ++n) {
+            QQuickItem *r = item(QStringLiteral("row%1").arg(n));
+            if (r && r->property("highlighted").toBool())
+                row = row ? -1 : n;
+            if (n < 7 && item(QStringLiteral("flag%1").arg(n))->parentItem()->property("current").toBool())
+                flag = flag ? -1 : n;
+        }
+        return {row, flag};
+    }
+
     ModelRig rig;
     PosePlayer player{rig.time};
     QQmlEngine engine;
@@ -108,8 +130,10 @@ TEST_F(PracticeWalk, theCourseIsWalkedToTheFinishAndLeftThroughThePagesControls)
     EXPECT_EQ(text("restartOrSkip"), QStringLiteral("Skip"));
 
     for (const char *phase : {"away", "hello", "wrongWay", "next", "laser", "spotlight", "blackout", "back",
-                              "gesturesOff", "gesturesOn"})
+                              "gesturesOff", "gesturesOn"}) {
         play(phase);
+        EXPECT_EQ(marked(), std::make_pair(stageShows(), stageShows())) << "after " << phase;
+    }
     EXPECT_EQ(pm->tut().slide, 7);
     EXPECT_TRUE(pm->finished());
     EXPECT_TRUE(shown("finishButtons"));

@@ -22,6 +22,7 @@ PracticePage {
     pm: QtObject {
         property var tut: ({ slide: sheet.n, blank: false })
         property bool greeted: sheetGreeted
+        property int stageStep: greeted ? tut.slide : 0
         property bool helloFound: false
         property string helloSub: sheetHelloSub
         property var hints: sheetHints
