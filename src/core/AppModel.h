@@ -168,6 +168,9 @@ public:
     static const QString practiceNotSaved;
     // Before the reason a change that holds may not survive a power cut.
     static const QString notFlushed;
+    // "Korvani could not read %1 and kept it as %2": a stored record, and
+    // where the file is kept before anything replaces it.
+    static const QString keptUnreadable;
 
     explicit AppModel(Parts parts, QObject *parent = nullptr);
     ~AppModel() override;
