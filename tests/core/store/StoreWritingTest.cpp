@@ -1,6 +1,7 @@
 #include "core/store/Store.h"
 
 #include "platform/PlainFile.h"
+#include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
 
 #include <QDir>
@@ -426,7 +427,7 @@ TEST(StoreWriting, aRecordThatCannotBeReadIsKeptBesideItBeforeItIsReplaced)
         const QString copy = record + QStringLiteral(".unreadable");
         EXPECT_EQ(keptText(first.kept), c.kept ? record + QStringLiteral(" kept as ") + copy : QStringLiteral("(none)"))
             << what;
-        if (c.kept) {
+        if (c.kept && first.kept) {
             EXPECT_EQ(first.kept->copy, dir.filePath(copy)) << what;
             EXPECT_EQ(fileBytes(dir.filePath(copy)), c.stored) << what;
         }
