@@ -35,18 +35,17 @@
 // Main thread only.
 namespace Store {
 
-// What became of a write: done, or the reason the record did not reach the
-// disk (the system's words, such as "No space left on device"). A record that
-// was replaced but whose folder could not be flushed holds the new value and
-// says why it may not survive a power cut.
 // A stored record that could not be read, and where it is kept.
 struct KeptRecord
 {
     QString record; // "recents.json"
     QString copy;   // the kept file's path
-    bool operator==(const KeptRecord &) const = default;
 };
 
+// What became of a write: done, or the reason the record did not reach the
+// disk (the system's words, such as "No space left on device"). A record that
+// was replaced but whose folder could not be flushed holds the new value and
+// says why it may not survive a power cut.
 struct WriteResult
 {
     std::optional<QString> failure;
