@@ -75,6 +75,15 @@ QString chordText(QKeyCombination keys)
     return QKeySequence(keys).toString(QKeySequence::NativeText);
 }
 
+// Where each record that could not be read is kept, in one message.
+QString keptText(const std::vector<Store::KeptRecord> &kept)
+{
+    QStringList said;
+    for (const Store::KeptRecord &record : kept)
+        said << AppModel::keptUnreadable.arg(record.record, record.copy);
+    return said.join(QStringLiteral(". "));
+}
+
 } // namespace
 
 const QString AppModel::practisingRefusal = QStringLiteral("Leave the Practice Zone to start presenting.");
@@ -91,6 +100,7 @@ const QString AppModel::recentsNotSaved = QStringLiteral("Korvani could not save
 const QString AppModel::practiceNotSaved = QStringLiteral("Korvani could not save your finished practice: ");
 const QString AppModel::notFlushed
     = QStringLiteral("Korvani saved the change, but the disk did not confirm it, so a power cut may undo it: ");
+const QString AppModel::keptUnreadable = QStringLiteral("Korvani could not read %1 and kept it as %2");
 
 AppModel::Parts::Parts() = default;
 AppModel::Parts::Parts(Parts &&) noexcept = default;
@@ -118,9 +128,11 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_cameraAuth = authOf(m_camera->access());
     m_launchAtLogin = m_loginItem->enabled();
 
-    // The stored records (once the leftovers of cut-short writes are gone),
-    // consent (or the demo's unsaved one), the start page and the cameras.
+    // The stored records (once the leftovers of cut-short writes are gone
+    // and what cannot be read is kept aside), consent (or the demo's unsaved
+    // one), the start page and the cameras.
     Store::removeLeftovers();
+    const std::vector<Store::KeptRecord> kept = Store::keepUnreadable();
     m_settings = Store::settings();
     m_consent = Store::consent();
     if (!m_consent && parts.demoConsent)
@@ -135,6 +147,10 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_recentList.setRecords(recentsQml());
     m_cameras = Tracker::camerasOf(*m_camera);
     m_cameraList.setRecords(camerasQml());
+    // Said on Home and in the tray panel, until the next start of a
+    // presentation; a copy made on an earlier start is not said again.
+    if (!kept.empty())
+        setMessage(keptText(kept));
 
     // The presenting loop's callbacks. Each report becomes one unit of work
     // on the main thread; the tracker dies before this object, so none is
@@ -344,11 +360,16 @@ void AppModel::noteWrite(const Store::WriteResult &result, const QString &record
 
 std::optional<QString> AppModel::writeProblem(const Store::WriteResult &result, const QString &failurePrefix)
 {
+    QStringList said;
     if (result.failure)
-        return failurePrefix + *result.failure;
-    if (result.notFlushed)
-        return notFlushed + *result.notFlushed;
-    return std::nullopt;
+        said << failurePrefix + *result.failure;
+    else if (result.notFlushed)
+        said << notFlushed + *result.notFlushed;
+    if (result.kept)
+        said << keptText({*result.kept});
+    if (said.isEmpty())
+        return std::nullopt;
+    return said.join(QStringLiteral(". "));
 }
 
 void AppModel::setWarning(std::optional<QString> warning)

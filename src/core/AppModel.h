@@ -168,6 +168,9 @@ public:
     static const QString practiceNotSaved;
     // Before the reason a change that holds may not survive a power cut.
     static const QString notFlushed;
+    // "Korvani could not read %1 and kept it as %2": a stored record, and
+    // where the file is kept before anything replaces it.
+    static const QString keptUnreadable;
 
     explicit AppModel(Parts parts, QObject *parent = nullptr);
     ~AppModel() override;
@@ -250,8 +253,9 @@ public:
     // Tells the user when a write of the stored record `record` did not reach
     // the disk: `message` becomes `failurePrefix` and the reason, shown beside
     // `control` (or `notFlushed` and the reason when the write holds but may
-    // not survive a power cut); a later good write of the same record takes
-    // it back. The practice model reports its flag here too.
+    // not survive a power cut), followed by where the record was kept when it
+    // could not be read; a later good write of the same record takes it back.
+    // The practice model reports its flag here too.
     void noteWrite(const Store::WriteResult &result, const QString &record, const QString &control,
                    const QString &failurePrefix);
     // What the user should hear of a write, if anything.

@@ -73,6 +73,14 @@ std::optional<QString> flushFolder(const QString &path)
     return std::nullopt;
 }
 
+// A file replace() is making is hidden and marked as ours, so that no name a
+// person gives a file beside the record (settings.json.backup,
+// recents.json.orig01) is ever taken for one.
+QString temporaryPrefix(const QFileInfo &target)
+{
+    return QLatin1Char('.') + target.fileName() + QStringLiteral(".korvani-");
+}
+
 // mkostemp's six characters.
 bool isTemporarySuffix(QStringView suffix)
 {
@@ -83,6 +91,81 @@ bool isTemporarySuffix(QStringView suffix)
             return false;
     }
     return true;
+}
+
+// Names keep() tries beyond the first: `<kept>-2` … `<kept>-99`.
+constexpr int maxKeptNames = 99;
+// Larger files are not compared byte for byte: a second copy of one is made.
+constexpr qint64 maxComparedBytes = 1024 * 1024;
+
+// Whether `name` is a plain file holding what the file of `status` at `path`
+// holds: the same file under a second name, or the same bytes.
+bool holdsSame(const QString &name, const struct stat &status, const QString &path)
+{
+    struct stat other = {};
+    if (::lstat(QFile::encodeName(name).constData(), &other) != 0 || !S_ISREG(other.st_mode))
+        return false;
+    if (other.st_dev == status.st_dev && other.st_ino == status.st_ino)
+        return true;
+    if (other.st_size != status.st_size || status.st_size > maxComparedBytes)
+        return false;
+    const std::optional<QByteArray> kept = read(name, maxComparedBytes);
+    return kept && kept == read(path, maxComparedBytes);
+}
+
+// The file systems that hold no second link to a file (FAT, some network and
+// FUSE ones) say so in one of these.
+bool noLinksHere(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
+}
+
+// Copies `source` into `target`, which must not exist yet, and flushes the
+// copy to the disk; 0 when done, else the error (EEXIST when taken).
+int copyNew(const QByteArray &source, const QByteArray &target)
+{
+    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || (got > 0 && !writeAll(out, QByteArray::fromRawData(buffer.constData(), got)))) {
+            error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+    }
+    ::close(in);
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (!closeChecked(out) && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(target.constData());
+    return error;
+}
+
+// The file's own bytes reach the disk: whoever wrote it may never have
+// flushed it. One Korvani may not open has nothing of ours to flush.
+int flushData(const QByteArray &file)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 // The bytes of an open file descriptor, which it closes; absent unless it is
@@ -148,7 +231,8 @@ Change replace(const QString &path, const QByteArray &bytes)
         return {reason(errno), {}};
     }
 
-    QByteArray temporary = target + ".XXXXXX";
+    const QFileInfo info(path);
+    QByteArray temporary = QFile::encodeName(info.path() + QLatin1Char('/') + temporaryPrefix(info)) + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return {reason(errno), {}};
@@ -190,7 +274,7 @@ Change remove(const QString &path)
 void removeLeftovers(const QString &path)
 {
     const QFileInfo target(path);
-    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QString prefix = temporaryPrefix(target);
     const QDir folder = target.absoluteDir();
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
@@ -220,6 +304,47 @@ std::optional<QString> makeFolder(const QString &path, int mode)
     if (::mkdir(encoded.constData(), mode_t(mode)) == 0 || errno == EEXIST)
         return std::nullopt;
     return path + QStringLiteral(": ") + reason(errno);
+}
+
+Kept keep(const QString &path, const QString &keptPath)
+{
+    const QByteArray source = QFile::encodeName(path);
+    struct stat status = {};
+    if (::lstat(source.constData(), &status) != 0)
+        return {{}, false, reason(errno)};
+    if (!S_ISREG(status.st_mode))
+        return {{}, false, notPlain(path)};
+
+    QStringList names{keptPath};
+    for (int n = 2; n <= maxKeptNames; ++n)
+        names << keptPath + QStringLiteral("-%1").arg(n);
+    // Kept before (and not yet replaced): not kept twice.
+    for (const QString &name : names) {
+        if (holdsSame(name, status, path))
+            return {name, false, {}};
+    }
+    for (const QString &name : names) {
+        const QByteArray target = QFile::encodeName(name);
+        const bool linked = ::link(source.constData(), target.constData()) == 0;
+        int error = linked ? flushData(source) : errno;
+        if (!linked && noLinksHere(error))
+            error = copyNew(source, target);
+        if (error == EEXIST)
+            continue;
+        // Kept only once it is on the disk: a name the folder may yet lose
+        // keeps nothing. What was made for it goes again.
+        const std::optional<QString> notKept = error != 0 ? std::optional(reason(error)) : flushFolder(name);
+        if (notKept) {
+            if (linked || error == 0)
+                ::unlink(target.constData());
+            return {{}, false, notKept};
+        }
+        return {name, true, {}};
+    }
+    return {{}, false,
+            QStringLiteral("%1 and the names after it up to %1-%2 are taken")
+                .arg(QFileInfo(keptPath).fileName())
+                .arg(maxKeptNames)};
 }
 
 void useFolderFlushForTesting(int (*flush)(int fd))

@@ -35,10 +35,10 @@ struct Change
 };
 
 // Replaces the file's contents whole: written to a new file beside it
-// (`<path>.XXXXXX`), flushed to the disk and renamed over it, then the folder
-// flushed, every step checked. On a failure the file is as it was. A link,
-// FIFO, device or folder in the file's place is left alone and the write
-// fails.
+// (`.<name>.korvani-XXXXXX`, hidden and marked as ours), flushed to the disk
+// and renamed over it, then the folder flushed, every step checked. On a
+// failure the file is as it was. A link, FIFO, device or folder in the file's
+// place is left alone and the write fails.
 Change replace(const QString &path, const QByteArray &bytes);
 
 // Removes the file (a link itself, not what it points to), then flushes the
@@ -46,7 +46,8 @@ Change replace(const QString &path, const QByteArray &bytes);
 Change remove(const QString &path);
 
 // Removes the new files that replace() left beside `path` when the process
-// ended before renaming one; only plain files of that exact name form go.
+// ended before renaming one; only plain files of that exact name form go, so
+// a person's `<name>.backup` or `<name>.orig01` stays.
 void removeLeftovers(const QString &path);
 
 // Makes the folder, and first any folder missing on the way to it (those
@@ -55,6 +56,24 @@ void removeLeftovers(const QString &path);
 // failed with the system's words, such as "/home/u/.cache: Read-only file
 // system", not a later step that failed only because of it.
 std::optional<QString> makeFolder(const QString &path, int mode = 0777);
+
+// What keep() came to.
+struct Kept
+{
+    // Where the file is kept; absent on a failure.
+    std::optional<QString> path;
+    // Kept just now; false when `path` held the same file already.
+    bool made = false;
+    // Why it could not be kept.
+    std::optional<QString> failure;
+};
+
+// Keeps the plain file at `path` under the first free name of `keptPath`,
+// `keptPath-2` … `keptPath-99` beside it: a second link to it, or a copy where
+// the file system has none, on the disk (the folder flushed) before this
+// answers. Never replaces anything there; when one of those names already
+// holds this file (the same file or the same bytes), that one is the answer.
+Kept keep(const QString &path, const QString &keptPath);
 
 // Tests make flushing a folder fail; empty returns to fsync.
 void useFolderFlushForTesting(int (*flush)(int fd));

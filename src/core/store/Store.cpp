@@ -3,10 +3,15 @@
 #include "platform/PlainFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
 
 namespace Store {
 namespace {
@@ -30,14 +35,11 @@ std::optional<QByteArray> readBytes(const char *name)
     return PlainFile::read(recordPath(name), maxRecordBytes);
 }
 
-// The record's JSON document; absent when it cannot be read or is not JSON.
-std::optional<QJsonValue> read(const char *name)
+// The JSON document; absent when the bytes are not JSON.
+std::optional<QJsonValue> parse(const QByteArray &bytes)
 {
-    const std::optional<QByteArray> bytes = readBytes(name);
-    if (!bytes)
-        return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     if (document.isArray())
@@ -45,9 +47,70 @@ std::optional<QJsonValue> read(const char *name)
     return QJsonValue(document.object());
 }
 
-WriteResult result(const PlainFile::Change &change)
+// The record's JSON document; absent when it cannot be read or is not JSON.
+std::optional<QJsonValue> read(const char *name)
 {
-    return {change.failure, change.notFlushed};
+    const std::optional<QByteArray> bytes = readBytes(name);
+    return bytes ? parse(*bytes) : std::nullopt;
+}
+
+// Whether the stored bytes are read whole, so that writing the record anew
+// loses nothing stored there. Settings are read field by field, so any
+// object will do; a consent of another version is Korvani's own, meant to be
+// replaced; recents beyond eight are cut by design.
+bool readsWhole(std::string_view name, const QByteArray &bytes)
+{
+    if (name == "practiceDone") {
+        const QByteArray word = bytes.trimmed();
+        return word == "true" || word == "false";
+    }
+    const std::optional<QJsonValue> json = parse(bytes);
+    if (!json)
+        return false;
+    if (name == "settings")
+        return json->isObject();
+    if (name == "consent")
+        return Consent::fromJson(*json).has_value();
+    if (name == "stats")
+        return Stats::fromJson(*json).has_value();
+    const QJsonArray array = json->toArray();
+    return json->isArray() && std::all_of(array.begin(), array.end(), [](const QJsonValue &entry) {
+        return RecentSession::fromJson(entry).has_value();
+    });
+}
+
+// What keeping a record that cannot be read came to.
+struct Keeping
+{
+    std::optional<KeptRecord> made;
+    std::optional<QString> failure;
+};
+
+// Keeps the record under a name of its own when it is a plain file that
+// cannot be read whole (too large, or refused by its reader).
+Keeping keepIfUnreadable(const char *name)
+{
+    const QString path = recordPath(name);
+    const std::optional<QByteArray> bytes = readBytes(name);
+    // An empty file holds nothing to lose.
+    if (bytes && (bytes->trimmed().isEmpty() || readsWhole(name, *bytes)))
+        return {};
+    // Nothing there, or a link, FIFO or folder, which no write replaces.
+    if (!bytes && !PlainFile::isPlain(path, std::numeric_limits<qint64>::max()))
+        return {};
+    const QString record = QFileInfo(path).fileName();
+    const PlainFile::Kept kept = PlainFile::keep(path, path + QStringLiteral(".unreadable"));
+    if (!kept.path)
+        return {{}, QStringLiteral("%1 could not be read, and no copy of it could be kept: %2")
+                        .arg(record, kept.failure.value_or(QString()))};
+    if (!kept.made)
+        return {};
+    return {KeptRecord{record, *kept.path}, {}};
+}
+
+WriteResult result(const PlainFile::Change &change, const Keeping &keeping)
+{
+    return {change.failure, change.notFlushed, keeping.made};
 }
 
 // Replaces the record whole once the bytes are on the disk; on any failure
@@ -58,13 +121,21 @@ WriteResult writeBytes(const char *name, const QByteArray &bytes)
         return {QStringLiteral("the record would be larger than %1 KiB").arg(maxRecordBytes / 1024), {}};
     if (const std::optional<QString> failure = PlainFile::makeFolder(folder()))
         return {QStringLiteral("the folder %1 could not be made (%2)").arg(folder(), *failure), {}};
-    return result(PlainFile::replace(recordPath(name), bytes));
+    const Keeping keeping = keepIfUnreadable(name);
+    if (keeping.failure)
+        return {keeping.failure, {}};
+    return result(PlainFile::replace(recordPath(name), bytes), keeping);
 }
 
 WriteResult remove(const char *name)
 {
-    return result(PlainFile::remove(recordPath(name)));
+    const Keeping keeping = keepIfUnreadable(name);
+    if (keeping.failure)
+        return {keeping.failure, {}};
+    return result(PlainFile::remove(recordPath(name)), keeping);
 }
+
+constexpr const char *recordNames[] = {"settings", "consent", "stats", "recents", "practiceDone"};
 
 // Stores the document as compact JSON.
 template<typename Json>
@@ -84,8 +155,18 @@ QString folder()
 
 void removeLeftovers()
 {
-    for (const char *name : {"settings", "consent", "stats", "recents", "practiceDone"})
+    for (const char *name : recordNames)
         PlainFile::removeLeftovers(recordPath(name));
+}
+
+std::vector<KeptRecord> keepUnreadable()
+{
+    std::vector<KeptRecord> made;
+    for (const char *name : recordNames) {
+        if (std::optional<KeptRecord> kept = keepIfUnreadable(name).made)
+            made.push_back(std::move(*kept));
+    }
+    return made;
 }
 
 void useFolderForTesting(const QString &path)

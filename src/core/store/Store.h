@@ -18,6 +18,12 @@
 // and renamed over it, so a record is either old or new, never broken, and no
 // lock is taken. Nothing is cached: every read decodes anew.
 //
+// A record that is there but cannot be read whole (not JSON, as Python writes
+// NaN; the wrong shape; an entry refused) is kept beside it as
+// `<name>.json.unreadable` (`-2` … when taken) before anything replaces or
+// removes it, so nothing a person stored there is lost. A record that cannot
+// be kept is not replaced.
+//
 // Nothing here throws or reports to the user. A record that is missing,
 // damaged, not a plain file or larger than any real record reads as its
 // default and costs no other record; a setter answers whether the record
@@ -29,6 +35,13 @@
 // Main thread only.
 namespace Store {
 
+// A stored record that could not be read, and where it is kept.
+struct KeptRecord
+{
+    QString record; // "recents.json"
+    QString copy;   // the kept file's path
+};
+
 // What became of a write: done, or the reason the record did not reach the
 // disk (the system's words, such as "No space left on device"). A record that
 // was replaced but whose folder could not be flushed holds the new value and
@@ -37,6 +50,9 @@ struct WriteResult
 {
     std::optional<QString> failure;
     std::optional<QString> notFlushed;
+    // The record could not be read and was kept just now, before the write;
+    // told once: a later write finds it kept already.
+    std::optional<KeptRecord> kept;
     // The record holds the new value.
     explicit operator bool() const { return !failure; }
 };
@@ -64,9 +80,16 @@ WriteResult setRecents(const std::vector<RecentSession> &recents);
 bool practiceDone();
 WriteResult setPracticeDone(bool done);
 
-// Removes what a write cut short by a crash left beside the records. Called
-// once at start, before any record is written.
+// Removes what a write cut short by a crash left beside the records (hidden
+// files of Korvani's own naming only). Called once at start, before any
+// record is written.
 void removeLeftovers();
+
+// Keeps each record that is there but cannot be read whole; answers the
+// copies made just now (one kept by an earlier start is not made or told
+// again). One that cannot be kept is left for the write, which then fails.
+// Called once at start, after removeLeftovers().
+std::vector<KeptRecord> keepUnreadable();
 
 // The folder that holds the records.
 QString folder();

@@ -54,6 +54,8 @@ bool XdgLoginItem::enabled() const
 
 std::optional<LoginItem::Refusal> XdgLoginItem::setEnabled(bool on)
 {
+    // What a write of ours cut short left here; a person's files stay.
+    PlainFile::removeLeftovers(entryPath());
     if (!on) {
         if (const std::optional<QString> failure = PlainFile::remove(entryPath()).failure)
             return Refusal(*failure);

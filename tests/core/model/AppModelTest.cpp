@@ -849,6 +849,44 @@ TEST(AppModelStore, aChangeTheFileHoldsIsKeptWhenOnlyTheFolderCannotBeFlushed)
     EXPECT_EQ(rig.model->message(), std::nullopt);
 }
 
+// A record that cannot be read (Python's json.dump writes a bare NaN) is
+// kept beside it at start, and the user told where, once: the next start and
+// the write that replaces it say nothing more. One damaged during the run is
+// kept by the write that replaces it, which says so.
+TEST(AppModelStore, aRecordThatCannotBeReadIsKeptAndSaidOnce)
+{
+    ModelRig rig;
+    const QDir folder(Store::folder());
+    const auto store = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(store("recents.json", "NaN"));
+    rig.relaunch();
+    EXPECT_EQ(rig.model->message(), AppModel::keptUnreadable.arg(QStringLiteral("recents.json"),
+                                                                 folder.filePath("recents.json.unreadable")));
+    EXPECT_TRUE(rig.model->recents().empty());
+
+    rig.relaunch();
+    EXPECT_EQ(rig.model->message(), std::nullopt);
+    rig.present(impress);
+    presentWith(rig, 5);
+    EXPECT_EQ(rig.model->message(), std::nullopt);
+    EXPECT_EQ(Store::recents().size(), 1u);
+
+    ASSERT_TRUE(store("stats.json", "NaN"));
+    presentWith(rig, 5);
+    EXPECT_EQ(rig.model->message(), AppModel::keptUnreadable.arg(QStringLiteral("stats.json"),
+                                                                 folder.filePath("stats.json.unreadable")));
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("stats"));
+    QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(names, (QStringList{"consent.json", "recents.json", "recents.json.unreadable", "stats.json",
+                                  "stats.json.unreadable"}));
+    QFile kept(folder.filePath("recents.json.unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "NaN");
+}
+
 TEST(AppModelStore, theGoodPresentationCountStopsAtItsLargestValue)
 {
     ModelRig rig;

@@ -1,17 +1,21 @@
 #include "core/store/Store.h"
 
 #include "platform/PlainFile.h"
+#include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -70,6 +74,30 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+const RecordWrite &recordNamed(const std::vector<RecordWrite> &records, std::string_view name)
+{
+    return *std::find_if(records.begin(), records.end(), [name](const RecordWrite &r) { return r.name == name; });
+}
+
+// "recents.json kept as recents.json.unreadable", or "(none)".
+QString keptText(const std::optional<Store::KeptRecord> &kept)
+{
+    return kept ? kept->record + QStringLiteral(" kept as ") + QFileInfo(kept->copy).fileName() : QStringLiteral("(none)");
+}
+
+// Every file and folder in `path`, hidden ones included, by name.
+QStringList entries(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void store(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -133,9 +161,10 @@ TEST(StoreWriting, aFolderThatCannotBeFlushedLeavesTheNewRecordAndSaysWhy)
     Store::useFolderForTesting({});
 }
 
-// What a write cut short by a crash left beside the records goes at start;
-// anything else in the folder stays.
-TEST(StoreWriting, leftoversOfCutShortWritesAreRemoved)
+// What a write cut short by a crash left beside the records goes at start:
+// only hidden files of Korvani's own naming. Every name a person may give a
+// file beside a record stays, old-style leftovers of six letters included.
+TEST(StoreWriting, onlyKorvanisOwnLeftoversAreRemovedAtStart)
 {
     QTemporaryDir dir;
     QTemporaryDir outside;
@@ -147,27 +176,32 @@ TEST(StoreWriting, leftoversOfCutShortWritesAreRemoved)
         return file.open(QIODevice::WriteOnly) && file.write("{") == 1;
     };
     const QStringList leftovers = {
-        QStringLiteral("settings.json.a8Zk0Q"), QStringLiteral("consent.json.000000"),
-        QStringLiteral("stats.json.XyZ123"),    QStringLiteral("recents.json.qwErTy"),
-        QStringLiteral("practiceDone.json.AAAAAA"),
+        QStringLiteral(".settings.json.korvani-a8Zk0Q"), QStringLiteral(".consent.json.korvani-000000"),
+        QStringLiteral(".stats.json.korvani-XyZ123"),    QStringLiteral(".recents.json.korvani-qwErTy"),
+        QStringLiteral(".practiceDone.json.korvani-AAAAAA"),
     };
-    const QStringList others = {
-        QStringLiteral("notes.json.a8Zk0Q"),    QStringLiteral("settings.json.a8Zk0"),
-        QStringLiteral("settings.json.a8Zk0Q1"), QStringLiteral("settings.json.a8Zk-Q"),
-        QStringLiteral("settings.json"),         QStringLiteral("Korvani.conf"),
+    const QStringList persons = {
+        QStringLiteral("settings.json.backup"),    QStringLiteral("consent.json.backup"),
+        QStringLiteral("stats.json.before"),       QStringLiteral("recents.json.orig01"),
+        QStringLiteral("settings.json.a8Zk0Q"),    QStringLiteral("practiceDone.json.AAAAAA"),
+        QStringLiteral("recents.json.unreadable"), QStringLiteral("notes.json.a8Zk0Q"),
+        QStringLiteral(".settings.json.a8Zk0Q"),   QStringLiteral(".settings.json.korvani-a8Zk0"),
+        QStringLiteral(".settings.json.korvani-a8Zk0Q1"), QStringLiteral(".settings.json.korvani-a8Zk-Q"),
+        QStringLiteral("settings.json.korvani-a8Zk0Q"),   QStringLiteral(".notes.json.korvani-a8Zk0Q"),
+        QStringLiteral("settings.json"),           QStringLiteral("Korvani.conf"),
     };
-    for (const QString &name : leftovers + others)
+    for (const QString &name : leftovers + persons)
         ASSERT_TRUE(make(name)) << name.toStdString();
     // A link in a leftover's place stays, and so does what it points to.
     const QString target = outside.filePath(QStringLiteral("kept"));
     ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
-    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("recents.json.Linked"))));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("consent.json.Folder")));
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral(".recents.json.korvani-Linked"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".consent.json.korvani-Folder")));
 
     Store::removeLeftovers();
-    QStringList expected = others;
-    expected << QStringLiteral("stats.json") << QStringLiteral("recents.json.Linked")
-             << QStringLiteral("consent.json.Folder");
+    QStringList expected = persons;
+    expected << QStringLiteral("stats.json") << QStringLiteral(".recents.json.korvani-Linked")
+             << QStringLiteral(".consent.json.korvani-Folder");
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                          QDir::Name),
@@ -339,5 +373,141 @@ TEST(StoreWriting, numbersOutOfRangeAreRefused)
         store("recents", "[{" + id + "," + c.fields + "}]");
         EXPECT_EQ(Store::recents().size(), c.kept ? 1u : 0u) << c.fields.constData();
     }
+    Store::useFolderForTesting({});
+}
+
+// A record that is there but cannot be read whole (Python's NaN, a cut-short
+// text, the wrong shape, an entry refused, too large) is kept beside it, bytes
+// and all, before a write replaces it: once, and told once. A record read
+// whole, or nothing to lose, is replaced without a copy.
+TEST(StoreWriting, aRecordThatCannotBeReadIsKeptBesideItBeforeItIsReplaced)
+{
+    const QByteArray stats = R"({"goodSessions":4,"reviewDone":true})";
+    const QByteArray one = QJsonDocument(*recentSession(1).toJson()).toJson(QJsonDocument::Compact);
+    QByteArray twelve = "[";
+    for (int n = 0; n < 12; ++n)
+        twelve += QJsonDocument(*recentSession(n).toJson()).toJson(QJsonDocument::Compact) + (n < 11 ? "," : "]");
+    const struct
+    {
+        const char *name;
+        QByteArray stored;
+        bool kept;
+    } cases[] = {
+        {"recents", "NaN", true},
+        {"recents", "[" + one + R"(,{"app":"Deck"}])", true},
+        {"recents", R"({"recents":[]})", true},
+        {"stats", R"({"goodSessions":4})", true},
+        {"stats", stats + QByteArray(Store::maxRecordBytes, ' '), true},
+        {"settings", "[3]", true},
+        {"settings", R"({"hud":fal)", true},
+        {"consent", "{", true},
+        {"practiceDone", "yes", true},
+        // Read whole: a setting out of range falls back on its own, a consent
+        // of another version is Korvani's to replace, recents beyond eight
+        // are cut by design; an empty file holds nothing.
+        {"settings", R"({"sensitivity":"high"})", false},
+        {"consent", R"({"version":2,"at":"2026-03-05T14:07:09Z"})", false},
+        {"recents", twelve, false},
+        {"stats", "", false},
+        {"practiceDone", "true\n", false},
+    };
+    const std::vector<RecordWrite> records = everyRecord();
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        Store::useFolderForTesting(dir.path());
+        const QString record = QLatin1String(c.name) + QStringLiteral(".json");
+        store(dir.filePath(record), c.stored);
+        const RecordWrite &write = recordNamed(records, c.name);
+        const std::string what = std::string(c.name) + " holding " + c.stored.left(40).toStdString();
+
+        const Store::WriteResult first = write.writeFirst();
+        EXPECT_TRUE(first) << what;
+        EXPECT_TRUE(write.readsFirst()) << what;
+        const QString copy = record + QStringLiteral(".unreadable");
+        EXPECT_EQ(keptText(first.kept), c.kept ? record + QStringLiteral(" kept as ") + copy : QStringLiteral("(none)"))
+            << what;
+        if (c.kept && first.kept) {
+            EXPECT_EQ(first.kept->copy, dir.filePath(copy)) << what;
+            EXPECT_EQ(fileBytes(dir.filePath(copy)), c.stored) << what;
+        }
+        // The next write replaces a record read whole: nothing more is kept.
+        EXPECT_EQ(keptText(write.writeSecond().kept), QStringLiteral("(none)")) << what;
+        EXPECT_EQ(entries(dir.path()), (c.kept ? QStringList{record, copy} : QStringList{record})) << what;
+    }
+    Store::useFolderForTesting({});
+}
+
+// The copy never takes a name that is there already, a person's file or a
+// link; and a removal keeps the record as a write does.
+TEST(StoreWriting, aKeptCopyTakesTheFirstFreeNameAndReplacesNothing)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    ASSERT_TRUE(dir.isValid() && outside.isValid());
+    Store::useFolderForTesting(dir.path());
+    store(dir.filePath("consent.json"), "NaN");
+    store(dir.filePath("consent.json.unreadable"), "a person's own notes");
+    ASSERT_TRUE(QFile::link(outside.filePath("gone"), dir.filePath("consent.json.unreadable-2")));
+
+    const Store::WriteResult removed = Store::setConsent(std::nullopt);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(keptText(removed.kept), QStringLiteral("consent.json kept as consent.json.unreadable-3"));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"consent.json.unreadable", "consent.json.unreadable-2",
+                                                "consent.json.unreadable-3"}));
+    EXPECT_EQ(fileBytes(dir.filePath("consent.json.unreadable")), "a person's own notes");
+    EXPECT_EQ(fileBytes(dir.filePath("consent.json.unreadable-3")), "NaN");
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("gone")));
+    Store::useFolderForTesting({});
+}
+
+// At start each record that cannot be read is kept and named once; the next
+// start, and the write that replaces it, find it kept and say nothing.
+TEST(StoreWriting, theStartKeepsWhatCannotBeReadAndSaysItOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Store::useFolderForTesting(dir.path());
+    store(dir.filePath("recents.json"), "NaN");
+    store(dir.filePath("stats.json"), R"({"goodSessions":4})");
+    ASSERT_TRUE(Store::setSettings(settingsAt(4)));
+
+    const std::vector<Store::KeptRecord> kept = Store::keepUnreadable();
+    QStringList said;
+    for (const Store::KeptRecord &record : kept)
+        said << keptText(record);
+    EXPECT_EQ(said, (QStringList{"stats.json kept as stats.json.unreadable",
+                                 "recents.json kept as recents.json.unreadable"}));
+    EXPECT_TRUE(Store::keepUnreadable().empty());
+    EXPECT_TRUE(Store::recents().empty());
+
+    EXPECT_EQ(keptText(Store::setRecents({recentSession(1)}).kept), QStringLiteral("(none)"));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"recents.json", "recents.json.unreadable", "settings.json",
+                                                "stats.json", "stats.json.unreadable"}));
+    EXPECT_EQ(fileBytes(dir.filePath("recents.json.unreadable")), "NaN");
+    Store::useFolderForTesting({});
+}
+
+// A copy that did not reach the disk keeps nothing: the record is not
+// replaced, and the write says why.
+TEST(StoreWriting, aRecordThatCannotBeKeptIsNotReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Store::useFolderForTesting(dir.path());
+    store(dir.filePath("recents.json"), "NaN");
+    PlainFile::useFolderFlushForTesting([](int) {
+        errno = EIO;
+        return -1;
+    });
+    EXPECT_TRUE(Store::keepUnreadable().empty());
+    const Store::WriteResult result = Store::setRecents({recentSession(1)});
+    PlainFile::useFolderFlushForTesting(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.failure,
+              QStringLiteral("recents.json could not be read, and no copy of it could be kept: Input/output error"));
+    EXPECT_EQ(keptText(result.kept), QStringLiteral("(none)"));
+    EXPECT_EQ(entries(dir.path()), QStringList{"recents.json"});
+    EXPECT_EQ(fileBytes(dir.filePath("recents.json")), "NaN");
     Store::useFolderForTesting({});
 }

@@ -186,6 +186,26 @@ TEST(XdgLoginItem, aFullDiskFailsAndKeepsTheOldEntry)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
 }
 
+// Switching the item removes what a write of its own cut short left in the
+// autostart folder, and nothing a person keeps there.
+TEST(XdgLoginItem, switchingRemovesOnlyItsOwnLeftovers)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("autostart"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList persons = {QStringLiteral("korvani.desktop.backup"), QStringLiteral("korvani.desktop.Ab12Cd"),
+                                 QStringLiteral("other.desktop")};
+    for (const QString &name : persons + QStringList{QStringLiteral(".korvani.desktop.korvani-Ab12Cd")}) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    }
+    XdgLoginItem item(folder, QStringLiteral("/opt/korvani"));
+    ASSERT_EQ(item.setEnabled(true), std::nullopt);
+    QStringList expected = persons + QStringList{QStringLiteral("korvani.desktop")};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+}
+
 // An entry that is a link, or anything but a plain file, is neither read
 // (a FIFO would hold the caller) nor written through or replaced.
 TEST(XdgLoginItem, neverReadsOrWritesThroughALink)
