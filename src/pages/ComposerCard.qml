@@ -54,7 +54,7 @@ HardCard {
                 symbol: "display"
                 title: ComposerChoices.displayName(AppModel.settings.display, Screens.entries)
                 items: ComposerChoices.displayItems(Screens.entries)
-                current: AppModel.settings.display
+                current: Screens.inEffect(AppModel.settings.display, Screens.entries)
                 dropBelow: 14 + 12
                 onChosen: (value) => AppModel.settings.display = value
             }

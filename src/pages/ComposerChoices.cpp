@@ -1,6 +1,7 @@
 #include "pages/ComposerChoices.h"
 
 #include "core/store/ControlMode.h"
+#include "platform/IsolatedName.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ QString ComposerChoices::cameraTitle(const std::optional<QString> &cameraID, con
     if (cameraID) {
         for (const CameraInfo &camera : cameras) {
             if (camera.id == *cameraID)
-                return camera.name;
+                return isolatedName(camera.name);
         }
     }
     return builtInCamera;
@@ -25,7 +26,7 @@ std::vector<MenuChoice> ComposerChoices::cameraItems(const std::vector<CameraInf
     std::vector<MenuChoice> items{{builtInCamera, QString()}};
     for (const CameraInfo &camera : cameras) {
         if (!camera.builtIn)
-            items.push_back({camera.name, camera.id});
+            items.push_back({isolatedName(camera.name), camera.id});
     }
     return items;
 }

@@ -3,6 +3,7 @@
 #include "design/Components/GestureList.h"
 #include "pages/IfEmpty.h"
 #include "pages/OptionalText.h"
+#include "platform/IsolatedName.h"
 #include "tracking/EngineData.h"
 
 #include <QStringList>
@@ -55,10 +56,10 @@ QString LiveReadouts::camera(int fps, int detectMs)
 QString LiveReadouts::target(const QVariant &targetApp, const QVariant &via)
 {
     QStringList present;
-    for (const QVariant &part : {targetApp, via}) {
-        if (const std::optional<QString> value = optionalText(part))
-            present << *value;
-    }
+    if (const std::optional<QString> app = optionalText(targetApp))
+        present << isolatedName(*app);
+    if (const std::optional<QString> value = optionalText(via))
+        present << *value;
     return ifEmpty(present.join(separator), QStringLiteral("The app in front"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/store/KorvaniSettings.h"
 #include "design/Components/GestureList.h"
 #include "pages/OptionalText.h"
+#include "platform/IsolatedName.h"
 
 QStringList PanelReadouts::laserColors()
 {
@@ -37,7 +38,9 @@ bool PanelReadouts::slowCamera(int fps)
 
 QString PanelReadouts::target(const QVariant &targetApp)
 {
-    return optionalText(targetApp).value_or(QStringLiteral("The app in front"));
+    if (const std::optional<QString> app = optionalText(targetApp))
+        return isolatedName(*app);
+    return QStringLiteral("The app in front");
 }
 
 QString PanelReadouts::lastGesture(const QVariant &lastEvent)

@@ -1,6 +1,7 @@
 #include "pages/ScreenEntry.h"
 
 #include "core/overlay/DisplayID.h"
+#include "platform/IsolatedName.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,13 +25,24 @@ QString ScreenEntry::title(const QString &model, const QString &connector, QSize
 {
     const QString modelLine = oneLine(model);
     const QString connectorLine = oneLine(connector);
-    const QString name = modelLine.isEmpty() ? QStringLiteral("Display %1").arg(place) : modelLine;
+    const QString name = modelLine.isEmpty() ? QStringLiteral("Display %1").arg(place) : isolatedName(modelLine);
     QStringList details;
     if (!connectorLine.isEmpty() && connectorLine != modelLine)
-        details << connectorLine;
+        details << isolatedName(connectorLine);
     if (!size.isEmpty())
         details << QStringLiteral("%1 \u00D7 %2").arg(size.width()).arg(size.height());
     return details.isEmpty() ? name : name + QStringLiteral(" (") + details.join(QStringLiteral(", ")) + u')';
+}
+
+QString ScreenEntry::settingInEffect(const QString &display, const std::vector<ScreenEntry> &screens)
+{
+    if (display == QLatin1String("main"))
+        return display;
+    for (const ScreenEntry &screen : screens) {
+        if (screen.setting() == display)
+            return display;
+    }
+    return QStringLiteral("auto");
 }
 
 std::vector<ScreenEntry> ScreenEntry::current()

@@ -25,6 +25,11 @@ struct ScreenEntry
     // client: each is one line, cut to a length a menu can show.
     static QString title(const QString &model, const QString &connector, QSize size, int place);
 
+    // The display setting in effect with these screens connected: a chosen
+    // screen that is not there places the overlay automatically until it
+    // comes back, so the stored choice reads "auto" meanwhile (and is kept).
+    static QString settingInEffect(const QString &display, const std::vector<ScreenEntry> &screens);
+
     // The connected screens, in the system's order.
     static std::vector<ScreenEntry> current();
     // For QML: {name, id} per screen, and back.

@@ -22,6 +22,12 @@ public:
     explicit ScreenList(QObject *parent = nullptr);
 
     QVariantList entries() const { return m_entries; }
+    // ScreenEntry::settingInEffect over `entries`: the display choice the
+    // menus tick.
+    Q_INVOKABLE static QString inEffect(const QString &display, const QVariantList &screens)
+    {
+        return ScreenEntry::settingInEffect(display, ScreenEntry::fromQml(screens));
+    }
 
 signals:
     void entriesChanged();

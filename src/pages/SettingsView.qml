@@ -171,7 +171,7 @@ PageScaffold {
         Picker {
             objectName: "displayPicker"
             choices: SettingsChoices.displayChoices(Screens.entries)
-            current: AppModel.settings.display
+            current: Screens.inEffect(AppModel.settings.display, Screens.entries)
             onChosen: (value) => AppModel.settings.display = value
         }
         SaveNotice { control: "display" }

@@ -253,7 +253,7 @@ Item {
             Layout.fillWidth: true
             Text {
                 textFormat: Text.PlainText
-                text: app
+                text: SidebarStates.app(app)
                 font: Fonts.body(13)
                 color: G.ink
                 elide: Text.ElideRight

@@ -3,6 +3,7 @@
 #include "core/store/Store.h"
 #include "design/Colors.h"
 #include "pages/RelativeTime.h"
+#include "platform/IsolatedName.h"
 
 QString SidebarStates::startTitle(bool running)
 {
@@ -49,4 +50,9 @@ QString SidebarStates::gestureCount(double count)
 {
     const QString number = QString::number(count, 'f', 0);
     return number + (number == QLatin1String("1") ? QStringLiteral(" gesture") : QStringLiteral(" gestures"));
+}
+
+QString SidebarStates::app(const QString &name)
+{
+    return isolatedName(name);
 }

@@ -30,6 +30,9 @@ public:
     Q_INVOKABLE static QString cameraLine(bool cameraOn);
     // Whether the practice course was ever finished (a stored flag).
     Q_INVOKABLE static bool practiceDone();
+    // A recent presentation's app, as its row names it: a name from outside,
+    // isolated from the text around it.
+    Q_INVOKABLE static QString app(const QString &name);
     // A recent presentation's date relative to now, with short units.
     Q_INVOKABLE static QString when(const QDateTime &date);
     // A recent presentation's count of gestures as a whole number with its

@@ -1,18 +1,21 @@
 // RandR monitors that any X client adds and removes by name (xrandr
 // --setmonitor), with markup in their names, in the display lists of the
 // real window: Settings' drop-down list opened by a click and Home's display
-// chip, both while they are shown.
+// chip, both while they are shown. A chosen monitor that goes and comes back.
 
 #include "platform/x11/DesktopSupport.h"
 #include "shell/support/ShellRig.h"
 #include "shell/support/WindowDriving.h"
 
+#include "core/store/Store.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
 
+#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace DesktopSupport;
 using namespace WindowDriving;
@@ -118,6 +121,82 @@ TEST_F(DisplayListDesktop, MonitorsNamedWithMarkupComeAndGoInTheShownLists)
     rig.show(QStringLiteral("settings"));
     picker = waitForItem(window, QStringLiteral("displayPicker"));
     EXPECT_EQ(titles(picker, "choices").size(), alone);
+}
+
+// Runs the event loop until `done` holds; false when it still does not after
+// 10 s.
+template<typename Condition>
+bool holdsWithin(Condition done)
+{
+    QTimer wake;
+    wake.start(20);
+    const QDeadlineTimer limit(10000);
+    while (!done() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// While the chosen monitor is gone the overlay goes where the automatic
+// choice puts it: Home's chip says so, both menus tick "auto", and the
+// choice stays stored, so the monitor is used again when it comes back.
+TEST_F(DisplayListDesktop, AChosenMonitorThatGoesReadsAsAutomaticUntilItComesBack)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xrandr")).isEmpty())
+        GTEST_SKIP() << "xrandr is missing: desktop test skipped";
+    ShellRig rig;
+    rig.show(QStringLiteral("settings"));
+    KorvaniApp app(rig.engine(), rig.model(), {false, [] {}});
+    app.launch();
+    QQuickWindow *window = app.windows().window();
+    ASSERT_TRUE(window);
+    QQuickItem *picker = waitForItem(window, QStringLiteral("displayPicker"));
+
+    const QString name = QStringLiteral("Projector");
+    const QString geometry = QStringLiteral("800/200x600/150+0+0");
+    auto projector = std::make_unique<Monitor>(name, geometry);
+    ASSERT_TRUE(projector->added());
+    QString chosen;
+    ASSERT_TRUE(holdsWithin([&] {
+        for (const QVariant &choice : picker->property("choices").toList())
+            if (choice.toMap().value(QStringLiteral("title")).toString().contains(name))
+                chosen = choice.toMap().value(QStringLiteral("value")).toString();
+        return !chosen.isEmpty();
+    })) << "the monitor never showed in Settings' list";
+    QMetaObject::invokeMethod(picker, "chosen", Q_ARG(QString, chosen));
+    ASSERT_EQ(Store::settings().display, chosen);
+
+    // What a page shows of the choice (Home: the chip's title, the monitor's
+    // name standing for a title that holds it, and the value its menu ticks;
+    // Settings: the picker's value), then what is stored.
+    const auto reads = [&](const QString &page) {
+        QQuickItem *chip = find(window, QStringLiteral("displayChip"));
+        QQuickItem *list = find(window, QStringLiteral("displayPicker"));
+        QString shown;
+        if (page == QLatin1String("home") && chip) {
+            const QString title = chip->property("title").toString();
+            shown = (title.contains(name) ? name : title) + u' ' + chip->property("current").toString();
+        } else if (list) {
+            shown = list->property("currentValue").toString();
+        }
+        return page + u':' + u' ' + shown + QStringLiteral(", stored ") + Store::settings().display;
+    };
+    const auto expectReads = [&](const QString &chip, const QString &ticked, const char *when) {
+        for (const QString page : {QStringLiteral("home"), QStringLiteral("settings")}) {
+            rig.show(page);
+            const QString expected = page + u':' + u' '
+                + (page == QLatin1String("home") ? chip + u' ' + ticked : ticked) + QStringLiteral(", stored ")
+                + chosen;
+            EXPECT_TRUE(holdsWithin([&] { return reads(page) == expected; }))
+                << when << ": never read \"" << expected.toStdString() << "\", but \"" << reads(page).toStdString()
+                << '"';
+        }
+    };
+    expectReads(name, chosen, "chosen");
+    projector.reset();
+    expectReads(QStringLiteral("Auto display"), QStringLiteral("auto"), "the monitor gone");
+    projector = std::make_unique<Monitor>(name, geometry);
+    ASSERT_TRUE(projector->added());
+    expectReads(name, chosen, "the monitor back");
 }
 
 } // namespace

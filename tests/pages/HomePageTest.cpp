@@ -4,6 +4,7 @@
 
 #include "pages/Links.h"
 #include "pages/LinksQml.h"
+#include "platform/IsolatedName.h"
 #include "platform/UrlOpener.h"
 
 #include <QTest>
@@ -64,7 +65,7 @@ TEST(HomePage, ChipMenusListTheirChoicesAndWriteTheModel)
     EXPECT_EQ(rig.model->settings().display, "main");
     EXPECT_EQ(rig.model->settings().controlMode, ControlMode::keys);
     EXPECT_EQ(Store::settings(), rig.model->settings());
-    EXPECT_EQ(text(page, "cameraChip"), "Document camera");
+    EXPECT_EQ(text(page, "cameraChip"), isolatedName(QStringLiteral("Document camera")));
     EXPECT_EQ(text(page, "displayChip"), "Main display");
     EXPECT_EQ(text(page, "modeChip"), "Key presses");
     EXPECT_EQ(mode->property("items").toList().size(), 2) << "both modes stay listed";

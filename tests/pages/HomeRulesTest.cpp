@@ -3,6 +3,7 @@
 #include "pages/IfEmpty.h"
 #include "pages/LiveReadouts.h"
 #include "pages/SettingsChoices.h"
+#include "platform/IsolatedName.h"
 #include "platform/UserAccount.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,9 @@ TEST(LiveReadouts, CameraTargetAndLastGestureValues)
         QVariant via;
         QString text;
     } targets[] = {
-        {QStringLiteral("Keynote"), QStringLiteral("Keynote control"), "Keynote" + dot + "Keynote control"},
-        {QStringLiteral("Impress"), none, QStringLiteral("Impress")},
+        {QStringLiteral("Keynote"), QStringLiteral("Keynote control"),
+         isolatedName(QStringLiteral("Keynote")) + dot + "Keynote control"},
+        {QStringLiteral("Impress"), none, isolatedName(QStringLiteral("Impress"))},
         {none, QStringLiteral("key press"), QStringLiteral("key press")},
         {none, none, QStringLiteral("The app in front")},
         {QVariant::fromValue(nullptr), none, QStringLiteral("The app in front")},
@@ -124,36 +126,44 @@ TEST(ComposerChoices, CameraChipTitleAndItems)
                                         {QStringLiteral("u1"), QStringLiteral("USB cam"), false},
                                         {QStringLiteral("u2"), QStringLiteral("Desk cam"), false}};
     EXPECT_EQ(ComposerChoices::cameraItems(builtInOnly), (std::vector<MenuChoice>{{"Built-in camera", ""}}));
+    // Names from outside stand isolated from the text around them.
+    const auto named = [](const char *name) { return isolatedName(QLatin1String(name)); };
     EXPECT_EQ(ComposerChoices::cameraItems(three),
-              (std::vector<MenuChoice>{{"Built-in camera", ""}, {"USB cam", "u1"}, {"Desk cam", "u2"}}));
+              (std::vector<MenuChoice>{{"Built-in camera", ""}, {named("USB cam"), "u1"}, {named("Desk cam"), "u2"}}));
 
     const struct
     {
         std::optional<QString> stored;
-        const char *title;
+        QString title;
     } titles[] = {
         {std::nullopt, "Built-in camera"},
-        {QStringLiteral("u2"), "Desk cam"},
-        {QStringLiteral("b"), "Laptop camera"},
+        {QStringLiteral("u2"), named("Desk cam")},
+        {QStringLiteral("b"), named("Laptop camera")},
         {QStringLiteral("gone"), "Built-in camera"},
     };
     for (const auto &t : titles)
-        EXPECT_EQ(ComposerChoices::cameraTitle(t.stored, three), QLatin1String(t.title)) << t.title;
+        EXPECT_EQ(ComposerChoices::cameraTitle(t.stored, three), t.title) << t.title.toStdString();
 }
 
 TEST(ComposerChoices, DisplayChipTitleAndItems)
 {
     const std::vector<ScreenEntry> screens{{QStringLiteral("Laptop"), 7}, {QStringLiteral("Projector"), 42}};
+    // A screen that is gone reads, and is ticked, as the automatic choice the
+    // overlay then makes; the menus tick what the chip says.
     const struct
     {
         const char *display;
         const char *title;
+        const char *ticked;
     } titles[] = {
-        {"auto", "Auto display"}, {"main", "Main display"}, {"id:42", "Projector"},
-        {"id:7", "Laptop"},       {"id:9", "Auto display"}, {"id:", "Auto display"},
+        {"auto", "Auto display", "auto"}, {"main", "Main display", "main"}, {"id:42", "Projector", "id:42"},
+        {"id:7", "Laptop", "id:7"},       {"id:9", "Auto display", "auto"}, {"id:", "Auto display", "auto"},
+        {"id:x7", "Auto display", "auto"},
     };
-    for (const auto &t : titles)
+    for (const auto &t : titles) {
         EXPECT_EQ(ComposerChoices::displayName(QLatin1String(t.display), screens), QLatin1String(t.title)) << t.display;
+        EXPECT_EQ(ScreenEntry::settingInEffect(QLatin1String(t.display), screens), QLatin1String(t.ticked)) << t.display;
+    }
 
     EXPECT_EQ(ComposerChoices::displayItems(screens),
               (std::vector<MenuChoice>{{"Automatic (where the slideshow is)", "auto"},
@@ -179,18 +189,23 @@ TEST(ScreenEntry, TitleNamesTheMonitorItsConnectorAndSize)
         int place;
         QString title;
     } cases[] = {
-        {"DELL U2720Q", "HDMI-1", {2560, 1440}, 2, "DELL U2720Q (HDMI-1, 2560 \u00D7 1440)"},
-        {"", "screen", {1920, 1080}, 1, "Display 1 (screen, 1920 \u00D7 1080)"},
-        {"  ", "HDMI-1", {1920, 1080}, 3, "Display 3 (HDMI-1, 1920 \u00D7 1080)"},
+        {"DELL U2720Q", "HDMI-1", {2560, 1440}, 2, "[DELL U2720Q] ([HDMI-1], 2560 \u00D7 1440)"},
+        {"", "screen", {1920, 1080}, 1, "Display 1 ([screen], 1920 \u00D7 1080)"},
+        {"  ", "HDMI-1", {1920, 1080}, 3, "Display 3 ([HDMI-1], 1920 \u00D7 1080)"},
         {"", "", {1180, 780}, 1, "Display 1 (1180 \u00D7 780)"},
         {"", "", {}, 2, "Display 2"},
-        {"eDP-1", "eDP-1", {1440, 900}, 1, "eDP-1 (1440 \u00D7 900)"},
-        {"", "<img src=x>", {800, 1000}, 2, "Display 2 (<img src=x>, 800 \u00D7 1000)"},
-        {"Two\nlines\tand tabs", "DP-2", {800, 600}, 1, "Two lines and tabs (DP-2, 800 \u00D7 600)"},
-        {"", longName, {800, 600}, 1, "Display 1 (" + QString(59, QLatin1Char('W')) + "\u2026, 800 \u00D7 600)"},
+        {"eDP-1", "eDP-1", {1440, 900}, 1, "[eDP-1] (1440 \u00D7 900)"},
+        {"", "<img src=x>", {800, 1000}, 2, "Display 2 ([<img src=x>], 800 \u00D7 1000)"},
+        {"Two\nlines\tand tabs", "DP-2", {800, 600}, 1, "[Two lines and tabs] ([DP-2], 800 \u00D7 600)"},
+        {"", longName, {800, 600}, 1, "Display 1 ([" + QString(59, QLatin1Char('W')) + "\u2026], 800 \u00D7 600)"},
+        {"\u202Eevil", "DP-1", {800, 600}, 1, "[\u202Eevil\u202C] ([DP-1], 800 \u00D7 600)"},
+    };
+    // Brackets stand for the isolate around each name from outside.
+    const auto isolates = [](QString title) {
+        return title.replace(u'[', QChar(0x2068)).replace(u']', QChar(0x2069));
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ScreenEntry::title(c.model, c.connector, c.size, c.place), c.title) << c.title.toStdString();
+        EXPECT_EQ(ScreenEntry::title(c.model, c.connector, c.size, c.place), isolates(c.title)) << c.title.toStdString();
 }
 
 TEST(ComposerChoices, ModeChipTitleAndItems)

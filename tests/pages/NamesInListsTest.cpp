@@ -7,6 +7,7 @@
 #include "pages/support/PageScene.h"
 
 #include "pages/ScreenEntry.h"
+#include "platform/IsolatedName.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,6 +72,13 @@ void expectPlainNames(const std::vector<std::pair<QString, bool>> &texts, const 
     }
 }
 
+// The cameras' names as the lists show them: each isolated from the text
+// around it.
+QStringList cameraTitles()
+{
+    return {isolatedName(image), isolatedName(styled), isolatedName(longName)};
+}
+
 QStringList screenTitles()
 {
     QStringList titles;
@@ -93,8 +101,7 @@ TEST(NamesInLists, SettingsPickersShowScreenAndCameraNamesAsTheirCharacters)
         << titles.join(u'|').toStdString();
 
     expectPlainNames(names.openTexts(displays->property("popup").value<QObject *>()), titles, "display list");
-    expectPlainNames(names.openTexts(cameras->property("popup").value<QObject *>()), {image, styled, longName},
-                     "camera list");
+    expectPlainNames(names.openTexts(cameras->property("popup").value<QObject *>()), cameraTitles(), "camera list");
 
     // Chosen, the name shows in the closed picker the same way.
     PageScene::choose(displays, 2);
@@ -103,7 +110,7 @@ TEST(NamesInLists, SettingsPickersShowScreenAndCameraNamesAsTheirCharacters)
     for (QQuickItem *picker : {displays, cameras}) {
         std::vector<std::pair<QString, bool>> texts;
         textsUnder(picker, texts);
-        expectPlainNames(texts, {picker == displays ? titles.front() : styled}, "closed picker");
+        expectPlainNames(texts, {picker == displays ? titles.front() : isolatedName(styled)}, "closed picker");
     }
 }
 
@@ -119,7 +126,7 @@ TEST(NamesInLists, HomeChipMenusShowNamesAsTheirCharactersAtABoundedWidth)
     {
         QQuickItem *chip;
         QStringList names;
-    } chips[] = {{cameraChip, {image, styled, longName}}, {displayChip, screenTitles()}};
+    } chips[] = {{cameraChip, cameraTitles()}, {displayChip, screenTitles()}};
     for (const auto &c : chips) {
         auto *menu = c.chip->property("menu").value<QObject *>();
         ASSERT_TRUE(menu);

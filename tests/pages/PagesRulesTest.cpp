@@ -59,7 +59,7 @@ TEST(PanelReadouts, ReadTheModelAsThePanelShowsIt)
 
     EXPECT_EQ(PanelReadouts::target(QVariant()), "The app in front");
     EXPECT_EQ(PanelReadouts::target(QVariant::fromValue(nullptr)), "The app in front");
-    EXPECT_EQ(PanelReadouts::target(QStringLiteral("Impress")), "Impress");
+    EXPECT_EQ(PanelReadouts::target(QStringLiteral("Impress")), QStringLiteral("\u2068Impress\u2069"));
     EXPECT_EQ(PanelReadouts::lastGesture(QVariant()), "None yet");
     EXPECT_EQ(PanelReadouts::lastGesture(QStringLiteral("SWIPE_LEFT")), "Previous");
     EXPECT_EQ(PanelReadouts::lastGesture(QStringLiteral("WAVE")), "WAVE");

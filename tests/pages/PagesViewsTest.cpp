@@ -7,6 +7,7 @@
 #include "shell/MainWindowHost.h"
 #include "core/slides/SlideFakes.h"
 #include "core/store/Store.h"
+#include "support/ReadingOrder.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -421,6 +422,69 @@ TEST(Views, NamesFromOtherProgramsShowAsTheTextTheyAre)
         for (const auto &[name, plain] : texts)
             EXPECT_TRUE(plain) << component << " reads markup";
     }
+}
+
+// Every text at or below `item` that holds `needle`, with its font.
+void fontedTextsHolding(QQuickItem *item, const QString &needle, std::vector<std::pair<QString, QFont>> &found)
+{
+    if (item->inherits("QQuickText") && item->property("text").toString().contains(needle))
+        found.emplace_back(item->property("text").toString(), item->property("font").value<QFont>());
+    for (QQuickItem *child : item->childItems())
+        fontedTextsHolding(child, needle, found);
+}
+
+bool isBidiControl(QChar c)
+{
+    return (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+}
+
+// A name that turns the text after it around (RIGHT-TO-LEFT OVERRIDE), as an
+// application, a recent presentation and a camera: wherever it shows, the
+// words of ours around it read in their order.
+TEST(Views, ANameWithDirectionControlsLeavesTheTextAroundItInOrder)
+{
+    const QString core = QStringLiteral("evil");
+    const QString hostile = QChar(0x202E) + core;
+    ShellRig rig;
+    RecentSession earlier;
+    earlier.id = QUuid::createUuid();
+    earlier.app = hostile;
+    earlier.startedAt = QDateTime::currentDateTime().addSecs(-600);
+    earlier.gestures = 5;
+    Store::setRecents({earlier});
+    rig.relaunch();
+    rig.rig().camera->deviceList = {{QStringLiteral("/dev/video0"), QStringLiteral("Laptop camera"), true},
+                                    {QStringLiteral("/dev/video2"), hostile, false}};
+    rig.rig().camerasChanged();
+    rig.rig().present(otherApp(QStringLiteral("evil"), hostile));
+    rig.present(false);
+    // A slide moved: the readout names the app and how the key went.
+    rig.setSwipes(true);
+    rig.swipe();
+    rig.settle();
+    ASSERT_EQ(rig.model().live().targetApp, hostile);
+    ASSERT_EQ(rig.model().live().via, QStringLiteral("key press"));
+
+    bool followedByOurs = false;
+    for (const auto &[view, size] : {std::pair("RootView", QSize(1180, 780)), std::pair("MenuBarPanel", QSize(330, 800))}) {
+        OffscreenView shown(view, size);
+        ASSERT_TRUE(shown.scene);
+        std::vector<std::pair<QString, QFont>> found;
+        fontedTextsHolding(shown.scene->root(), core, found);
+        EXPECT_FALSE(found.empty()) << view << " shows the name nowhere";
+        for (const auto &[text, font] : found) {
+            // The name with the controls at its ends.
+            qsizetype from = text.indexOf(core);
+            qsizetype to = from + core.size();
+            while (from > 0 && isBidiControl(text[from - 1]))
+                --from;
+            while (to < text.size() && isBidiControl(text[to]))
+                ++to;
+            followedByOurs = followedByOurs || to < text.size();
+            EXPECT_EQ(readingOrderAround(text, from, to, font), "") << view << ": " << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(followedByOurs) << "no view showed the name with text after it";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built program as the desktop runs it, each case on an X display of its
-// own (Xvfb with openbox) and with folders of its own: how it ends, and what
-// it does with names that another program chose.
+// own (Xvfb with openbox) and with folders of its own: how it ends, what it
+// does with names that another program chose, and how it follows the
+// desktop's light or dark preference.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QRgb>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -16,10 +19,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
@@ -161,6 +167,8 @@ public:
         m_process.waitForFinished();
     }
 
+    // Runs it on this session bus instead of the test's.
+    void useBus(const QString &address) { m_bus = address; }
     QString record(const QString &name) const { return m_root.filePath(QStringLiteral("config/Korvani/") + name); }
 
     bool start()
@@ -171,6 +179,8 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("TMPDIR"), m_root.filePath(QStringLiteral("tmp")));
         env.insert(QStringLiteral("KORVANI_CAMERA_CLIP"), m_clip);
+        if (!m_bus.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus);
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -200,9 +210,112 @@ public:
 private:
     const OwnDisplay &m_display;
     QString m_clip;
+    QString m_bus;
     QTemporaryDir m_root;
     QProcess m_process;
 };
+
+// A session bus of the case's own, ended with it.
+class OwnBus
+{
+public:
+    OwnBus()
+    {
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray output;
+        waitFor([&] {
+            output += m_daemon.readAllStandardOutput();
+            return output.contains('\n') || m_daemon.state() == QProcess::NotRunning;
+        });
+        address = QString::fromLocal8Bit(output).trimmed();
+    }
+    ~OwnBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
+
+// The desktop portal, a program of its own on that bus: it starts with a
+// preference and announces each new one.
+class Portal
+{
+public:
+    Portal(const OwnBus &bus, uint scheme)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
+        m_process.setProcessEnvironment(env);
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start(QStringLiteral(PORTAL_STAND_IN), {QString::number(scheme)});
+        QByteArray output;
+        ready = waitFor([&] {
+            output += m_process.readAllStandardOutput();
+            return output.contains("ready\n") || m_process.state() == QProcess::NotRunning;
+        }) && output.contains("ready\n");
+    }
+    ~Portal()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    void announce(uint scheme) { m_process.write(QByteArray::number(scheme) + '\n'); }
+
+    bool ready = false;
+
+private:
+    QProcess m_process;
+};
+
+// How light the window's page is, as the screen shows it: the mean grey (0
+// to 255) of a small patch of its background under the content; absent when
+// the window or the screen cannot be read.
+std::optional<int> windowLightness(const OwnDisplay &display)
+{
+    const QString window =
+        display.run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Korvani$")})
+            .output.section(u'\n', 0, 0);
+    if (window.isEmpty())
+        return std::nullopt;
+    QMap<QString, int> geometry;
+    for (const QString &line :
+         display.run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).output.split(u'\n'))
+        geometry.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    if (geometry.value(QStringLiteral("WIDTH")) < 200 || geometry.value(QStringLiteral("HEIGHT")) < 200)
+        return std::nullopt;
+    const int x = geometry.value(QStringLiteral("X")) + geometry.value(QStringLiteral("WIDTH")) * 2 / 3;
+    // Below the page's content, above the screen's lower edge (the window
+    // may reach past it).
+    const int y = geometry.value(QStringLiteral("Y")) + std::min(geometry.value(QStringLiteral("HEIGHT")) - 24, 620);
+    constexpr int side = 8;
+
+    xcb_connection_t *x11 = xcb_connect(display.name.toLocal8Bit().constData(), nullptr);
+    std::optional<int> lightness;
+    if (!xcb_connection_has_error(x11)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11)).data->root;
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            x11, xcb_get_image(x11, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), side, side, ~0u), nullptr);
+        if (image && xcb_get_image_data_length(image) >= side * side * 4) {
+            const uint8_t *pixels = xcb_get_image_data(image);
+            int sum = 0;
+            for (int i = 0; i < side * side; ++i)
+                sum += qGray(qRgb(pixels[4 * i + 2], pixels[4 * i + 1], pixels[4 * i]));
+            lightness = sum / (side * side);
+        }
+        std::free(image);
+    }
+    xcb_disconnect(x11);
+    return lightness;
+}
 
 class ProgramDesktop : public testing::Test
 {
@@ -351,6 +464,39 @@ TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetw
     EXPECT_EQ(stored.array().first().toObject().value(QStringLiteral("app")).toString(), hostile);
     other.kill();
     other.waitForFinished();
+}
+
+// The portal in another process tells the running program that the
+// desktop turned light, then dark: the window follows each time.
+TEST_F(ProgramDesktop, TheWindowTurnsLightAndDarkWithTheDesktopsPortal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-daemon is missing: desktop test skipped";
+    OwnDisplay display;
+    ASSERT_TRUE(display.ready);
+    OwnBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon gave no bus";
+    Portal portal(bus, 1);
+    ASSERT_TRUE(portal.ready) << "the stand-in portal never owned its name";
+    Program korvani(display);
+    korvani.useBus(bus.address);
+    ASSERT_TRUE(korvani.start());
+
+    std::optional<int> lightness;
+    const auto turns = [&](bool dark) {
+        return waitFor([&] {
+            lightness = windowLightness(display);
+            return lightness && (dark ? *lightness < 96 : *lightness > 160);
+        });
+    };
+    EXPECT_TRUE(turns(true)) << "the window never showed dark at a start in the dark; grey " << lightness.value_or(-1);
+    for (const bool dark : {false, true, false}) {
+        portal.announce(dark ? 1 : 2);
+        EXPECT_TRUE(turns(dark)) << "the window never turned " << (dark ? "dark" : "light") << " after the portal said so; grey "
+                                 << lightness.value_or(-1);
+    }
+    korvani.signal(SIGTERM);
+    EXPECT_EQ(korvani.ended(), 0) << korvani.output.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/slides/SlideController.h"
 
+#include "platform/IsolatedName.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -13,7 +15,7 @@ const QString viaKeyPress = QStringLiteral("key press");
 
 QString automationProblem(const QString &name)
 {
-    return QStringLiteral("Korvani may not control ") + name
+    return QStringLiteral("Korvani may not control ") + isolatedName(name)
         + QStringLiteral(" directly here. Using key presses meanwhile.");
 }
 
@@ -23,12 +25,12 @@ const QString noTargetProblem = QStringLiteral("No slideshow to move: click into
 
 QString notInFrontProblem(const QString &name)
 {
-    return name + QStringLiteral(" did not come to the front, so no key was pressed. Click into it once, then go on.");
+    return isolatedName(name) + QStringLiteral(" did not come to the front, so no key was pressed. Click into it once, then go on.");
 }
 
 QString focusLostProblem(const QString &name)
 {
-    return name + QStringLiteral(" lost the focus as the key was pressed, so the slide may not have moved. Click into "
+    return isolatedName(name) + QStringLiteral(" lost the focus as the key was pressed, so the slide may not have moved. Click into "
                                  "it once, then go on.");
 }
 

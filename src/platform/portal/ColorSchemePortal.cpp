@@ -1,7 +1,9 @@
 #include "platform/portal/ColorSchemePortal.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 namespace {
@@ -13,6 +15,13 @@ const QString group = QStringLiteral("org.freedesktop.appearance");
 const QString key = QStringLiteral("color-scheme");
 // A portal that hangs must not hold the start-up for long.
 constexpr int replyMs = 500;
+
+QDBusMessage readCall()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
+    call << group << key;
+    return call;
+}
 
 // Read answers a variant inside a variant; peel every layer.
 QVariant unwrap(QVariant value)
@@ -28,8 +37,15 @@ ColorSchemePortal::ColorSchemePortal(QDBusConnection bus, QObject *parent)
     : QObject(parent)
     , m_bus(std::move(bus))
 {
+    // The slot's argument type must be known by name, or the connection is
+    // refused without a word and no match rule reaches the bus.
+    qRegisterMetaType<QDBusVariant>();
+    // Matched on the portal's well-known name, the bus holds the rule for
+    // whichever process owns that name, now or later.
     m_bus.connect(service, path, settings, QStringLiteral("SettingChanged"), this,
                   SLOT(settingChanged(QString, QString, QDBusVariant)));
+    auto *arrivals = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(arrivals, &QDBusServiceWatcher::serviceRegistered, this, &ColorSchemePortal::readWhenItComes);
 }
 
 std::optional<ColorScheme> ColorSchemePortal::fromPortal(const QVariant &value)
@@ -52,9 +68,7 @@ std::optional<ColorScheme> ColorSchemePortal::current()
 {
     if (!m_bus.isConnected())
         return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, settings, QStringLiteral("Read"));
-    call << group << key;
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, replyMs);
+    const QDBusMessage reply = m_bus.call(readCall(), QDBus::Block, replyMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     return fromPortal(reply.arguments().constFirst());
@@ -68,8 +82,27 @@ void ColorSchemePortal::setChangeHandler(std::function<void(ColorScheme)> handle
 void ColorSchemePortal::settingChanged(const QString &changedGroup, const QString &changedKey,
                                        const QDBusVariant &value)
 {
-    if (changedGroup != group || changedKey != key || !m_handler)
+    if (changedGroup == group && changedKey == key)
+        tell(QVariant::fromValue(value));
+}
+
+// A portal that starts (or starts again) announces no change: its value is
+// read without waiting for it here.
+void ColorSchemePortal::readWhenItComes()
+{
+    auto *reply = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(), replyMs), this);
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusMessage message = call->reply();
+        if (message.type() == QDBusMessage::ReplyMessage && !message.arguments().isEmpty())
+            tell(message.arguments().constFirst());
+    });
+}
+
+void ColorSchemePortal::tell(const QVariant &value)
+{
+    if (!m_handler)
         return;
-    if (const std::optional<ColorScheme> scheme = fromPortal(QVariant::fromValue(value)))
+    if (const std::optional<ColorScheme> scheme = fromPortal(value))
         m_handler(*scheme);
 }

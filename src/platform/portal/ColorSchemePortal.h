@@ -10,6 +10,8 @@ class QDBusVariant;
 
 // The desktop portal's "color-scheme" setting (namespace
 // org.freedesktop.appearance) on the session bus, with its change signal.
+// The portal is a program of its own: it may start after Korvani, end and
+// start again; each time it comes on the bus its value is read anew.
 class ColorSchemePortal final : public QObject, public ColorSchemeSource
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ private slots:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
+    void readWhenItComes();
+    void tell(const QVariant &value);
+
     QDBusConnection m_bus;
     std::function<void(ColorScheme)> m_handler;
 };

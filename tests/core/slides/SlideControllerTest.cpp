@@ -1,6 +1,7 @@
 #include "SlideFakes.h"
 
 #include "core/slides/SlideController.h"
+#include "platform/IsolatedName.h"
 #include "platform/QtTimers.h"
 #include "support/FakeTime.h"
 
@@ -13,7 +14,7 @@ const QString keyPermissionProblem =
 
 QString automationProblem(const QString &name)
 {
-    return "Korvani may not control " + name + " directly here. Using key presses meanwhile.";
+    return "Korvani may not control " + isolatedName(name) + " directly here. Using key presses meanwhile.";
 }
 
 const RunningApp impress = otherApp("libreoffice-impress", "LibreOffice Impress", 100);
@@ -92,10 +93,10 @@ TEST_F(SlideControllerTest, anotherAppInFrontGetsTheKeyAtOnce)
 
 TEST_F(SlideControllerTest, withThisAppInFrontTheKeyWaitsUntilTheTargetHasTheFocus)
 {
-    const QString notInFront = "LibreOffice Impress did not come to the front, so no key was pressed. Click into "
-                               "it once, then go on.";
-    const QString focusLost = "LibreOffice Impress lost the focus as the key was pressed, so the slide may not have "
-                              "moved. Click into it once, then go on.";
+    const QString notInFront = isolatedName(QStringLiteral("LibreOffice Impress"))
+        + " did not come to the front, so no key was pressed. Click into it once, then go on.";
+    const QString focusLost = isolatedName(QStringLiteral("LibreOffice Impress"))
+        + " lost the focus as the key was pressed, so the slide may not have moved. Click into it once, then go on.";
     const struct
     {
         const char *story;
@@ -177,8 +178,9 @@ TEST_F(SlideControllerTest, aKeyWhoseTargetLosesTheFocusIsNotReportedDone)
     keys->onPost = [&] { workspace->front = thisApp(); };
     EXPECT_EQ(perform(NavCommand::next),
               (std::vector{NavResult{false, "LibreOffice Impress", "key press",
-                                     "LibreOffice Impress lost the focus as the key was pressed, so the slide may "
-                                     "not have moved. Click into it once, then go on."}}));
+                                     isolatedName(QStringLiteral("LibreOffice Impress"))
+                                         + " lost the focus as the key was pressed, so the slide may not have moved. "
+                                           "Click into it once, then go on."}}));
     EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
 }
 

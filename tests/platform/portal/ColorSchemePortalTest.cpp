@@ -1,15 +1,21 @@
 #include "platform/portal/ColorSchemePortal.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,6 +46,109 @@ void announce(QDBusConnection &bus, const QString &group, const QString &key, co
                                                      QStringLiteral("SettingChanged"));
     signal << group << key << QVariant::fromValue(QDBusVariant(value));
     bus.send(signal);
+}
+
+// Runs the event loop until `done` holds; gives up after 10 s.
+bool waitFor(const std::function<bool()> &done)
+{
+    const QDeadlineTimer limit(10000);
+    while (!done()) {
+        if (limit.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// The stand-in portal as a process of its own on the test's session bus,
+// ended with the scope.
+class StandIn
+{
+public:
+    explicit StandIn(uint scheme)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(PORTAL_STAND_IN), {QString::number(scheme)});
+        ready = waitFor([&] {
+            m_output += m_process.readAllStandardOutput();
+            return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning;
+        }) && m_output.contains("ready\n");
+    }
+    ~StandIn() { stop(); }
+
+    void announce(uint scheme) { m_process.write(QByteArray::number(scheme) + '\n'); }
+    // Ends at the end of its input; killed if it does not.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool ready = false;
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The match rules the bus holds for the connection; absent when the bus does
+// not tell (its statistics interface is off).
+std::optional<QStringList> matchRulesOf(QDBusConnection &bus)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Debug.Stats"), QStringLiteral("GetAllMatchRules"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const auto rules = qdbus_cast<QMap<QString, QStringList>>(reply.arguments().constFirst());
+    return rules.value(bus.baseService());
+}
+
+// The portal is a process of its own, as on a desktop: its signals reach
+// Korvani only through a match rule held by the bus. It may come after
+// Korvani, and it may end and come back. First in this file: nothing of
+// D-Bus has been used in the process before it, as at Korvani's start.
+TEST(ColorSchemePortal, FollowsAPortalInAnotherProcessThatComesAndGoes)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+
+    std::vector<ColorScheme> seen;
+    ColorSchemePortal portal(bus);
+    portal.setChangeHandler([&](ColorScheme scheme) { seen.push_back(scheme); });
+    EXPECT_FALSE(portal.current()) << "a portal answered before the stand-in came";
+
+    if (const std::optional<QStringList> rules = matchRulesOf(bus)) {
+        EXPECT_EQ(rules->filter(QStringLiteral("member='SettingChanged'")).size(), 1)
+            << "no match rule for SettingChanged among: " << rules->join(u'\n').toStdString();
+    }
+
+    const auto nowShows = [&](ColorScheme scheme) {
+        return waitFor([&] { return !seen.empty() && seen.back() == scheme; });
+    };
+    {
+        StandIn standIn(2);
+        ASSERT_TRUE(standIn.ready) << "the stand-in portal never owned its name";
+        EXPECT_TRUE(nowShows(ColorScheme::light)) << "never told the light of a portal that came after it";
+        standIn.announce(1);
+        EXPECT_TRUE(nowShows(ColorScheme::dark)) << "never told dark after the portal announced it";
+        standIn.announce(2);
+        EXPECT_TRUE(nowShows(ColorScheme::light)) << "never told light after the portal announced it";
+        EXPECT_EQ(portal.current(), ColorScheme::light);
+    }
+    {
+        StandIn again(1);
+        ASSERT_TRUE(again.ready) << "the second stand-in portal never owned its name";
+        EXPECT_TRUE(nowShows(ColorScheme::dark)) << "never told the dark of the portal that came back";
+        again.announce(2);
+        EXPECT_TRUE(nowShows(ColorScheme::light)) << "never told light after the portal that came back announced it";
+    }
 }
 
 TEST(ColorSchemePortal, ReadsThePortalNumber)
