@@ -25,7 +25,7 @@ bool SidebarStates::startAvailable(bool hasConsent, bool running, bool practicin
 QString SidebarStates::startHint(bool running, bool practicing, const QStringList &taken)
 {
     if (practicing && !running)
-        return QStringLiteral("Leave the Practice Zone first");
+        return QStringLiteral("Leave practice first");
     return Chords::hint(Chords::toggle(), taken);
 }
 

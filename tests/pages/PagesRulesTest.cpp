@@ -105,8 +105,8 @@ TEST(SidebarStates, StartIsOfferedOnlyWhereItCanStart)
         {true, false, false, toggleTaken, true, ""},
         {true, true, false, none, true, "Alt+Shift+G"},
         {false, false, false, none, false, "Alt+Shift+G"},
-        {true, false, true, none, false, "Leave the Practice Zone first"},
-        {true, false, true, toggleTaken, false, "Leave the Practice Zone first"},
+        {true, false, true, none, false, "Leave practice first"},
+        {true, false, true, toggleTaken, false, "Leave practice first"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "consent " << c.consent << " running " << c.running << " practising "

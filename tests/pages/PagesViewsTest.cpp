@@ -203,7 +203,7 @@ TEST(Sidebar, WhilePractisingStartIsUnavailableAndSaysWhy)
     QQuickItem *start = root.shown("startStop");
     ASSERT_TRUE(start);
     EXPECT_FALSE(start->isEnabled());
-    EXPECT_EQ(root.text("startHint"), "Leave the Practice Zone first");
+    EXPECT_EQ(root.text("startHint"), "Leave practice first");
 
     rig.model().endPractice();
     EXPECT_EQ(root.text("stateText"), "Ready");
