@@ -87,9 +87,10 @@ QString keptText(const std::vector<Store::KeptRecord> &kept)
 } // namespace
 
 const QString AppModel::practisingRefusal = QStringLiteral("Leave the Practice Zone to start presenting.");
-const QString AppModel::keyPressWarning
-    = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here). The laser and "
-                     "spotlight work meanwhile.");
+const QString AppModel::setupFirst = QStringLiteral("Finish the one-minute setup first.");
+const QString AppModel::noKeyPresses
+    = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+const QString AppModel::keyPressWarning = noKeyPresses + QStringLiteral(" The laser and spotlight work meanwhile.");
 const QString AppModel::keyWarningMarker = QStringLiteral("press keys");
 const QString AppModel::loginItemFailure = QStringLiteral("Linux didn't allow that: ");
 const QString AppModel::settingsNotSaved = QStringLiteral("Korvani could not save your settings: ");
@@ -522,6 +523,10 @@ void AppModel::placeOverlay()
     if (!m_running)
         return;
     const std::optional<RunningApp> target = m_slides->target();
+    // An application that quit gets no activation to say so: each look at
+    // the target also takes it off the readout.
+    if (!target)
+        forgetTarget();
     m_overlay->show(OverlayController::screen(m_settings.display, target ? target->pid : std::nullopt, *m_windows));
 }
 
@@ -619,7 +624,7 @@ void AppModel::handleTargetChange(const std::optional<RunningApp> &app)
 {
     if (!m_running)
         return;
-    changeLive([&](LiveStatus &live) { live.targetApp = nameOf(app); });
+    setLive(m_live.withTarget(nameOf(app)));
     placeOverlay();
 }
 
@@ -630,6 +635,7 @@ void AppModel::slideDone(NavCommand command, const NavResult &result)
         // reads why on the overlay, in the window and in the tray panel.
         m_noTargetWarning = result.problem;
         setWarning(result.problem);
+        forgetTarget();
         m_overlay->label(noTargetLabel, 2400);
         return;
     }
@@ -650,6 +656,16 @@ void AppModel::slideDone(NavCommand command, const NavResult &result)
     }
 }
 
+void AppModel::forgetTarget()
+{
+    if (!m_live.targetApp)
+        return;
+    // The session's record still names the last application that got slides.
+    if (m_sessionApp)
+        m_sessionApp->name = *m_live.targetApp;
+    setLive(m_live.withTarget(std::nullopt));
+}
+
 void AppModel::dropNoTargetWarning()
 {
     if (m_warning && m_warning == m_noTargetWarning)
@@ -662,6 +678,9 @@ void AppModel::start()
 {
     setMessage(std::nullopt);
     if (!hasConsent()) {
+        // Said beside the consent button, where the window now opens: a hot
+        // key pressed during the first run must not just do nothing.
+        setMessage(setupFirst, QStringLiteral("consent"));
         setInOnboarding(true);
         if (openMainWindow)
             openMainWindow();
@@ -875,7 +894,7 @@ QString AppModel::privacyNotice(const QString &anchor) const
         return TrackerError::denied().message();
     if (anchor == QStringLiteral("Privacy_Accessibility"))
         return m_canPressKeys ? QStringLiteral("Korvani can press keys here; nothing to allow.")
-                              : QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+                              : noKeyPresses;
     // No slideshow here takes scripted commands, so slides always move by key.
     if (anchor == QStringLiteral("Privacy_Automation"))
         return QStringLiteral("Korvani changes slides here by key press; nothing to allow.");
@@ -906,8 +925,11 @@ void AppModel::giveConsent()
     noteWrite(stored, QStringLiteral("consent"), QStringLiteral("consent"), consentNotSaved);
     // A consent the file does not hold is not given; one it holds is, also
     // when a power cut may still undo it, so memory says what the disk says.
-    if (stored)
+    if (stored) {
         setConsent(consent);
+        if (m_message == setupFirst)
+            setMessage(std::nullopt);
+    }
 }
 
 void AppModel::withdrawConsent()

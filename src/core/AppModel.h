@@ -156,6 +156,8 @@ public:
     // within this many milliseconds of each other, are one key press.
     static constexpr double samePressMs = 300;
     static const QString practisingRefusal;  // "Leave the Practice Zone to start presenting."
+    static const QString setupFirst;         // a start without consent: "Finish the one-minute setup first."
+    static const QString noKeyPresses;       // why keys cannot be pressed here (no XTEST)
     static const QString keyPressWarning;    // the start warning without key-press permission
     static const QString keyWarningMarker;   // "press keys"
     static const QString loginItemFailure;   // prefix of a login item the system refused
@@ -322,6 +324,8 @@ private:
 
     void handleTargetChange(const std::optional<RunningApp> &app);
     void slideDone(NavCommand command, const NavResult &result);
+    // The target is gone: the readout names no application.
+    void forgetTarget();
     // Takes back the warning that no slideshow could be moved, if it is the
     // one shown.
     void dropNoTargetWarning();

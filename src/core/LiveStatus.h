@@ -34,6 +34,18 @@ public:
 
     bool operator==(const LiveStatus &) const = default;
 
+    // The readout once `app` receives the slide commands (none: no
+    // application that still runs would). A route belongs to the application
+    // it was used with, so it goes when that one does.
+    LiveStatus withTarget(const std::optional<QString> &app) const
+    {
+        LiveStatus live = *this;
+        if (live.targetApp != app)
+            live.via.reset();
+        live.targetApp = app;
+        return live;
+    }
+
     QVariant lastEventQml() const { return lastEvent ? QVariant(*lastEvent) : QVariant(); }
     QVariant targetAppQml() const { return targetApp ? QVariant(*targetApp) : QVariant(); }
     QVariant viaQml() const { return via ? QVariant(*via) : QVariant(); }

@@ -31,6 +31,11 @@ QString Chords::hint(const QString &portable, const QStringList &taken)
     return taken.contains(portable) ? QString() : text(portable);
 }
 
+QStringList Chords::promisedKeys(const QString &portable, const QStringList &taken)
+{
+    return taken.contains(portable) ? QStringList() : keys(portable);
+}
+
 QString Chords::menuHint(const QString &portable, const QStringList &taken)
 {
     if (taken.contains(portable))
@@ -60,4 +65,22 @@ QString Chords::takenNotice(const QStringList &taken)
         return QStringLiteral("%1 is taken by another program, so it does nothing here: the Pause button works.")
             .arg(text(pause()));
     return {};
+}
+
+QString Chords::cameraOff(const QStringList &taken)
+{
+    const QString off = taken.contains(toggle())
+        ? QStringLiteral("Pressing Stop or closing the Practice Zone turns it off.")
+        : QStringLiteral("Pressing Stop, closing the Practice Zone, or %1 turns it off.").arg(text(toggle()));
+    const QString paused = taken.contains(pause())
+        ? QStringLiteral("While gestures are paused, no frames are analysed.")
+        : QStringLiteral("While gestures are paused (%1), no frames are analysed.").arg(text(pause()));
+    return off + QLatin1Char(' ') + paused;
+}
+
+QString Chords::stopAnytime(const QStringList &taken)
+{
+    if (taken.contains(toggle()))
+        return QStringLiteral("Stop anytime from the tray.");
+    return QStringLiteral("Stop anytime from the tray or with %1.").arg(text(toggle()));
 }

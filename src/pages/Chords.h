@@ -34,10 +34,17 @@ public:
     // takenHotKeys); a taken chord is never promised.
     // The chord beside a button, or nothing when it is taken.
     Q_INVOKABLE static QString hint(const QString &portable, const QStringList &taken);
+    // The key caps of a chord, or none when it is taken.
+    Q_INVOKABLE static QStringList promisedKeys(const QString &portable, const QStringList &taken);
     // The chord beside a menu command, or that it is taken.
     Q_INVOKABLE static QString menuHint(const QString &portable, const QStringList &taken);
     // Which hot keys are taken and what works instead; empty when none is.
     Q_INVOKABLE static QString takenNotice(const QStringList &taken);
     // The Home page's promise of the two hot keys, or what is taken.
     Q_INVOKABLE static QString anytime(const QStringList &taken);
+    // The ways to turn the camera off and to pause, as the Privacy page
+    // tells them.
+    Q_INVOKABLE static QString cameraOff(const QStringList &taken);
+    // The first-run promise that presenting stops anytime.
+    Q_INVOKABLE static QString stopAnytime(const QStringList &taken);
 };

@@ -40,6 +40,17 @@ PageScaffold {
 
         ChordHint { chord: Chords.toggle; label: "start / stop" }
         ChordHint { chord: Chords.pause; label: "pause / resume" }
+        Text {
+            textFormat: Text.PlainText
+            objectName: "hotKeysTaken"
+            visible: text.length > 0
+            text: Chords.takenNotice(AppModel.takenHotKeys)
+            font: Fonts.body(13)
+            color: G.ink2
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+            Layout.maximumWidth: 480
+        }
         Item { Layout.fillWidth: true }
         PrimaryButton {
             objectName: "practiceNow"
@@ -104,14 +115,17 @@ PageScaffold {
         }
     }
 
-    // One key cap per key of the chord, then what it does.
+    // One key cap per key of the chord, then what it does; nothing for a
+    // chord another program holds.
     component ChordHint: RowLayout {
         property string chord
         property string label
+        readonly property var keys: Chords.promisedKeys(chord, AppModel.takenHotKeys)
 
+        visible: keys.length > 0
         spacing: 6
         Repeater {
-            model: Chords.keys(chord)
+            model: keys
             delegate: Kbd { key: modelData }
         }
         Text {

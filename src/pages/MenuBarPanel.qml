@@ -91,13 +91,14 @@ Item {
                 id: startStop
                 objectName: "panelStartStop"
                 text: AppModel.running ? "Stop" : "Start presenting"
+                enabled: SidebarStates.startAvailable(AppModel.hasConsent, AppModel.running, AppModel.practicing)
                 Accessible.name: text
                 onClicked: AppModel.toggle()
                 contentItem: HintLabel {
                     title: startStop.text
-                    hint: Chords.hint(Chords.toggle, AppModel.takenHotKeys)
+                    hint: SidebarStates.startHint(AppModel.running, AppModel.practicing, AppModel.takenHotKeys)
                     font: startStop.font
-                    color: G.onSignal
+                    color: startStop.enabled ? G.onSignal : G.ink2
                     transform: Translate { x: startStop.sink; y: startStop.sink }
                 }
             }

@@ -9,9 +9,19 @@ void OnboardingFlow::setModel(AppModel *model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
-    if (m_model)
+    if (m_model) {
         connect(m_model, &AppModel::cameraAuthChanged, this, &OnboardingFlow::answered);
+        connect(m_model, &AppModel::messageChanged, this, &OnboardingFlow::showConsentMessage);
+    }
     emit modelChanged();
+}
+
+void OnboardingFlow::showConsentMessage()
+{
+    // A message that answers the consent (a start before it, a consent that
+    // could not be stored or removed) belongs under the consent button.
+    if (m_model && m_model->messageFor() == QLatin1String("consent"))
+        setNote(m_model->message().value_or(QString()));
 }
 
 void OnboardingFlow::restore()
@@ -19,8 +29,7 @@ void OnboardingFlow::restore()
     if (!m_model)
         return;
     // A withdrawal that could not be stored brings the user here: say so.
-    if (m_model->messageFor() == QLatin1String("consent"))
-        setNote(m_model->message().value_or(QString()));
+    showConsentMessage();
     if (!m_model->hasConsent())
         return;
     setStep(m_model->cameraAuth() == AppModel::CameraAuth::authorised ? 2 : 1);
@@ -85,6 +94,29 @@ QString OnboardingFlow::railState(int item, int step)
 QString OnboardingFlow::caption(int step)
 {
     return step == 3 ? QStringLiteral("Step 3 of 3") : QStringLiteral("About two minutes");
+}
+
+QString OnboardingFlow::keysLede(bool canPressKeys)
+{
+    const QString clicker = QStringLiteral("To change slides in Keynote, PowerPoint, Preview or your browser, Korvani "
+                                           "presses the arrow key for you, exactly like a clicker");
+    // The card says why keys cannot be pressed; the lede does not say it too.
+    if (!canPressKeys)
+        return clicker + QStringLiteral(", only while it's on.");
+    return clicker
+        + QStringLiteral(". Korvani presses keys through the X server (XTEST); there is nothing to allow. Korvani uses "
+                         "it only to press the slide keys, only while it's on.");
+}
+
+QString OnboardingFlow::keysTitle(bool canPressKeys)
+{
+    return canPressKeys ? QStringLiteral("Allowed. Korvani can change your slides.") : AppModel::noKeyPresses;
+}
+
+QString OnboardingFlow::keysDetail(bool canPressKeys)
+{
+    return canPressKeys ? QStringLiteral("You can change this anytime in Settings.")
+                        : QStringLiteral("The laser and spotlight work meanwhile.");
 }
 
 QString OnboardingFlow::askingNote()

@@ -43,6 +43,12 @@ public:
     // The header's caption at `step`.
     Q_INVOKABLE static QString caption(int step);
 
+    // The key step's lede and the two lines of its card, with XTEST or
+    // without. Without it there is nothing to allow, only one thing to tell.
+    Q_INVOKABLE static QString keysLede(bool canPressKeys);
+    Q_INVOKABLE static QString keysTitle(bool canPressKeys);
+    Q_INVOKABLE static QString keysDetail(bool canPressKeys);
+
     static QString askingNote();
     static QString offNote();
 
@@ -55,6 +61,7 @@ private:
     void setStep(int step);
     void setNote(const QString &note);
     void answered();
+    void showConsentMessage();
 
     QPointer<AppModel> m_model;
     int m_step = 1;

@@ -216,7 +216,7 @@ Item {
                                     ["Stays on this computer.", "Each frame is read in memory and thrown away."],
                                     ["Never recorded, saved or sent.", "No images, video or hand positions leave your computer."],
                                     ["No network at all.", "Hand tracking runs inside Korvani, on this computer."],
-                                    ["Only while it's on.", "Stop anytime from the tray or with " + Chords.text(Chords.toggle) + "."]
+                                    ["Only while it's on.", Chords.stopAnytime(AppModel.takenHotKeys)]
                                 ]
                                 Item {
                                     id: fact
@@ -316,11 +316,8 @@ Item {
                 }
                 Text {
                     textFormat: Text.PlainText
-                    // Without XTEST there is something missing, not nothing to allow.
-                    text: "To change slides in Keynote, PowerPoint, Preview or your browser, Korvani presses the arrow key for you, exactly like a clicker. "
-                          + (AppModel.canPressKeys ? "Korvani presses keys through the X server (XTEST); there is nothing to allow."
-                                                   : "Korvani can press keys only in an X11 session (XTEST is missing here).")
-                          + " Korvani uses it only to press the slide keys, only while it's on."
+                    objectName: "keysLede"
+                    text: flow.keysLede(AppModel.canPressKeys)
                     font: Fonts.body(17)
                     color: G.ink2
                     // About 3 points between lines.
@@ -347,8 +344,8 @@ Item {
                         spacing: 16
                         SymbolView {
                             objectName: "keysIcon"
-                            name: AppModel.canPressKeys ? "checkmark.circle.fill" : "keyboard"
-                            color: AppModel.canPressKeys ? G.good : G.ink
+                            name: AppModel.canPressKeys ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
+                            color: AppModel.canPressKeys ? G.good : G.signalInk
                             implicitWidth: 30
                             implicitHeight: 30
                         }
@@ -358,7 +355,7 @@ Item {
                             Text {
                                 textFormat: Text.PlainText
                                 objectName: "keysTitle"
-                                text: AppModel.canPressKeys ? "Allowed. Korvani can change your slides." : "Not allowed yet"
+                                text: flow.keysTitle(AppModel.canPressKeys)
                                 font: Fonts.body(17, true)
                                 color: G.ink
                                 wrapMode: Text.Wrap
@@ -366,26 +363,20 @@ Item {
                             }
                             Text {
                                 textFormat: Text.PlainText
-                                text: AppModel.canPressKeys ? "You can change this anytime in Settings."
-                                                            : AppModel.privacyNotice("Privacy_Accessibility")
+                                objectName: "keysDetail"
+                                text: flow.keysDetail(AppModel.canPressKeys)
                                 font: Fonts.body(13.5)
                                 color: G.ink2
                                 wrapMode: Text.Wrap
                                 Layout.fillWidth: true
                             }
                         }
-                        PrimaryButton {
-                            objectName: "allowKeys"
-                            visible: !AppModel.canPressKeys
-                            text: "Allow key presses"
-                            fill: false
-                            Accessible.name: text
-                            onClicked: AppModel.requestKeys()
-                        }
                     }
                 }
                 Text {
                     textFormat: Text.PlainText
+                    // Not true without XTEST.
+                    visible: AppModel.canPressKeys
                     text: "Here Korvani changes slides by key press in every app."
                     font: Fonts.body(13)
                     color: G.ink2
@@ -403,13 +394,6 @@ Item {
                         fill: false
                         text: "Continue to practice   →"
                         Accessible.name: "Continue to practice"
-                        onClicked: flow.toPractice()
-                    }
-                    LinkButton {
-                        objectName: "skipKeys"
-                        visible: !AppModel.canPressKeys
-                        text: "Skip for now"
-                        Accessible.name: text
                         onClicked: flow.toPractice()
                     }
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Korvani.Core
 import Korvani.Design
 import Korvani.Pages
 
@@ -41,7 +42,7 @@ PageScaffold {
             text: "Korvani asks for your agreement before it ever turns on the camera; then Linux decides whether your user may open it. While Korvani is on, each video frame is analysed in memory by the hand-tracking model that runs inside Korvani, on this computer, and then discarded. The analysis gives 21 hand-position points per frame, used only to recognise gestures and to draw the laser pointer and spotlight, and then discarded too. They are never saved or transmitted."
         }
         Para {
-            text: "The camera runs only while Korvani is on: during a presentation you started, in the Practice Zone, or during the camera test. The green camera light on your computer is on exactly then. Pressing Stop, closing the Practice Zone, or " + Chords.text(Chords.toggle) + " turns it off. While gestures are paused (" + Chords.text(Chords.pause) + "), no frames are analysed."
+            text: "The camera runs only while Korvani is on: during a presentation you started, in the Practice Zone, or during the camera test. The green camera light on your computer is on exactly then. " + Chords.cameraOff(AppModel.takenHotKeys)
         }
     }
     RuledSection {

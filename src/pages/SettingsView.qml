@@ -252,19 +252,36 @@ PageScaffold {
             onToggled: AppModel.setLaunchAtLogin(checked)
         }
         SaveNotice { control: "launchAtLogin" }
+        // Only the chords that work here; a taken one is told below.
         RowLayout {
+            id: hotKeyHints
             objectName: "hotKeyHints"
+            readonly property var toggleKeys: Chords.promisedKeys(Chords.toggle, AppModel.takenHotKeys)
+            readonly property var pauseKeys: Chords.promisedKeys(Chords.pause, AppModel.takenHotKeys)
+            visible: toggleKeys.length > 0 || pauseKeys.length > 0
             spacing: 6
             Repeater {
-                model: Chords.keys(Chords.toggle)
+                model: hotKeyHints.toggleKeys
                 delegate: Kbd { key: modelData }
             }
-            Text { textFormat: Text.PlainText; text: "start / stop  \u00B7"; font: Fonts.body(13); color: G.ink2 }
+            Text {
+                textFormat: Text.PlainText
+                visible: hotKeyHints.toggleKeys.length > 0
+                text: hotKeyHints.pauseKeys.length > 0 ? "start / stop  \u00B7" : "start / stop"
+                font: Fonts.body(13)
+                color: G.ink2
+            }
             Repeater {
-                model: Chords.keys(Chords.pause)
+                model: hotKeyHints.pauseKeys
                 delegate: Kbd { key: modelData }
             }
-            Text { textFormat: Text.PlainText; text: "pause"; font: Fonts.body(13); color: G.ink2 }
+            Text {
+                textFormat: Text.PlainText
+                visible: hotKeyHints.pauseKeys.length > 0
+                text: "pause"
+                font: Fonts.body(13)
+                color: G.ink2
+            }
         }
         Notice {
             objectName: "hotKeyNotice"

@@ -55,6 +55,7 @@ Item {
             Layout.bottomMargin: 18
             Layout.fillWidth: true
             text: SidebarStates.startTitle(AppModel.running)
+            enabled: SidebarStates.startAvailable(AppModel.hasConsent, AppModel.running, AppModel.practicing)
             Accessible.name: text
             onClicked: AppModel.toggle()
             // The chord reads longer here than as key symbols, so it sits
@@ -64,7 +65,7 @@ Item {
                 transform: Translate { x: start.sink; y: start.sink }
                 SymbolView {
                     name: AppModel.running ? "stop.fill" : "play.fill"
-                    color: G.onSignal
+                    color: start.enabled ? G.onSignal : G.ink2
                     Layout.preferredWidth: 11
                     Layout.preferredHeight: 11
                 }
@@ -75,16 +76,18 @@ Item {
                         textFormat: Text.PlainText
                         text: start.text
                         font: start.font
-                        color: G.onSignal
+                        color: start.enabled ? G.onSignal : G.ink2
                     }
                     Text {
                         textFormat: Text.PlainText
                         objectName: "startHint"
                         visible: text.length > 0
-                        text: Chords.hint(Chords.toggle, AppModel.takenHotKeys)
+                        text: SidebarStates.startHint(AppModel.running, AppModel.practicing, AppModel.takenHotKeys)
                         font: Fonts.mono(11)
-                        color: G.onSignal
-                        opacity: 0.7
+                        color: start.enabled ? G.onSignal : G.ink2
+                        opacity: start.enabled ? 0.7 : 1
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
                     }
                 }
             }
@@ -295,7 +298,7 @@ Item {
             Text {
                 textFormat: Text.PlainText
                 objectName: "stateText"
-                text: SidebarStates.state(AppModel.running, AppModel.paused)
+                text: SidebarStates.state(AppModel.running, AppModel.paused, AppModel.practicing)
                 font: Fonts.body(13, true)
                 color: G.ink
             }

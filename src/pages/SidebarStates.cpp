@@ -2,6 +2,7 @@
 
 #include "core/store/Store.h"
 #include "design/Colors.h"
+#include "pages/Chords.h"
 #include "pages/RelativeTime.h"
 #include "platform/IsolatedName.h"
 
@@ -10,11 +11,23 @@ QString SidebarStates::startTitle(bool running)
     return running ? QStringLiteral("Stop presenting") : QStringLiteral("Start presenting");
 }
 
-QString SidebarStates::state(bool running, bool paused)
+QString SidebarStates::state(bool running, bool paused, bool practicing)
 {
-    if (!running)
-        return QStringLiteral("Ready");
-    return paused ? QStringLiteral("Paused") : QStringLiteral("Presenting");
+    if (running)
+        return paused ? QStringLiteral("Paused") : QStringLiteral("Presenting");
+    return practicing ? QStringLiteral("Practising") : QStringLiteral("Ready");
+}
+
+bool SidebarStates::startAvailable(bool hasConsent, bool running, bool practicing)
+{
+    return running || (hasConsent && !practicing);
+}
+
+QString SidebarStates::startHint(bool running, bool practicing, const QStringList &taken)
+{
+    if (practicing && !running)
+        return QStringLiteral("Leave practice first");
+    return Chords::hint(Chords::toggle(), taken);
 }
 
 QColor SidebarStates::tile(bool running, bool paused, const QColor &ink, const QColor &signal)

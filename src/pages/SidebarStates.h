@@ -19,8 +19,15 @@ public:
 
     // "Start presenting" or "Stop presenting".
     Q_INVOKABLE static QString startTitle(bool running);
-    // "Ready", "Presenting" or "Paused".
-    Q_INVOKABLE static QString state(bool running, bool paused);
+    // "Ready", "Presenting", "Paused", or "Practising" in the Practice Zone,
+    // where presenting cannot start.
+    Q_INVOKABLE static QString state(bool running, bool paused, bool practicing);
+    // Whether Start (or Stop) can do anything: not before consent, not while
+    // practising.
+    Q_INVOKABLE static bool startAvailable(bool hasConsent, bool running, bool practicing);
+    // The line under the start button: the chord while it works, else why
+    // Start cannot be pressed.
+    Q_INVOKABLE static QString startHint(bool running, bool practicing, const QStringList &taken);
     // The footer tile: the accent yellow while paused, green while
     // presenting, the ink at 0.12 otherwise. The tokens come in as
     // arguments so that a binding follows the appearance.

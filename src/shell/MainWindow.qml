@@ -100,9 +100,14 @@ ApplicationWindow {
         }
         CommandMenu {
             title: "&Presentation"
+            // Before the first-run setup, and while practising, there is
+            // nothing to start, practise or look up: the first run and the
+            // Practice Zone say why.
             CommandItem {
+                objectName: "menuStartStop"
                 title: MenuTitles.toggle(AppModel.running)
                 chord: Chords.toggle
+                available: SidebarStates.startAvailable(AppModel.hasConsent, AppModel.running, AppModel.practicing)
                 onRun: AppModel.toggleFromMenu()
             }
             CommandItem {
@@ -113,13 +118,17 @@ ApplicationWindow {
             }
             MenuSeparator {}
             CommandItem {
+                objectName: "menuPractice"
                 title: "Practice Zone"
                 chord: "Ctrl+1"
+                available: AppModel.hasConsent
                 onRun: AppModel.page = "practice"
             }
             CommandItem {
+                objectName: "menuGestures"
                 title: "Gesture Cheat Sheet"
                 chord: "Ctrl+2"
+                available: AppModel.hasConsent
                 onRun: AppModel.page = "gestures"
             }
         }

@@ -103,10 +103,15 @@ TEST_F(FirstRunDesktop, BeforeConsentThePracticeZoneBehindTheFlowOpensNoCamera)
     waitForItem(window, "turnOnCamera");
     waitFor([&] { return window->isActive(); });
 
-    for (const auto &[keys, page] : {std::pair{"ctrl+2", "gestures"}, std::pair{"ctrl+1", "practice"}}) {
+    // The chords of the Gesture Cheat Sheet and the Practice Zone are
+    // unavailable before the setup: they change nothing. The sidebar's chord
+    // after them, which works everywhere, says when they have been handled.
+    QQuickItem *root = find(window, QStringLiteral("rootView"));
+    ASSERT_TRUE(root);
+    for (const char *keys : {"ctrl+2", "ctrl+1", "ctrl+super+s"})
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}), 0);
-        waitFor([&] { return rig.model().property("page").toString() == QLatin1String(page); });
-    }
+    waitFor([&] { return !root->property("sidebarShown").toBool(); });
+    EXPECT_EQ(rig.model().property("page").toString(), QStringLiteral("practice"));
     waitForFrame(window);
     rig.settle();
     EXPECT_TRUE(rig.rig().camera->opened.isEmpty());

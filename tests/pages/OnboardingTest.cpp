@@ -2,6 +2,7 @@
 // the whole flow in the root view, driven by clicks, on a model of fakes.
 
 #include "pages/support/OffscreenView.h"
+#include "pages/support/ShownTexts.h"
 #include "shell/support/ShellRig.h"
 
 #include "pages/OnboardingFlow.h"
@@ -19,6 +20,17 @@
 #include <cmath>
 
 namespace {
+
+// The names of the buttons shown at or below `item`.
+void collectButtons(QQuickItem *item, QStringList &names)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->inherits("QQuickAbstractButton"))
+        names << item->objectName();
+    for (QQuickItem *child : item->childItems())
+        collectButtons(child, names);
+}
 
 TEST(OnboardingRules, RailStatesAndCaptionByStep)
 {
@@ -256,7 +268,6 @@ TEST(OnboardingView, WalksFromConsentThroughKeysAndPracticeToHome)
     EXPECT_EQ(window.shown("rail02")->property("railState").toString(), "active");
     // XTEST is there: nothing to allow, and no skipping past it.
     EXPECT_EQ(window.text("keysTitle"), "Allowed. Korvani can change your slides.");
-    EXPECT_FALSE(window.shown("allowKeys"));
     EXPECT_FALSE(window.shown("skipKeys"));
 
     window.click("continueToPractice");
@@ -382,7 +393,9 @@ TEST(OnboardingView, EachStepsMainButtonShowsWithoutScrolling)
     }
 }
 
-TEST(OnboardingView, KeyCardWithoutXtestOffersAllowAndSkip)
+// Without XTEST there is nothing to allow: the step says why once, and
+// "Continue to practice" is the one way on.
+TEST(OnboardingView, KeyStepWithoutXtestSaysWhyOnceWithOneWayOn)
 {
     ShellRig rig;
     rig.withdrawConsent();
@@ -391,16 +404,25 @@ TEST(OnboardingView, KeyCardWithoutXtestOffersAllowAndSkip)
     OffscreenView window("RootView");
     ASSERT_TRUE(window.scene);
     window.click("turnOnCamera");
-    EXPECT_EQ(window.text("keysTitle"), "Not allowed yet");
-    EXPECT_TRUE(window.shown("allowKeys"));
-    window.click("allowKeys");
-    EXPECT_FALSE(rig.model().canPressKeys());
+    ASSERT_TRUE(window.shown("keysStep"));
+
+    const QStringList texts = shownTexts(window.shown("keysStep"));
+    const QString why = QStringLiteral("XTEST is missing here");
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(why); }), 1)
+            << texts.join(QStringLiteral(" | ")).toStdString();
+    for (const QString &text : texts) {
+        for (const char *gone : {"Allow key presses", "Not allowed yet", "Skip for now", "in every app"})
+            EXPECT_FALSE(text.contains(QLatin1String(gone))) << text.toStdString();
+    }
+    QStringList buttons;
+    collectButtons(window.shown("keysStep"), buttons);
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("continueToPractice")});
 
     // XTEST turns up (the model's poll sees it): the card turns by itself.
     rig.rig().keys->allowed = true;
     rig.model().refreshPermissions();
     EXPECT_EQ(window.text("keysTitle"), "Allowed. Korvani can change your slides.");
-    EXPECT_FALSE(window.shown("skipKeys"));
+    EXPECT_TRUE(window.text("keysLede").contains(QStringLiteral("there is nothing to allow")));
 }
 
 TEST(OnboardingView, CameraRefusedShowsTheNoteUnderTheButtons)

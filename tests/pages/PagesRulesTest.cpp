@@ -71,25 +71,52 @@ TEST(SidebarStates, FooterFollowsPresentingAndCamera)
     const QColor ink(0x1C, 0x1A, 0x14), ink2(0x5F, 0x5B, 0x4E), signal(0xF2, 0xB7, 0x05);
     const struct
     {
-        bool running, paused;
+        bool running, paused, practicing;
         const char *state;
         QColor tile;
         QColor symbol;
         const char *start;
     } cases[] = {
-        {false, false, "Ready", QColor(0x1C, 0x1A, 0x14, 31), ink2, "Start presenting"},
-        {false, true, "Ready", QColor(0x1C, 0x1A, 0x14, 31), ink2, "Start presenting"},
-        {true, false, "Presenting", QColor(0x2F, 0x9E, 0x5B), Qt::white, "Stop presenting"},
-        {true, true, "Paused", signal, Qt::white, "Stop presenting"},
+        {false, false, false, "Ready", QColor(0x1C, 0x1A, 0x14, 31), ink2, "Start presenting"},
+        {false, true, false, "Ready", QColor(0x1C, 0x1A, 0x14, 31), ink2, "Start presenting"},
+        {false, false, true, "Practising", QColor(0x1C, 0x1A, 0x14, 31), ink2, "Start presenting"},
+        {true, false, false, "Presenting", QColor(0x2F, 0x9E, 0x5B), Qt::white, "Stop presenting"},
+        {true, true, false, "Paused", signal, Qt::white, "Stop presenting"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(SidebarStates::state(c.running, c.paused), QLatin1String(c.state));
+        EXPECT_EQ(SidebarStates::state(c.running, c.paused, c.practicing), QLatin1String(c.state));
         EXPECT_EQ(SidebarStates::tile(c.running, c.paused, ink, signal).rgba(), c.tile.rgba()) << c.state;
         EXPECT_EQ(SidebarStates::symbol(c.running, ink2), c.symbol);
         EXPECT_EQ(SidebarStates::startTitle(c.running), QLatin1String(c.start));
     }
     EXPECT_EQ(SidebarStates::cameraLine(true), QString::fromUtf8("Camera on \u00B7 stays local"));
     EXPECT_EQ(SidebarStates::cameraLine(false), QString::fromUtf8("Camera off \u00B7 free \u00B7 no account"));
+}
+
+TEST(SidebarStates, StartIsOfferedOnlyWhereItCanStart)
+{
+    const QStringList none;
+    const QStringList toggleTaken{Chords::toggle()};
+    const struct
+    {
+        bool consent, running, practicing;
+        QStringList taken;
+        bool available;
+        const char *hint;
+    } cases[] = {
+        {true, false, false, none, true, "Alt+Shift+G"},
+        {true, false, false, toggleTaken, true, ""},
+        {true, true, false, none, true, "Alt+Shift+G"},
+        {false, false, false, none, false, "Alt+Shift+G"},
+        {true, false, true, none, false, "Leave practice first"},
+        {true, false, true, toggleTaken, false, "Leave practice first"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "consent " << c.consent << " running " << c.running << " practising "
+                                        << c.practicing << " taken " << c.taken.join(u' ').toStdString());
+        EXPECT_EQ(SidebarStates::startAvailable(c.consent, c.running, c.practicing), c.available);
+        EXPECT_EQ(SidebarStates::startHint(c.running, c.practicing, c.taken), QLatin1String(c.hint));
+    }
 }
 
 TEST(SidebarStates, GestureCountTakesTheSingularForOne)

@@ -4,6 +4,7 @@
 #include "pages/support/OffscreenView.h"
 #include "pages/support/ShownTexts.h"
 
+#include "pages/Chords.h"
 #include "shell/MainWindowHost.h"
 #include "core/slides/SlideFakes.h"
 #include "core/store/Store.h"
@@ -157,6 +158,74 @@ TEST(MainWindow, MenuBarLeavesThePagesTheirFullArea)
     window->close();
 }
 
+// The Presentation menu offers only what can happen: nothing to start,
+// practise or look up before the first-run setup, no start while practising.
+TEST(MainWindow, PresentationMenuOffersOnlyWhatCanHappen)
+{
+    const struct
+    {
+        const char *state;
+        std::function<void(ShellRig &)> enter;
+        bool start, practice, gestures;
+    } cases[] = {
+        {"set up", [](ShellRig &) {}, true, true, true},
+        {"before setup", [](ShellRig &rig) { rig.withdrawConsent(); }, false, false, false},
+        {"practising", [](ShellRig &rig) { rig.model().beginPractice(); }, false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        ShellRig rig;
+        c.enter(rig);
+        MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+        ASSERT_TRUE(host.open());
+        QQuickWindow *window = host.window();
+        const auto enabled = [&](const char *name) {
+            QObject *item = window->findChild<QObject *>(QLatin1String(name));
+            EXPECT_TRUE(item) << name;
+            return item && item->property("enabled").toBool();
+        };
+        EXPECT_EQ(enabled("menuStartStop"), c.start);
+        EXPECT_EQ(enabled("menuPractice"), c.practice);
+        EXPECT_EQ(enabled("menuGestures"), c.gestures);
+        window->close();
+    }
+}
+
+// In the Practice Zone presenting cannot start: the sidebar says so instead
+// of offering Start and its chord.
+TEST(Sidebar, WhilePractisingStartIsUnavailableAndSaysWhy)
+{
+    ShellRig rig;
+    rig.model().beginPractice();
+    rig.model().handleRunning(true); // the practice camera is on
+    OffscreenView root("RootView", {1180, 780});
+    ASSERT_TRUE(root.scene);
+    EXPECT_EQ(root.text("stateText"), "Practising");
+    QQuickItem *start = root.shown("startStop");
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(root.text("startHint"), "Leave practice first");
+
+    rig.model().endPractice();
+    EXPECT_EQ(root.text("stateText"), "Ready");
+    EXPECT_TRUE(root.shown("startStop")->isEnabled());
+    EXPECT_EQ(root.text("startHint"), Chords::text(Chords::toggle()));
+}
+
+// The start/stop hot key pressed during the first run says why nothing
+// starts, under the consent button.
+TEST(RootView, TheHotKeyBeforeSetupSaysToFinishItFirst)
+{
+    ShellRig rig;
+    rig.withdrawConsent();
+    OffscreenView root("RootView", {1180, 780});
+    ASSERT_TRUE(root.scene);
+    EXPECT_FALSE(root.shown("cameraNote"));
+    rig.rig().pressHotKey(HotKeys::toggleId);
+    EXPECT_EQ(root.text("cameraNote"), "Finish the one-minute setup first.");
+    EXPECT_FALSE(rig.model().running());
+}
+
 // The sidebar's footer reads whole in its 252 points, and a long list of
 // recent presentations shows its scroll bar.
 TEST(Sidebar, FooterReadsWholeAndLongRecentsShowTheirScrollBar)
@@ -237,6 +306,49 @@ TEST(LinuxTexts, PagesSayWhatIsTrueHere)
             for (const QString &text : texts)
                 EXPECT_FALSE(text.contains(fragment)) << text.toStdString();
         }
+    }
+}
+
+// With both global hot keys held by another program, no view offers them as
+// a way to do something: no key caps, and a chord is named only to say it is
+// taken.
+TEST(Views, ATakenHotKeyIsPromisedNowhere)
+{
+    const QString chords[] = {Chords::text(Chords::toggle()), Chords::text(Chords::pause())};
+    const struct
+    {
+        const char *view;
+        std::function<void(ShellRig &)> enter;
+        bool notice; // the view tells which keys are taken
+    } cases[] = {
+        {"GesturesView", {}, true},
+        {"SettingsView", {}, true},
+        {"MenuBarPanel", {}, true},
+        {"PrivacyView", {}, false},
+        {"RootView", [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, true},
+        {"OnboardingView", [](ShellRig &rig) { rig.withdrawConsent(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.view);
+        ShellRig rig;
+        rig.holdHotKeysElsewhere();
+        if (c.enter)
+            c.enter(rig);
+        OffscreenView view(c.view, {1180, 1600});
+        ASSERT_TRUE(view.scene);
+        const QStringList texts = shownTexts(view.scene->root());
+        bool told = false;
+        for (const QString &text : texts) {
+            for (const QString &keyCap : Chords::keys(Chords::toggle()) + Chords::keys(Chords::pause()))
+                EXPECT_NE(text, keyCap);
+            for (const QString &chord : chords) {
+                if (text.contains(chord)) {
+                    EXPECT_TRUE(text.contains(QStringLiteral("taken"))) << text.toStdString();
+                    told = true;
+                }
+            }
+        }
+        EXPECT_EQ(told, c.notice) << texts.join(QStringLiteral(" | ")).toStdString();
     }
 }
 

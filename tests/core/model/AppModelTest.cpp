@@ -174,17 +174,21 @@ TEST(AppModelSettings, aChangedRecordIsStoredAndApplied)
 
 // ---- starting and stopping ----
 
-TEST(AppModelSessions, startingWithoutConsentOpensTheFirstRunFlow)
+TEST(AppModelSessions, startingWithoutConsentOpensTheFirstRunFlowAndSaysWhy)
 {
     ModelRig rig(ModelRig::Options{false, std::nullopt, false});
     int opened = 0;
     rig.model->openMainWindow = [&] { ++opened; };
     rig.model->finishOnboarding();
-    rig.model->start();
+    rig.pressHotKey(HotKeys::toggleId);
     EXPECT_TRUE(rig.model->inOnboarding());
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(rig.app->activations, 1);
     EXPECT_FALSE(rig.model->running());
+    // Said beside the consent button, and gone once consent is given.
+    EXPECT_EQ(rig.model->message(), QStringLiteral("Finish the one-minute setup first."));
+    EXPECT_EQ(rig.model->messageFor(), QStringLiteral("consent"));
+    rig.model->giveConsent();
     EXPECT_EQ(rig.model->message(), std::nullopt);
 }
 
@@ -600,6 +604,49 @@ TEST(AppModelLoop, theTargetFollowsOnlyWhilePresenting)
     rig.model->start();
     rig.present(impress);
     EXPECT_EQ(rig.model->live().targetApp, QStringLiteral("LibreOffice Impress"));
+}
+
+TEST(AppModelLoop, aSlideshowThatQuitNoLongerReadsAsTheTarget)
+{
+    // How the model comes to see that LibreOffice quit while Korvani's own
+    // window is in front: a swipe finds nothing to move, or the next look at
+    // the screen finds no target.
+    const std::pair<const char *, std::function<void(ModelRig &)>> ways[] = {
+        {"a swipe", [](ModelRig &rig) { rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5100)); }},
+        {"the screen poll", [](ModelRig &rig) { rig.time.advanceMs(AppModel::screenIntervalMs); }},
+    };
+    for (const auto &[way, notice] : ways) {
+        ModelRig rig;
+        rig.present(impress);
+        rig.model->start();
+        rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5000));
+        ASSERT_EQ(rig.model->live().targetApp, QStringLiteral("LibreOffice Impress")) << way;
+        ASSERT_EQ(rig.model->live().via, QStringLiteral("key press")) << way;
+
+        rig.workspace->terminatedPids.insert(*impress.pid);
+        rig.present(thisApp());
+        notice(rig);
+        EXPECT_EQ(rig.model->live().targetApp, std::nullopt) << way;
+        EXPECT_EQ(rig.model->live().via, std::nullopt) << way;
+
+        // The presentation is still recorded under the slideshow it moved.
+        rig.model->stop();
+        ASSERT_EQ(rig.model->recents().size(), 1u) << way;
+        EXPECT_EQ(rig.model->recents()[0].app, QStringLiteral("LibreOffice Impress")) << way;
+    }
+}
+
+TEST(AppModelLoop, aRouteIsForgottenWithTheApplicationItWasUsedWith)
+{
+    ModelRig rig;
+    rig.present(impress);
+    rig.model->start();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}, 5000));
+    rig.present(impress); // clicked into again: the same route
+    EXPECT_EQ(rig.model->live().via, QStringLiteral("key press"));
+    rig.present(viewer);
+    EXPECT_EQ(rig.model->live().targetApp, QStringLiteral("Document Viewer"));
+    EXPECT_EQ(rig.model->live().via, std::nullopt);
 }
 
 // An engine whose practice state reports a swipe at every 100th update.

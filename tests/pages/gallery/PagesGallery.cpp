@@ -232,6 +232,19 @@ int main(int argc, char **argv)
                                 rig.show(QStringLiteral("home"));
                             },
                             openMenu(1)});
+        pictures.push_back({QStringLiteral("Window-gestures-hot-keys-taken") + end, root, size, [](ShellRig &rig) {
+                                rig.holdHotKeysElsewhere();
+                                rig.show(QStringLiteral("gestures"));
+                            }});
+        // The start/stop hot key pressed before the first-run setup.
+        pictures.push_back({QStringLiteral("Window-onboarding-started") + end, root, size, [](ShellRig &rig) {
+                                rig.withdrawConsent();
+                                rig.model().start();
+                            }});
+        pictures.push_back({QStringLiteral("Menu-presentation-practising") + end, root, size,
+                            [](ShellRig &rig) { rig.show(QStringLiteral("practice")); }, openMenu(1)});
+        pictures.push_back({QStringLiteral("Menu-presentation-before-setup") + end, root, size,
+                            [](ShellRig &rig) { rig.withdrawConsent(); }, openMenu(1)});
         for (const char *chip : {"cameraChip", "displayChip", "modeChip"}) {
             pictures.push_back({QStringLiteral("Home-%1").arg(QLatin1String(chip)) + end, root, size,
                                 [](ShellRig &rig) { rig.show(QStringLiteral("home")); }, openChip(chip)});
@@ -242,6 +255,10 @@ int main(int argc, char **argv)
     pictures.push_back({QStringLiteral("Panel-ready-hot-keys-taken"), panel, {330, 0}, [](ShellRig &rig) {
                             rig.holdHotKeysElsewhere();
                             rig.refuseStart();
+                        }});
+    pictures.push_back({QStringLiteral("Panel-practising"), panel, {330, 0}, [](ShellRig &rig) {
+                            rig.model().beginPractice();
+                            rig.model().start(); // refused, with its message
                         }});
     pictures.push_back({QStringLiteral("Panel-presenting"), panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }});
     pictures.push_back({QStringLiteral("Panel-paused"), panel, {330, 0}, [](ShellRig &rig) { rig.present(true); }});
