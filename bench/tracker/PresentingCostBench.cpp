@@ -62,7 +62,7 @@ public:
     std::optional<CameraOpenError> open(const QString &) override { return std::nullopt; }
     void watchDisconnects(std::function<void(const QString &)>) override {}
 
-    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue>) override
+    std::unique_ptr<CameraSession> makeSession(std::weak_ptr<SerialQueue>) override
     {
         return std::make_unique<Session>(m_frames, m_fps);
     }

@@ -17,7 +17,8 @@
 // arrive is lost.
 //
 // Lives on the sender queue: made there or before use, offered to there. Each
-// arrival is reported back to the sender queue as a posted message.
+// arrival is reported back to the sender queue as a posted message; the
+// hand-over does not keep that queue alive.
 template<typename T>
 class HandOver final : public std::enable_shared_from_this<HandOver<T>>
 {
@@ -27,7 +28,7 @@ public:
     using Post = std::function<void(std::function<void()>)>;
     using Receive = std::function<void(const T &)>;
 
-    static std::shared_ptr<HandOver> make(std::shared_ptr<SerialQueue> senderQueue, Post post, Receive receive,
+    static std::shared_ptr<HandOver> make(std::weak_ptr<SerialQueue> senderQueue, Post post, Receive receive,
                                           int bound)
     {
         return std::shared_ptr<HandOver>(
@@ -50,7 +51,7 @@ public:
     bool hasWaiting() const { return m_waiting.has_value(); }
 
 private:
-    HandOver(std::shared_ptr<SerialQueue> senderQueue, Post post, Receive receive, int bound)
+    HandOver(std::weak_ptr<SerialQueue> senderQueue, Post post, Receive receive, int bound)
         : m_senderQueue(std::move(senderQueue)), m_post(std::move(post)), m_receive(std::move(receive)),
           m_bound(bound < 1 ? 1 : bound)
     {
@@ -62,7 +63,7 @@ private:
         std::weak_ptr<HandOver> weak = this->weak_from_this();
         m_post([weak, receive = m_receive, queue = m_senderQueue, value = std::move(value)] {
             receive(value);
-            queue->post([weak] {
+            SerialQueue::postTo(queue, [weak] {
                 if (auto self = weak.lock())
                     self->arrived();
             });
@@ -79,7 +80,7 @@ private:
         }
     }
 
-    std::shared_ptr<SerialQueue> m_senderQueue;
+    std::weak_ptr<SerialQueue> m_senderQueue;
     Post m_post;
     Receive m_receive;
     int m_bound;

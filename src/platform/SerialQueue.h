@@ -11,6 +11,10 @@ class QObject;
 // A serial queue: work posted to it runs one item at a time, in the order it
 // was posted, on the queue's own thread. Posting is allowed from any thread.
 // Timers made while on the queue fire on it.
+//
+// A queue has one owner, who ends it from another thread once its work is
+// done. What lives on a queue, and the work it posts, refers to queues through
+// weak pointers, so a queue never goes with the last piece of its own work.
 class SerialQueue
 {
 public:
@@ -21,13 +25,20 @@ public:
     // Waits until everything posted so far has run. Never called on the queue
     // itself.
     virtual void drain() = 0;
+
+    // Posts to the queue while it still exists; false when it is gone.
+    static bool postTo(const std::weak_ptr<SerialQueue> &queue, std::function<void()> work);
 };
 
 // A serial queue with a thread of its own, named after the queue's label.
+// Work still waiting when it ends is dropped.
 class ThreadQueue final : public SerialQueue
 {
 public:
     explicit ThreadQueue(const QString &label, QThread::Priority priority = QThread::InheritPriority);
+    // Waits for the work that runs. Ended by its own work, which cannot wait
+    // for itself, the thread stops after that work and is waited for later:
+    // when another queue ends, and at the latest when the process ends.
     ~ThreadQueue() override;
     ThreadQueue(const ThreadQueue &) = delete;
     ThreadQueue &operator=(const ThreadQueue &) = delete;
@@ -39,6 +50,6 @@ public:
     QObject *context() const { return m_context; }
 
 private:
-    QThread m_thread;
+    std::unique_ptr<QThread> m_thread;
     QObject *m_context;
 };

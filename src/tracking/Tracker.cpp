@@ -72,7 +72,7 @@ Tracker::~Tracker()
     });
     m_queue->drain();
     m_sessionQueue->post([this] {
-        m_output->setReceiver(nullptr, {});
+        m_output->setReceiver({}, {});
         m_output->setPreviewSink(nullptr, {});
         if (m_session)
             m_session->stop();

@@ -36,7 +36,9 @@ public:
     // What the tracker is built from: the shell's composition root hands in
     // the system's, tests hand in fakes. All are needed; the clock and the
     // timers outlive the tracker, and the timers are made on its queue. An
-    // engine that cannot be made leaves the engine output absent.
+    // engine that cannot be made leaves the engine output absent. The queues
+    // end with the tracker, on the thread that destroys it: what it hands to
+    // the camera refers to them without keeping them alive.
     struct Parts
     {
         std::shared_ptr<SerialQueue> queue;

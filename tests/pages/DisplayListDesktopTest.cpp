@@ -91,7 +91,7 @@ TEST_F(DisplayListDesktop, MonitorsNamedWithMarkupComeAndGoInTheShownLists)
         const QStringList shown = titles(list, property);
         return shown.filter(image).size() == 1 && shown.filter(styledStart).size() == 1;
     };
-    waitFor([&] { return listsBoth(picker, "choices"); });
+    ASSERT_TRUE(waitFor([&] { return listsBoth(picker, "choices"); }));
 
     // Opened, the list shows both names as the characters they are.
     auto *popup = picker->property("popup").value<QObject *>();
@@ -101,14 +101,14 @@ TEST_F(DisplayListDesktop, MonitorsNamedWithMarkupComeAndGoInTheShownLists)
     ASSERT_TRUE(rows);
     for (const QString &name : {image, styledStart}) {
         std::vector<bool> plain;
-        waitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             plain.clear();
             textsHolding(rows, name, plain);
             return !plain.empty();
-        });
+        }));
         EXPECT_EQ(plain, std::vector<bool>{true}) << name.toStdString();
     }
-    waitForFrame(window);
+    ASSERT_TRUE(waitForFrame(window));
     QMetaObject::invokeMethod(popup, "close");
 
     // Home's display chip lists them too, and drops them when they go.
@@ -117,7 +117,7 @@ TEST_F(DisplayListDesktop, MonitorsNamedWithMarkupComeAndGoInTheShownLists)
     EXPECT_TRUE(listsBoth(chip, "items"));
     first.remove();
     second.remove();
-    waitFor([&] { return titles(chip, "items").filter(image).isEmpty() && titles(chip, "items").filter(styledStart).isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return titles(chip, "items").filter(image).isEmpty() && titles(chip, "items").filter(styledStart).isEmpty(); }));
     rig.show(QStringLiteral("settings"));
     picker = waitForItem(window, QStringLiteral("displayPicker"));
     EXPECT_EQ(titles(picker, "choices").size(), alone);

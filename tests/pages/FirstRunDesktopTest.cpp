@@ -43,12 +43,12 @@ TEST_F(FirstRunDesktop, FromEmptyRecordsThroughTheFlowToHomeAndNotAgain)
         EXPECT_FALSE(find(window, "nav-home") && find(window, "nav-home")->isVisible());
 
         click(waitForItem(window, "turnOnCamera"));
-        waitFor([&] { return rig.model().hasConsent(); });
+        ASSERT_TRUE(waitFor([&] { return rig.model().hasConsent(); }));
         EXPECT_TRUE(Store::consent().has_value());
 
         click(waitForItem(window, "continueToPractice"));
         QQuickItem *practice = waitForItem(window, "onboardingPractice");
-        waitFor([&] { return rig.model().practicing(); });
+        ASSERT_TRUE(waitFor([&] { return rig.model().practicing(); }));
         auto *pm = qvariant_cast<PracticeModel *>(practice->property("pm"));
         ASSERT_TRUE(pm);
         EXPECT_EQ(pm->tab(), PracticeTab::course);
@@ -62,15 +62,15 @@ TEST_F(FirstRunDesktop, FromEmptyRecordsThroughTheFlowToHomeAndNotAgain)
         EXPECT_GE(pm->tut().slide, 2);
 
         click(waitForItem(window, "finishSetup"));
-        waitFor([&] { return !rig.model().inOnboarding(); });
+        ASSERT_TRUE(waitFor([&] { return !rig.model().inOnboarding(); }));
         waitForItem(window, "homePage");
         EXPECT_EQ(rig.model().property("page").toString(), "home");
         EXPECT_FALSE(rig.model().practicing());
 
         // Quit: with no tray, closing the window ends the program.
-        waitFor([&] { return window->isActive(); });
+        ASSERT_TRUE(waitFor([&] { return window->isActive(); }));
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
-        waitFor([&] { return ended; });
+        ASSERT_TRUE(waitFor([&] { return ended; }));
     }
 
     const QString given = Store::consent()->at;
@@ -101,7 +101,7 @@ TEST_F(FirstRunDesktop, BeforeConsentThePracticeZoneBehindTheFlowOpensNoCamera)
     QQuickWindow *window = app.windows().window();
     ASSERT_TRUE(window);
     waitForItem(window, "turnOnCamera");
-    waitFor([&] { return window->isActive(); });
+    ASSERT_TRUE(waitFor([&] { return window->isActive(); }));
 
     // The chords of the Gesture Cheat Sheet and the Practice Zone are
     // unavailable before the setup: they change nothing. The sidebar's chord
@@ -110,9 +110,9 @@ TEST_F(FirstRunDesktop, BeforeConsentThePracticeZoneBehindTheFlowOpensNoCamera)
     ASSERT_TRUE(root);
     for (const char *keys : {"ctrl+2", "ctrl+1", "ctrl+super+s"})
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}), 0);
-    waitFor([&] { return !root->property("sidebarShown").toBool(); });
+    ASSERT_TRUE(waitFor([&] { return !root->property("sidebarShown").toBool(); }));
     EXPECT_EQ(rig.model().property("page").toString(), QStringLiteral("practice"));
-    waitForFrame(window);
+    ASSERT_TRUE(waitForFrame(window));
     rig.settle();
     EXPECT_TRUE(rig.rig().camera->opened.isEmpty());
     const FakeSession *session = rig.rig().camera->session;
@@ -136,16 +136,16 @@ TEST_F(FirstRunDesktop, OnThePracticeStepThePracticeChordLeavesTheStepItsFrames)
     ASSERT_TRUE(window);
 
     click(waitForItem(window, "turnOnCamera"));
-    waitFor([&] { return rig.model().hasConsent(); });
+    ASSERT_TRUE(waitFor([&] { return rig.model().hasConsent(); }));
     click(waitForItem(window, "continueToPractice"));
     QQuickItem *practice = waitForItem(window, "onboardingPractice");
     auto *pm = qvariant_cast<PracticeModel *>(practice->property("pm"));
     ASSERT_TRUE(pm);
-    waitFor([&] { return window->isActive(); });
+    ASSERT_TRUE(waitFor([&] { return window->isActive(); }));
 
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+1")}), 0);
-    waitFor([&] { return rig.model().property("page").toString() == "practice"; });
-    waitForFrame(window);
+    ASSERT_TRUE(waitFor([&] { return rig.model().property("page").toString() == "practice"; }));
+    ASSERT_TRUE(waitForFrame(window));
     rig.settle();
     EXPECT_TRUE(rig.model().practicing());
 

@@ -34,7 +34,8 @@ class ShellDesktop : public DesktopTest
 
 // A tray host along an edge of the screen (the top unless told), with
 // trayer's further options; it ends with the test, also when the test is
-// killed. False when trayer is not installed.
+// killed. False when trayer is not installed; a host that never offers a tray
+// fails the test.
 bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top"), const QStringList &options = {})
 {
     trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -44,9 +45,10 @@ bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top")
                                                        QStringLiteral("120"), QStringLiteral("--height"),
                                                        QStringLiteral("32")}
                                                + options);
-    if (!trayer.waitForStarted(-1))
+    if (!trayer.waitForStarted(int(waitBound.count() * 1000)))
         return false;
-    waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+    EXPECT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
+            << "the tray host never offered a tray";
     return true;
 }
 
@@ -63,7 +65,8 @@ QString output(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(-1);
+    if (!waitForEnd(process))
+        return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -106,12 +109,12 @@ void startAndWaitOutTheHide(ShellRig &rig, QQuickWindow *window)
 {
     bool launchDone = false;
     QTimer::singleShot(AppDelegate::showDelayMs, [&] { launchDone = true; });
-    waitFor([&] { return launchDone && window->isActive(); });
+    ASSERT_TRUE(waitFor([&] { return launchDone && window->isActive(); }));
     // xdotool's synced move waits long for a pointer that is already there,
     // as it is after the previous test's click.
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     click(waitForItem(window, QStringLiteral("startStop")));
-    waitFor([&] { return rig.model().running(); });
+    ASSERT_TRUE(waitFor([&] { return rig.model().running(); }));
     rig.settle();
     rig.rig().time.advanceMs(AppModel::hideOnStartMs);
     rig.settle();
@@ -132,7 +135,7 @@ TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
 
     for (const QString &page : rig.model().property("pages").toStringList()) {
         click(waitForItem(window, QStringLiteral("nav-") + page));
-        waitFor([&] { return rig.model().property("page").toString() == page; });
+        ASSERT_TRUE(waitFor([&] { return rig.model().property("page").toString() == page; }));
         EXPECT_EQ(rig.model().property("page").toString(), page);
     }
 
@@ -141,24 +144,24 @@ TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
         {"ctrl+2", "gestures"}, {"ctrl+1", "practice"}, {"ctrl+comma", "settings"}};
     for (const auto &[keys, page] : chords) {
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)}), 0);
-        waitFor([&] { return rig.model().property("page").toString() == QLatin1String(page); });
+        ASSERT_TRUE(waitFor([&] { return rig.model().property("page").toString() == QLatin1String(page); }));
     }
 
     ASSERT_TRUE(app.tray());
-    waitFor([&] { return app.tray()->geometry().isValid(); });
+    ASSERT_TRUE(waitFor([&] { return app.tray()->geometry().isValid(); }));
     clickAt(app.tray()->geometry().center());
-    waitFor([&] { return app.tray()->panel() && app.tray()->panel()->isExposed(); });
+    ASSERT_TRUE(waitFor([&] { return app.tray()->panel() && app.tray()->panel()->isExposed(); }));
     QQuickWindow *panel = app.tray()->panel();
 
     click(waitForItem(panel, QStringLiteral("panelStartStop")));
-    waitFor([&] { return rig.model().running(); });
+    ASSERT_TRUE(waitFor([&] { return rig.model().running(); }));
     click(waitForItem(panel, QStringLiteral("panelPause")));
-    waitFor([&] { return rig.model().paused(); });
+    ASSERT_TRUE(waitFor([&] { return rig.model().paused(); }));
     click(waitForItem(panel, QStringLiteral("panelStartStop")));
-    waitFor([&] { return !rig.model().running(); });
+    ASSERT_TRUE(waitFor([&] { return !rig.model().running(); }));
 
     click(waitForItem(panel, QStringLiteral("quit")));
-    waitFor([&] { return ended; });
+    ASSERT_TRUE(waitFor([&] { return ended; }));
     EXPECT_FALSE(rig.model().running());
 
     trayer.kill();
@@ -184,9 +187,9 @@ TEST_F(ShellDesktop, TheTrayIconTakesItsInkFromTheTraysOwnColour)
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
-        waitFor([&] { return tray.geometry().isValid(); });
+        ASSERT_TRUE(waitFor([&] { return tray.geometry().isValid(); }));
         const auto inkIsLight = [&] { return StatusIconEngine::inkFor(tray.panelColor()).lightness() > 128; };
-        waitFor([&] { return inkIsLight() == t.lightInk; });
+        ASSERT_TRUE(waitFor([&] { return inkIsLight() == t.lightInk; }));
         EXPECT_EQ(inkIsLight(), t.lightInk);
 
         trayer.kill();
@@ -207,13 +210,13 @@ TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
-        waitFor([&] { return tray.geometry().isValid(); });
+        ASSERT_TRUE(waitFor([&] { return tray.geometry().isValid(); }));
         tray.togglePanel();
         QQuickWindow *panel = tray.panel();
         ASSERT_TRUE(panel);
-        waitFor([&] { return panel->isExposed(); });
-        waitForFrame(panel);
-        waitForFrame(panel);
+        ASSERT_TRUE(waitFor([&] { return panel->isExposed(); }));
+        ASSERT_TRUE(waitForFrame(panel));
+        ASSERT_TRUE(waitForFrame(panel));
         const QRect icon = tray.geometry();
         const QRect drawn = panel->frameGeometry();
         EXPECT_FALSE(drawn.intersects(icon)) << "panel " << drawn.y() << "-" << drawn.bottom() << ", icon "
@@ -238,13 +241,13 @@ TEST_F(ShellDesktop, WithoutATrayHostClosingTheWindowEndsTheProgram)
     ASSERT_TRUE(window);
     QPointer<QQuickWindow> watched = window;
     waitForItem(window, QStringLiteral("nav-home"));
-    waitFor([&] { return window->isActive(); });
+    ASSERT_TRUE(waitFor([&] { return window->isActive(); }));
 
     // The window manager's close chord, as a person would press it.
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
-    waitFor([&] { return ended; });
+    ASSERT_TRUE(waitFor([&] { return ended; }));
     // Its content was torn down with it.
-    waitFor([&] { return watched.isNull(); });
+    ASSERT_TRUE(waitFor([&] { return watched.isNull(); }));
     EXPECT_FALSE(app.windows().window());
 }
 
@@ -256,13 +259,13 @@ TEST_F(ShellDesktop, WithoutATrayHostStartMinimisesTheWindowWhereItCanBeFound)
     ASSERT_TRUE(window);
 
     startAndWaitOutTheHide(rig, window);
-    waitFor([&] { return wmState(window) != QLatin1String("Normal"); });
+    ASSERT_TRUE(waitFor([&] { return wmState(window) != QLatin1String("Normal"); }));
     EXPECT_EQ(wmState(window), QLatin1String("Iconic"));
     EXPECT_TRUE(listedByWindowManager(window));
 
     // Brought back as a second launch or "Settings…" would.
     korvani.app.delegate().showMain();
-    waitFor([&] { return wmState(window) == QLatin1String("Normal") && window->isExposed(); });
+    ASSERT_TRUE(waitFor([&] { return wmState(window) == QLatin1String("Normal") && window->isExposed(); }));
     rig.model().stop();
 }
 
@@ -293,11 +296,11 @@ TEST_F(ShellDesktop, WithATrayHostStartHidesTheWindow)
     Launched korvani(rig, true);
     QQuickWindow *window = korvani.window;
     ASSERT_TRUE(window);
-    waitFor([&] { return korvani.app.tray()->geometry().isValid(); });
+    ASSERT_TRUE(waitFor([&] { return korvani.app.tray()->geometry().isValid(); }));
 
     startAndWaitOutTheHide(rig, window);
     EXPECT_FALSE(window->isVisible());
-    waitFor([&] { return !listedByWindowManager(window); });
+    ASSERT_TRUE(waitFor([&] { return !listedByWindowManager(window); }));
     rig.model().stop();
     trayer.kill();
     trayer.waitForFinished(-1);
@@ -314,9 +317,9 @@ TEST_F(ShellDesktop, ClosingTheWindowKeepsTheTrayAndReopensAFreshOne)
     app.launch();
     QPointer<QQuickWindow> first = app.windows().window();
     waitForItem(first, QStringLiteral("nav-home"));
-    waitFor([&] { return first->isActive(); });
+    ASSERT_TRUE(waitFor([&] { return first->isActive(); }));
     ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
-    waitFor([&] { return first.isNull(); });
+    ASSERT_TRUE(waitFor([&] { return first.isNull(); }));
     EXPECT_FALSE(ended);
 
     // "Settings…" from elsewhere: the page is written, then the window opens.
@@ -349,7 +352,7 @@ TEST_F(ShellDesktop, ATrayHostThatComesLateGetsTheIconOneThatGoesBringsTheWindow
         QProcess trayer;
         if (!startTrayHost(trayer))
             GTEST_SKIP() << "trayer is not installed: no tray host to test with";
-        waitFor([&] { return app.tray()->geometry().isValid(); });
+        ASSERT_TRUE(waitFor([&] { return app.tray()->geometry().isValid(); }));
 
         if (presenting) {
             startAndWaitOutTheHide(rig, first);
@@ -359,26 +362,26 @@ TEST_F(ShellDesktop, ATrayHostThatComesLateGetsTheIconOneThatGoesBringsTheWindow
             // open a closed one again.
             bool launchDone = false;
             QTimer::singleShot(AppDelegate::showDelayMs, [&] { launchDone = true; });
-            waitFor([&] { return launchDone && first->isActive(); });
+            ASSERT_TRUE(waitFor([&] { return launchDone && first->isActive(); }));
             ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
-            waitFor([&] { return first.isNull(); });
+            ASSERT_TRUE(waitFor([&] { return first.isNull(); }));
         }
         EXPECT_FALSE(ended) << presenting;
 
         trayer.kill();
         trayer.waitForFinished(-1);
-        waitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             QQuickWindow *window = app.windows().window();
             return window && wmState(window) == QLatin1String("Iconic") && listedByWindowManager(window);
-        });
+        }));
         EXPECT_EQ(rig.model().running(), presenting);
         rig.model().stop();
 
         // The tray is gone: closing the window now ends Korvani.
         app.delegate().showMain();
-        waitFor([&] { return app.windows().window()->isActive(); });
+        ASSERT_TRUE(waitFor([&] { return app.windows().window()->isActive(); }));
         ASSERT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
-        waitFor([&] { return ended; });
+        ASSERT_TRUE(waitFor([&] { return ended; }));
     }
 }
 
@@ -405,7 +408,7 @@ TEST_F(ShellDesktop, ASignalOrALostDisplayRecordsThePresentationBeforeTheEnd)
             rig.gestures(5);
             if (c.signal) {
                 ::raise(c.signal);
-                waitFor([&] { return ended; });
+                ASSERT_TRUE(waitFor([&] { return ended; }));
                 EXPECT_TRUE(ended) << c.what;
             } else {
                 displayGone = true;

@@ -124,12 +124,13 @@ TEST(StoredDefaults, AreReadOnlyFromAPlainSmallFile)
 }
 
 // Runs the event loop until `done` or a generous bound of events; no clock
-// decides the outcome.
+// decides the outcome. Whether `done` came.
 template<typename Done>
-void spinUntil(Done done)
+bool spinUntil(Done done)
 {
     for (int i = 0; i < 2000 && !done(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 // A private folder of the test's own for the socket, as socketPath() makes.
@@ -424,7 +425,7 @@ TEST(SingleInstance, AFloodOfIdleOrEndlessCallersIsCutOffAndARealCallStillGetsTh
         EXPECT_LE(copy.openClients(), SingleInstance::maxClients);
         for (const int fd : idle)
             ::close(fd);
-        spinUntil([&] { return copy.openClients() == 0; });
+        EXPECT_TRUE(spinUntil([&] { return copy.openClients() == 0; })) << "the callers were never closed";
     }
 }
 
@@ -439,7 +440,7 @@ TEST(SingleInstance, AQuittingCopyStopsListeningFirst)
     int shows = 0;
     QObject::connect(quitting.get(), &SingleInstance::showRequested, [&] { ++shows; });
     const int caller = connectTo(folder.path());
-    spinUntil([&] { return quitting->openClients() == 1; });
+    ASSERT_TRUE(spinUntil([&] { return quitting->openClients() == 1; })) << "the caller was never taken in";
 
     quitting->stopListening();
     EXPECT_EQ(quitting->openClients(), 0);

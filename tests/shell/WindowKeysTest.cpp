@@ -44,8 +44,12 @@ void press(const char *key)
 // what the last input did.
 bool menuOpen(QQuickWindow *window, QQuickItem *title)
 {
-    waitForFrame(window);
-    waitForFrame(window);
+    for (int frame = 0; frame < 2; ++frame) {
+        if (const testing::AssertionResult drawn = waitForFrame(window); !drawn) {
+            ADD_FAILURE() << drawn.message();
+            return false;
+        }
+    }
     auto *menu = title->property("menu").value<QObject *>();
     return menu && menu->property("visible").toBool();
 }
@@ -63,7 +67,7 @@ TEST_F(WindowKeys, AMenuClosedWithEscapeLetsGoOfItsTitleAndOpensAgainOnTheNextCl
     QQuickItem *presentation = titles[1];
 
     click(presentation);
-    waitFor([&] { return menuOpen(window, presentation); });
+    ASSERT_TRUE(waitFor([&] { return menuOpen(window, presentation); }));
     press("Escape");
     EXPECT_FALSE(menuOpen(window, presentation));
     // The pointer moves on to the page: the title goes back to plain.
@@ -194,18 +198,18 @@ TEST_F(WindowKeys, EscapeClosesTheTrayPanel)
     ASSERT_TRUE(panel) << component.errorString().toStdString();
     panel->show();
     panel->requestActivate();
-    waitFor([&] { return panel->isActive(); });
-    waitForFrame(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->isActive(); }));
+    ASSERT_TRUE(waitForFrame(panel));
     press("Escape");
     // Hidden, or still shown after it drew twice more.
     int frames = 0;
     QObject scope;
     QObject::connect(panel, &QQuickWindow::frameSwapped, &scope, [&] { ++frames; }, Qt::QueuedConnection);
-    waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         if (panel->isVisible() && frames < 2)
             panel->update();
         return !panel->isVisible() || frames >= 2;
-    });
+    }));
     EXPECT_FALSE(panel->isVisible());
 }
 

@@ -3,8 +3,9 @@
 #include "shell/SystemParts.h"
 #include "tracking/Tracker.h"
 
+#include "support/EventWait.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -30,24 +31,21 @@ TEST(TrackerEndToEnd, aRecordedHandGivesPointsAndEngineOutput)
 
     constexpr size_t wanted = 120;
     QObject mainContext;
-    QEventLoop loop;
     std::vector<TrackerFrame> frames;
     std::vector<TrackerStatus> statuses;
     {
         Tracker tracker(std::move(parts));
         tracker.setOnFrame([&](const TrackerFrame &frame) {
-            QMetaObject::invokeMethod(&mainContext, [&, frame] {
-                frames.push_back(frame);
-                if (frames.size() == wanted)
-                    loop.quit();
-            });
+            QMetaObject::invokeMethod(&mainContext, [&, frame] { frames.push_back(frame); });
         });
         tracker.setOnStatus([&](const TrackerStatus &status) {
             QMetaObject::invokeMethod(&mainContext, [&, status] { statuses.push_back(status); });
         });
         tracker.configure(3, false);
         tracker.setConsumers(true, std::nullopt, std::nullopt, std::nullopt);
-        loop.exec();
+        // Real detection, which takes far longer under the sanitizers.
+        EXPECT_TRUE(runEventsUntil([&] { return frames.size() >= wanted; }, std::chrono::minutes(5)))
+                << wanted << " frames never reached the main thread; " << frames.size() << " did";
     }
 
     const auto withPoints = std::count_if(frames.begin(), frames.end(), [](const TrackerFrame &f) {

@@ -4,7 +4,8 @@
 #include "tracking/Tracker.h"
 #include "tracking/support/FakeDetector.h"
 
-#include <QEventLoop>
+#include "support/EventWait.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,7 +23,7 @@ public:
     CameraAccess access() const override { return m_clip->access(); }
     void requestAccess(std::function<void(bool)> answer) override { m_clip->requestAccess(std::move(answer)); }
     std::optional<CameraOpenError> open(const QString &id) override { return m_clip->open(id); }
-    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue> queue) override
+    std::unique_ptr<CameraSession> makeSession(std::weak_ptr<SerialQueue> queue) override
     {
         sessionThread = QThread::currentThread()->objectName();
         return m_clip->makeSession(std::move(queue));
@@ -49,7 +50,6 @@ TEST(TrackerThreads, workRunsOnTheTwoNamedThreadsAndFramesFlowToTheMainThread)
     };
 
     QObject mainContext;
-    QEventLoop loop;
     QStringList callbackThreads;
     std::vector<TrackerFrame> frames;
     {
@@ -60,13 +60,12 @@ TEST(TrackerThreads, workRunsOnTheTwoNamedThreadsAndFramesFlowToTheMainThread)
             QMetaObject::invokeMethod(&mainContext, [&, frame, thread] {
                 callbackThreads << thread;
                 frames.push_back(frame);
-                if (frames.size() == 5)
-                    loop.quit();
             });
         });
         tracker.configure(3, false);
         tracker.setConsumers(true, std::nullopt, std::nullopt, std::nullopt);
-        loop.exec();
+        EXPECT_TRUE(runEventsUntil([&] { return frames.size() >= 5; }))
+                << "five frames never reached the main thread; " << frames.size() << " did";
     }
     EXPECT_EQ(engineThread, "app.korvani.tracker");
     EXPECT_EQ(camera->sessionThread, "app.korvani.session");
@@ -95,20 +94,16 @@ TEST(TrackerThreads, aScriptThatNeverReturnsStopsNeitherFramesNorTheTracker)
     SystemLog::setSinkForTesting([](const QString &) { });
 
     QObject mainContext;
-    QEventLoop loop;
     std::vector<TrackerFrame> frames;
     {
         Tracker tracker(std::move(parts));
         tracker.setOnFrame([&](const TrackerFrame &frame) {
-            QMetaObject::invokeMethod(&mainContext, [&, frame] {
-                frames.push_back(frame);
-                if (frames.size() == 3)
-                    loop.quit();
-            });
+            QMetaObject::invokeMethod(&mainContext, [&, frame] { frames.push_back(frame); });
         });
         tracker.configure(3, false);
         tracker.setConsumers(true, std::nullopt, std::nullopt, std::nullopt);
-        loop.exec();
+        EXPECT_TRUE(runEventsUntil([&] { return frames.size() >= 3; }))
+                << "three frames never reached the main thread; " << frames.size() << " did";
     }
     SystemLog::setSinkForTesting({});
     ASSERT_GE(frames.size(), 3u);

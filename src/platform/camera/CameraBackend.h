@@ -30,8 +30,9 @@ public:
     // Checks that the device can be opened now; absent when it can.
     virtual std::optional<CameraOpenError> open(const QString &deviceId) = 0;
 
-    // Called on the session queue; the session lives there.
-    virtual std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue> sessionQueue) = 0;
+    // Called on the session queue; the session lives there and does not keep
+    // the queue alive.
+    virtual std::unique_ptr<CameraSession> makeSession(std::weak_ptr<SerialQueue> sessionQueue) = 0;
 
     // Reports the id of each device that goes away, on any thread, until
     // replaced by an empty handler.

@@ -144,7 +144,7 @@ std::optional<CameraOpenError> ClipCameraBackend::open(const QString &id)
     return CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("The clip cannot be read.")};
 }
 
-std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::shared_ptr<SerialQueue>)
+std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::weak_ptr<SerialQueue>)
 {
     return std::make_unique<ClipSession>(*m_timers, *m_clock, m_paths, m_isVideo, m_fps);
 }

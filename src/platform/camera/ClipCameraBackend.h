@@ -42,7 +42,7 @@ public:
     CameraAccess access() const override { return CameraAccess::authorized; }
     void requestAccess(std::function<void(bool granted)> answer) override { answer(true); }
     std::optional<CameraOpenError> open(const QString &deviceId) override;
-    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue> sessionQueue) override;
+    std::unique_ptr<CameraSession> makeSession(std::weak_ptr<SerialQueue> sessionQueue) override;
     void watchDisconnects(std::function<void(const QString &deviceId)>) override { }
 
 private:

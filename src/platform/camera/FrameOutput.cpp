@@ -2,9 +2,9 @@
 
 #include <QMetaObject>
 
-FrameOutput::FrameOutput(std::shared_ptr<SerialQueue> ownQueue) : m_ownQueue(std::move(ownQueue)) { }
+FrameOutput::FrameOutput(std::weak_ptr<SerialQueue> ownQueue) : m_ownQueue(std::move(ownQueue)) { }
 
-void FrameOutput::setReceiver(std::shared_ptr<SerialQueue> receiverQueue, Receiver receiver)
+void FrameOutput::setReceiver(std::weak_ptr<SerialQueue> receiverQueue, Receiver receiver)
 {
     m_receiverQueue = std::move(receiverQueue);
     m_receiver = std::move(receiver);
@@ -39,13 +39,13 @@ void FrameOutput::offer(const CameraFrame &frame)
 
 void FrameOutput::send(CameraFrame frame)
 {
-    if (!m_receiverQueue || !m_receiver)
+    if (!m_receiver)
         return;
-    m_inFlight = true;
     std::weak_ptr<FrameOutput> weak = weak_from_this();
-    m_receiverQueue->post([weak, receiver = m_receiver, ownQueue = m_ownQueue, frame = std::move(frame)] {
+    m_inFlight = SerialQueue::postTo(m_receiverQueue, [weak, receiver = m_receiver, ownQueue = m_ownQueue,
+                                                       frame = std::move(frame)] {
         receiver(frame);
-        ownQueue->post([weak] {
+        SerialQueue::postTo(ownQueue, [weak] {
             if (auto self = weak.lock())
                 self->delivered();
         });

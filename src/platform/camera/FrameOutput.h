@@ -17,6 +17,7 @@
 // keeps the last frame for a preview.
 //
 // Lives on the camera session's queue: offer() and the setters are called there.
+// It keeps neither that queue nor the receiver's alive; their owner does.
 class FrameOutput final : public std::enable_shared_from_this<FrameOutput>
 {
 public:
@@ -25,10 +26,10 @@ public:
 
     static constexpr int previewBound = 2;
 
-    explicit FrameOutput(std::shared_ptr<SerialQueue> ownQueue);
+    explicit FrameOutput(std::weak_ptr<SerialQueue> ownQueue);
 
     // The receiver runs on receiverQueue.
-    void setReceiver(std::shared_ptr<SerialQueue> receiverQueue, Receiver receiver);
+    void setReceiver(std::weak_ptr<SerialQueue> receiverQueue, Receiver receiver);
     // The sink runs on context's thread for every frame, at once with the last
     // frame kept; a destroyed context stops it. While `previewBound` frames
     // wait for that thread, only the newest further frame is kept.
@@ -42,8 +43,8 @@ private:
     void delivered();
     void showInPreview(const CameraFrame &frame);
 
-    std::shared_ptr<SerialQueue> m_ownQueue;
-    std::shared_ptr<SerialQueue> m_receiverQueue;
+    std::weak_ptr<SerialQueue> m_ownQueue;
+    std::weak_ptr<SerialQueue> m_receiverQueue;
     Receiver m_receiver;
     QPointer<QObject> m_previewContext;
     std::shared_ptr<HandOver<QImage>> m_preview;

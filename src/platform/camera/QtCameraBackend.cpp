@@ -89,7 +89,7 @@ std::optional<CameraOpenError> probeNode(const QString &path)
 class QtCameraSession final : public CameraSession
 {
 public:
-    explicit QtCameraSession(std::shared_ptr<SerialQueue> sessionQueue) : m_queue(std::move(sessionQueue)) { }
+    explicit QtCameraSession(std::weak_ptr<SerialQueue> sessionQueue) : m_queue(std::move(sessionQueue)) { }
 
     void start(const QString &deviceId, std::shared_ptr<FrameOutput> output, Started started) override
     {
@@ -110,7 +110,7 @@ public:
                     [queue = m_queue, out = std::weak_ptr<FrameOutput>(m_output),
                      started = std::weak_ptr<Started>(m_started)](const QVideoFrame &videoFrame) {
                         CameraFrame frame = toCameraFrame(videoFrame);
-                        queue->post([out, started, frame] {
+                        SerialQueue::postTo(queue, [out, started, frame] {
                             // The first frame is what makes a start a success.
                             if (auto pending = started.lock(); pending && *pending)
                                 std::exchange(*pending, nullptr)(std::nullopt);
@@ -185,7 +185,7 @@ private:
         std::exchange(*m_started, nullptr)(error);
     }
 
-    std::shared_ptr<SerialQueue> m_queue;
+    std::weak_ptr<SerialQueue> m_queue;
     std::unique_ptr<QMediaCaptureSession> m_capture;
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QCamera> m_camera;
@@ -258,7 +258,7 @@ std::optional<CameraOpenError> QtCameraBackend::open(const QString &deviceId)
     return probeNode(deviceId);
 }
 
-std::unique_ptr<CameraSession> QtCameraBackend::makeSession(std::shared_ptr<SerialQueue> sessionQueue)
+std::unique_ptr<CameraSession> QtCameraBackend::makeSession(std::weak_ptr<SerialQueue> sessionQueue)
 {
     return std::make_unique<QtCameraSession>(std::move(sessionQueue));
 }

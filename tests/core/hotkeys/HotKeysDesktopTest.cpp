@@ -94,7 +94,7 @@ TEST_F(DesktopTest, theHotKeysStayOnTheirKeysUnderAnotherLayout)
     const OtherLayout layout(display, keys);
 
     KeyWindow other(QStringLiteral("KorvaniOther"));
-    other.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(other.waitFor(QStringLiteral("focus")));
     int toggles = 0;
     int pauses = 0;
     HotKeys hotKeys(makeSystemHotKeyGrabber());
@@ -107,8 +107,8 @@ TEST_F(DesktopTest, theHotKeysStayOnTheirKeysUnderAnotherLayout)
     press("alt+shift+g");
     press("alt+shift+p");
     press("x");
-    waitUntil([&] { return toggles == 1 && pauses == 1; });
-    other.waitFor(QStringLiteral("key x"));
+    ASSERT_TRUE(waitUntil([&] { return toggles == 1 && pauses == 1; }));
+    ASSERT_TRUE(other.waitFor(QStringLiteral("key x")));
     for (const char *letter : {"g", "p"})
         EXPECT_EQ(other.count(QStringLiteral("key ") + letter), 1) << letter;
     for (const char *letter : {"i", "l"})
@@ -120,7 +120,7 @@ TEST_F(DesktopTest, theHotKeysStayOnTheirKeysUnderAnotherLayout)
 TEST_F(DesktopTest, theDefaultHotKeysFireWithNumLockOn)
 {
     KeyWindow other(QStringLiteral("KorvaniOther"));
-    other.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(other.waitFor(QStringLiteral("focus")));
     int toggles = 0;
     int pauses = 0;
     HotKeys hotKeys(makeSystemHotKeyGrabber());
@@ -130,13 +130,13 @@ TEST_F(DesktopTest, theDefaultHotKeysFireWithNumLockOn)
         press("Num_Lock");
     ASSERT_TRUE(numLockOn());
     press("alt+shift+g");
-    waitUntil([&] { return toggles == 1; });
+    ASSERT_TRUE(waitUntil([&] { return toggles == 1; }));
     press("alt+shift+p");
-    waitUntil([&] { return pauses == 1; });
+    ASSERT_TRUE(waitUntil([&] { return pauses == 1; }));
     press("Num_Lock");
     ASSERT_FALSE(numLockOn());
     press("alt+shift+g");
-    waitUntil([&] { return toggles == 2; });
+    ASSERT_TRUE(waitUntil([&] { return toggles == 2; }));
 
     EXPECT_EQ(pauses, 1);
     // The presses were ours: the window in front saw none of them.
@@ -157,7 +157,7 @@ TEST_F(DesktopTest, aHotKeyAnotherClientHoldsIsTakenOnceItLetsGo)
     XSync(other, False);
 
     KeyWindow front(QStringLiteral("KorvaniOther"));
-    front.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(front.waitFor(QStringLiteral("focus")));
     int toggles = 0;
     int pauses = 0;
     HotKeys hotKeys(makeSystemHotKeyGrabber());
@@ -168,7 +168,7 @@ TEST_F(DesktopTest, aHotKeyAnotherClientHoldsIsTakenOnceItLetsGo)
     EXPECT_EQ(hotKeys.taken(), std::vector<QKeyCombination>{HotKeys::toggleKeys});
     press("alt+shift+g");
     press("alt+shift+p");
-    waitUntil([&] { return pauses == 1; });
+    ASSERT_TRUE(waitUntil([&] { return pauses == 1; }));
     EXPECT_EQ(toggles, 0);
 
     XUngrabKey(other, g, ShiftMask | Mod1Mask, DefaultRootWindow(other));
@@ -176,6 +176,6 @@ TEST_F(DesktopTest, aHotKeyAnotherClientHoldsIsTakenOnceItLetsGo)
     hotKeys.retry();
     ASSERT_EQ(hotKeys.taken(), std::vector<QKeyCombination>());
     press("alt+shift+g");
-    waitUntil([&] { return toggles == 1; });
+    ASSERT_TRUE(waitUntil([&] { return toggles == 1; }));
     EXPECT_EQ(front.count(QStringLiteral("key g")), 0);
 }

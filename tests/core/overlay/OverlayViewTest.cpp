@@ -4,6 +4,7 @@
 #include "core/overlay/OverlayLook.h"
 #include "core/overlay/PointerCanvas.h"
 
+#include "support/EventWait.h"
 #include "support/FakeTime.h"
 #include "design/Colors.h"
 
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QEventLoop>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickView>
@@ -50,9 +50,9 @@ protected:
         // The item's own grab keeps the alpha channel; a window grab on the
         // offscreen platform has none.
         const auto result = view->rootObject()->grabToImage();
-        QEventLoop loop;
-        QObject::connect(result.data(), &QQuickItemGrabResult::ready, &loop, &QEventLoop::quit);
-        loop.exec();
+        bool ready = false;
+        QObject::connect(result.data(), &QQuickItemGrabResult::ready, result.data(), [&ready] { ready = true; });
+        EXPECT_TRUE(runEventsUntil([&] { return ready; })) << "the overlay's grab was never ready";
         return result->image().convertToFormat(QImage::Format_ARGB32);
     }
 

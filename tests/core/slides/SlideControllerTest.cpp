@@ -3,6 +3,7 @@
 #include "core/slides/SlideController.h"
 #include "platform/IsolatedName.h"
 #include "platform/QtTimers.h"
+#include "support/EventWait.h"
 #include "support/FakeTime.h"
 
 #include <gtest/gtest.h>
@@ -312,8 +313,7 @@ TEST(SlideControllerThreads, scriptsRunOnTheScriptQueue)
         result = r;
         completedOn = QThread::currentThread();
     });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(runEventsUntil([&] { return result.has_value(); })) << "the script's answer never came back";
     EXPECT_EQ(*result, (NavResult{true, "Keynote", "Keynote control", std::nullopt}));
     EXPECT_EQ(scripts->threadName, "app.korvani.applescript");
     EXPECT_EQ(completedOn, QCoreApplication::instance()->thread());

@@ -23,8 +23,8 @@ struct SlideDesktopTest : DesktopTest
     {
         std::optional<NavResult> result;
         controller.perform(cmd, settings, [&](NavResult r) { result = r; });
-        waitUntil([&] { return result.has_value(); });
-        return *result;
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); })) << "the controller never answered";
+        return result.value_or(NavResult{});
     }
 };
 
@@ -33,7 +33,7 @@ struct SlideDesktopTest : DesktopTest
 TEST_F(SlideDesktopTest, theWindowInFrontReceivesTheKeyOfEachSetting)
 {
     KeyWindow deck(QStringLiteral("KorvaniSlides"));
-    deck.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
     SlideController controller(SystemParts().slideServices());
     ASSERT_TRUE(controller.canPressKeys());
 
@@ -51,14 +51,14 @@ TEST_F(SlideDesktopTest, theWindowInFrontReceivesTheKeyOfEachSetting)
         const int before = deck.count(c.line);
         const NavResult result = perform(controller, c.cmd, withNextKey(c.nextKey));
         EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press", std::nullopt})) << c.line.toStdString();
-        deck.waitFor(c.line, before + 1);
+        ASSERT_TRUE(deck.waitFor(c.line, before + 1));
     }
 }
 
 TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
 {
     KeyWindow deck(QStringLiteral("KorvaniSlides"));
-    deck.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
     SlideController controller(SystemParts().slideServices());
 
     QWidget own;
@@ -66,15 +66,15 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
     own.resize(200, 100);
     own.show();
     own.activateWindow();
-    deck.waitFor(QStringLiteral("unfocus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("unfocus")));
     const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
-    waitUntil([&] { return workspace->frontApp() && isThisApp(*workspace->frontApp()); });
+    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp() && isThisApp(*workspace->frontApp()); }));
     ASSERT_TRUE(controller.target().has_value());
     EXPECT_EQ(controller.target()->pid, deck.pid());
 
     const NavResult result = perform(controller, NavCommand::next, KorvaniSettings());
     EXPECT_EQ(result, (NavResult{true, "KorvaniSlides", "key press", std::nullopt}));
-    deck.waitFor(QStringLiteral("key Right"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("key Right")));
     // The key came after the deck had the focus back.
     EXPECT_LT(deck.lines().lastIndexOf(QStringLiteral("focus")), deck.lines().indexOf(QStringLiteral("key Right")));
 }
@@ -82,7 +82,7 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
 TEST_F(SlideDesktopTest, whenTheDeckQuitsNoKeyReachesOurFocusedSlider)
 {
     KeyWindow deck(QStringLiteral("KorvaniSlides"));
-    deck.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
     SlideController controller(SystemParts().slideServices());
 
     // Our settings window is in front, its slider focused: a Right key would
@@ -95,7 +95,7 @@ TEST_F(SlideDesktopTest, whenTheDeckQuitsNoKeyReachesOurFocusedSlider)
     slider.show();
     slider.activateWindow();
     slider.setFocus();
-    deck.waitFor(QStringLiteral("unfocus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("unfocus")));
     ASSERT_TRUE(waitUntil([&] { return slider.hasFocus(); }, std::chrono::seconds(5)));
     ASSERT_TRUE(controller.target().has_value());
 

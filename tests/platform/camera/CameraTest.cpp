@@ -6,6 +6,7 @@
 #include "platform/camera/VideoFrameConversion.h"
 #include "platform/YuvToBgra.h"
 
+#include "support/EventWait.h"
 #include "support/FakeTime.h"
 #include "support/ManualQueue.h"
 
@@ -426,10 +427,10 @@ TEST(QtCamera, aRealNodeThatCannotBeNegotiatedFailsTheStart)
     auto session = backend.makeSession(queue);
     StartReport report;
     start(*session, *node, queue, report);
-    while (!report.started && !report.runtimeError) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(runEventsUntil([&] {
         queue->runAll();
-    }
+        return report.started || report.runtimeError;
+    })) << "the start never reported";
     ASSERT_TRUE(report.started);
     ASSERT_TRUE(*report.started);
     EXPECT_FALSE((*report.started)->detail.isEmpty());

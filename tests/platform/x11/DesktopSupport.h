@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/EventWait.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -28,26 +30,26 @@ inline bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
-// Runs the event loop until the condition holds; what is awaited is an X or
-// process event, so the loop sleeps until one arrives.
-inline void waitUntil(const std::function<bool()> &condition)
+// Runs the event loop until the condition holds, for at most `bound`; the
+// result says so when it never did.
+inline testing::AssertionResult waitUntil(const std::function<bool()> &condition,
+                                          std::chrono::milliseconds bound = waitBound)
 {
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return runEventsUntil(condition, bound);
 }
 
-// The same for at most `bound`; false when the condition still fails then.
-inline bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds bound)
+// Waits for a started command (or a process asked to end) to finish, for at
+// most waitBound; one still running then is killed and fails the test.
+inline bool waitForEnd(QProcess &process)
 {
-    QTimer tick; // wakes the loop to look at the clock
-    tick.start(10);
-    const QDeadlineTimer deadline(bound);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    if (process.waitForFinished(int(std::chrono::milliseconds(waitBound).count()))
+        || process.error() != QProcess::Timedout)
+        return true;
+    ADD_FAILURE() << process.program().toStdString() << " " << process.arguments().join(u' ').toStdString()
+                  << " never finished";
+    process.kill();
+    process.waitForFinished();
+    return false;
 }
 
 // Runs a command such as xdotool to its end.
@@ -55,7 +57,8 @@ inline int run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(-1);
+    if (!waitForEnd(process))
+        return -1;
     return process.exitCode();
 }
 
@@ -70,7 +73,8 @@ public:
                 m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
         });
         m_process.start(QStringLiteral(KORVANI_KEY_WINDOW), {wmClass});
-        m_process.waitForStarted(-1);
+        EXPECT_TRUE(m_process.waitForStarted(int(std::chrono::milliseconds(waitBound).count())))
+                << "the key window never started";
     }
     ~KeyWindow() { quit(); }
 
@@ -78,9 +82,10 @@ public:
     const QStringList &lines() const { return m_lines; }
     int count(const QString &line) const { return int(m_lines.count(line)); }
     // Waits until the window has said `line` `times` times in all.
-    void waitFor(const QString &line, int times = 1)
+    testing::AssertionResult waitFor(const QString &line, int times = 1)
     {
-        waitUntil([&] { return count(line) >= times; });
+        return waitUntil([&] { return count(line) >= times; })
+            << ": the window said \"" << line.toStdString() << "\" " << count(line) << " of " << times << " times";
     }
     void quit()
     {

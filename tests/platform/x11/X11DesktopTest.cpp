@@ -53,7 +53,7 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 
     KeyWindow a(QStringLiteral("KorvaniDeckA"));
-    a.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(a.waitFor(QStringLiteral("focus")));
     watch();
     // Its entry is read away from the main thread: the name may come later.
     ASSERT_TRUE(
@@ -65,8 +65,8 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     EXPECT_FALSE(isThisApp(first));
 
     KeyWindow b(QStringLiteral("KorvaniDeckB"));
-    b.waitFor(QStringLiteral("focus"));
-    waitUntil([&] { return !activations.empty() && activations.back().pid == b.pid(); });
+    ASSERT_TRUE(b.waitFor(QStringLiteral("focus")));
+    ASSERT_TRUE(waitUntil([&] { return !activations.empty() && activations.back().pid == b.pid(); }));
     const RunningApp second = *workspace->frontApp();
     EXPECT_EQ(second.pid, b.pid());
     EXPECT_EQ(second.identifier, "KorvaniDeckB");
@@ -74,8 +74,8 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     EXPECT_EQ(activations.back(), second);
 
     workspace->activate(first);
-    a.waitFor(QStringLiteral("focus"), 2);
-    waitUntil([&] { return activations.back().pid == a.pid(); });
+    ASSERT_TRUE(a.waitFor(QStringLiteral("focus"), 2));
+    ASSERT_TRUE(waitUntil([&] { return activations.back().pid == a.pid(); }));
     EXPECT_EQ(activations.back(), first);
     EXPECT_TRUE(inFront(a));
 
@@ -122,7 +122,7 @@ TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
     own.resize(200, 100);
     own.show();
     KeyWindow deck(QStringLiteral("KorvaniDeckA"));
-    deck.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
     ASSERT_TRUE(waitUntil([&] { return !activations.empty() && activations.back().pid == deck.pid(); }, 10s));
     activations.clear();
 
@@ -145,7 +145,7 @@ TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
 TEST_F(WorkspaceDesktopTest, postedKeysReachTheWindowInFront)
 {
     KeyWindow window(QStringLiteral("KorvaniKeys"));
-    window.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(window.waitFor(QStringLiteral("focus")));
     const std::unique_ptr<KeyPoster> poster = makeSystemKeyPoster();
     ASSERT_TRUE(poster->mayPost());
     const std::pair<PostedKey, const char *> keys[] = {{PostedKey::right, "key Right"}, {PostedKey::left, "key Left"},
@@ -153,7 +153,7 @@ TEST_F(WorkspaceDesktopTest, postedKeysReachTheWindowInFront)
                                                        {PostedKey::pageUp, "key Prior"}};
     for (const auto &[key, line] : keys) {
         poster->post(key);
-        window.waitFor(QString::fromLatin1(line));
+        ASSERT_TRUE(window.waitFor(QString::fromLatin1(line)));
     }
     EXPECT_EQ(window.lines().filter(QStringLiteral("key ")).size(), 5);
 }
@@ -176,7 +176,7 @@ TEST_F(WorkspaceDesktopTest, aTakenCombinationIsRefusedAndTheOtherWorks)
     EXPECT_TRUE(grabber->grab(2, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P)));
 
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+shift+g"), QStringLiteral("alt+shift+p")});
-    waitUntil([&] { return !pressed.empty(); });
+    ASSERT_TRUE(waitUntil([&] { return !pressed.empty(); }));
     EXPECT_EQ(pressed, std::vector<quint32>{2});
     XCloseDisplay(other);
 }

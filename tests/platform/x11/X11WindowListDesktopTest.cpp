@@ -1,6 +1,7 @@
 #include "platform/x11/DesktopSupport.h"
 #include "platform/x11/X11WindowList.h"
 
+#include <QDeadlineTimer>
 #include <QRect>
 
 #include <X11/Xatom.h>
@@ -8,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <poll.h>
 
 using namespace DesktopSupport;
 
@@ -98,14 +100,24 @@ struct WindowListDesktopTest : DesktopTest
         const std::vector<unsigned long> state = longs(window, "_NET_WM_STATE", XA_ATOM);
         return std::count(state.begin(), state.end(), XInternAtom(display, "_NET_WM_STATE_HIDDEN", False)) > 0;
     }
-    // Sleeps until a property the window manager sets changes.
+    // Sleeps until a property the window manager sets changes, for at most
+    // waitBound; the result says so when the condition never held.
     template <typename Condition>
-    void waitFor(Condition condition)
+    testing::AssertionResult waitFor(Condition condition)
     {
+        const QDeadlineTimer deadline(waitBound);
         while (!condition()) {
-            XEvent event;
-            XNextEvent(display, &event);
+            if (!XPending(display)) {
+                pollfd connection{ConnectionNumber(display), POLLIN, 0};
+                if (deadline.hasExpired() || ::poll(&connection, 1, int(deadline.remainingTime())) <= 0)
+                    return testing::AssertionFailure() << "it never held within " << waitBound.count() << " s";
+            }
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
         }
+        return testing::AssertionSuccess();
     }
 };
 
@@ -116,14 +128,15 @@ TEST_F(WindowListDesktopTest, listsTheShownWindowsFrontToBackWithTheirBounds)
     const Window backWindow = client(back.bounds, 5000001);
     const Window frontWindow = client(front.bounds, 5000002);
     const Window iconic = client(QRect(900, 100, 200, 100), 5000003);
-    waitFor([&] { return stackIndex(backWindow) >= 0 && stackIndex(frontWindow) >= 0 && stackIndex(iconic) >= 0; });
+    ASSERT_TRUE(waitFor(
+            [&] { return stackIndex(backWindow) >= 0 && stackIndex(frontWindow) >= 0 && stackIndex(iconic) >= 0; }));
 
     // Raised last, the first window is in front, and the third is iconified:
     // unmapped and hidden, though still in the stacking list.
     XRaiseWindow(display, backWindow);
     XIconifyWindow(display, iconic, DefaultScreen(display));
     XFlush(display);
-    waitFor([&] { return stackIndex(backWindow) > stackIndex(frontWindow) && hidden(iconic); });
+    ASSERT_TRUE(waitFor([&] { return stackIndex(backWindow) > stackIndex(frontWindow) && hidden(iconic); }));
 
     const std::optional<std::vector<OnScreenWindow>> windows = X11WindowList().onScreenWindows();
     ASSERT_TRUE(windows);

@@ -9,22 +9,20 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 // Drives the application's windows on a real X display as a person would:
 // waits on the event loop, finds named items, clicks them with the pointer.
 namespace WindowDriving {
 
-// Runs the event loop until the condition holds. Some conditions change
-// without an event for this process (another program's tray, a render
-// thread), so a timer wakes the loop now and then to look again.
-template<typename Condition>
-void waitFor(Condition condition)
+// Runs the event loop until the condition holds, for at most `bound`; the
+// result says so when it never did.
+inline testing::AssertionResult waitFor(const std::function<bool()> &condition,
+                                        std::chrono::milliseconds bound = waitBound)
 {
-    QTimer wake;
-    wake.start(20);
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return DesktopSupport::waitUntil(condition, bound);
 }
 
 inline QQuickItem *find(QQuickWindow *window, const QString &name)
@@ -34,7 +32,7 @@ inline QQuickItem *find(QQuickWindow *window, const QString &name)
 
 // Waits until the window has drawn a new frame, so layouts follow the
 // latest state.
-inline void waitForFrame(QQuickWindow *window)
+inline testing::AssertionResult waitForFrame(QQuickWindow *window)
 {
     bool drawn = false;
     // The frame may be reported from the render thread, so the report is
@@ -44,18 +42,25 @@ inline void waitForFrame(QQuickWindow *window)
     QObject scope;
     QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [&] { drawn = true; }, Qt::QueuedConnection);
     window->update();
-    waitFor([&] { return drawn; });
+    return waitFor([&] { return drawn; }) << ": the window drew no frame";
 }
 
 // Waits until the item exists, has been laid out on a shown window and drawn.
 inline QQuickItem *waitForItem(QQuickWindow *window, const QString &name)
 {
     QQuickItem *item = nullptr;
-    waitFor([&] {
+    const testing::AssertionResult shown = waitFor([&] {
         item = find(window, name);
         return window->isExposed() && item && item->isVisible() && item->width() > 0;
     });
-    waitForFrame(window);
+    if (!shown) {
+        ADD_FAILURE() << "\"" << name.toStdString() << "\" was never shown: " << shown.message();
+        return nullptr;
+    }
+    if (const testing::AssertionResult drawn = waitForFrame(window); !drawn) {
+        ADD_FAILURE() << drawn.message();
+        return nullptr;
+    }
     return item;
 }
 

@@ -52,7 +52,7 @@ public:
         const auto it = openErrors.find(deviceId);
         return it == openErrors.end() ? std::nullopt : std::optional(it->second);
     }
-    std::unique_ptr<CameraSession> makeSession(std::shared_ptr<SerialQueue>) override
+    std::unique_ptr<CameraSession> makeSession(std::weak_ptr<SerialQueue>) override
     {
         auto made = std::make_unique<FakeSession>();
         session = made.get();
