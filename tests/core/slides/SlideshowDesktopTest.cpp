@@ -98,6 +98,11 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
 
     // The show's class ("Soffice") has no desktop entry; its editor's has.
+    // Entries are read away from the main thread, so the name may come later.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<RunningApp> front = workspace->frontApp();
+        return front && front->name == QStringLiteral("LibreOffice Impress");
+    }, 20s));
     const std::optional<RunningApp> showApp = workspace->frontApp();
     ASSERT_TRUE(showApp);
     EXPECT_EQ(showApp->pid, show->pid());
@@ -105,6 +110,12 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     EXPECT_EQ(showApp->name, "LibreOffice Impress");
     EXPECT_EQ(showApp->icon, "libreoffice-impress");
 
+    // The controller's own look-up tells it the show's name once, as a change
+    // of its target; only switches between the show and its editor count
+    // from here.
+    ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().name == QStringLiteral("LibreOffice Impress"); },
+                          20s));
+    targets.clear();
     for (int i = 0; i < 2; ++i) {
         show->activate(show->editorWindow());
         ASSERT_TRUE(show->waitUntilActive(show->editorWindow()));

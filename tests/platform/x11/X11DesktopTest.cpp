@@ -103,7 +103,7 @@ TEST_F(WorkspaceDesktopTest, anEntryThatIsAFifoHoldsNothingUp)
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 
     KeyWindow deck(QStringLiteral("KorvaniDeckA"));
-    deck.waitFor(QStringLiteral("focus"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
     watch();
     EXPECT_TRUE(waitUntil(
         [&] {
