@@ -98,7 +98,7 @@ QString OnboardingFlow::caption(int step)
 
 QString OnboardingFlow::keysLede(bool canPressKeys)
 {
-    const QString clicker = QStringLiteral("To change slides in Keynote, PowerPoint, Preview or your browser, Korvani "
+    const QString clicker = QStringLiteral("To change slides in LibreOffice, a PDF viewer or your browser, Korvani "
                                            "presses the arrow key for you, exactly like a clicker");
     // The card says why keys cannot be pressed; the lede does not say it too.
     if (!canPressKeys)

@@ -44,6 +44,7 @@ public:
         m_timer.reset();
         m_reader.reset();
         m_next = {};
+        m_shown = {};
     }
 
     bool isRunning() const override { return m_timer != nullptr; }
@@ -51,24 +52,32 @@ public:
     void setRuntimeErrorHandler(std::function<void()> handler) override { m_onError = std::move(handler); }
 
 private:
-    // Each frame at its own time stamp: the first one frame's time from now,
-    // every next one its stamps' distance after the one before, counted from
-    // when the frame was due rather than when its timer fired, so the
-    // timers' lateness does not add up over a loop.
+    // As a camera filming the clip would: a frame every `frameMs`, each
+    // showing the clip's picture of that moment, which stays until the next
+    // picture's own time stamp. A clip made at an uneven rate then runs at its
+    // own speed, and a hand it holds still is seen in as many frames as a
+    // camera would see it. Times are counted from when a picture was due
+    // rather than when a timer fired, so the timers' lateness does not add up
+    // over a loop.
     void playAtOwnPace(std::shared_ptr<FrameOutput> output, double frameMs)
     {
         readNext();
-        m_dueMs = m_clock.nowMs() + frameMs;
+        m_nextDueMs = m_clock.nowMs() + frameMs;
+        m_tickDueMs = m_nextDueMs;
         m_timer = m_timers.oneShot([this, output, frameMs] {
-            output->offer(m_next);
-            const std::optional<double> shownStamp = m_nextStamp;
-            readNext();
-            m_dueMs += ClipCameraBackend::frameGapMs(shownStamp, m_nextStamp, frameMs);
-            // Fallen behind by more than a frame (a busy machine): counted
-            // from now on rather than caught up in a burst.
             const double now = m_clock.nowMs();
-            m_dueMs = std::max(m_dueMs, now - frameMs);
-            m_timer->start(int(std::lround(std::max(0.0, m_dueMs - now))));
+            if (now >= m_nextDueMs) {
+                m_shown = m_next;
+                const std::optional<double> shownStamp = m_nextStamp;
+                readNext();
+                // Fallen behind by more than a frame (a busy machine): counted
+                // from now on rather than caught up in a burst.
+                const double shownDueMs = std::max(m_nextDueMs, now - frameMs);
+                m_nextDueMs = shownDueMs + ClipCameraBackend::frameGapMs(shownStamp, m_nextStamp, frameMs);
+            }
+            output->offer(m_shown);
+            m_tickDueMs = std::max(m_tickDueMs + frameMs, now - frameMs);
+            m_timer->start(int(std::lround(std::max(0.0, m_tickDueMs - now))));
         });
         m_timer->start(int(std::lround(frameMs)));
     }
@@ -87,10 +96,14 @@ private:
     std::unique_ptr<ClipReader> m_reader;
     std::unique_ptr<Timer> m_timer;
     std::function<void()> m_onError;
-    // At its own pace: the frame to show next, its stamp and when it is due.
+    // At its own pace: the picture shown now, the next one, its stamp and
+    // when it is due.
+    CameraFrame m_shown;
     CameraFrame m_next;
     std::optional<double> m_nextStamp;
-    double m_dueMs = 0;
+    double m_nextDueMs = 0;
+    // When the next frame goes out.
+    double m_tickDueMs = 0;
 };
 
 } // namespace

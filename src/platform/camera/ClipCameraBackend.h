@@ -10,9 +10,10 @@
 // A camera that plays a recorded clip: a video file or a list of pictures,
 // looped, at a frame rate (0: as fast as the session queue runs), paced by
 // timers made on the session queue. A video plays at its own pace unless a
-// rate is given, each frame at its own time stamp, so the gestures in it keep
-// their speed, also in a clip whose frames come at uneven times. A test and
-// development seam; it offers one built-in device.
+// rate is given: frames go out at the clip's rate, each showing the picture
+// of its own time stamp, so the gestures in it keep their speed, also in a
+// clip whose pictures come at uneven times. A test and development seam; it
+// offers one built-in device.
 class ClipCameraBackend final : public CameraBackend
 {
 public:

@@ -209,17 +209,19 @@ TEST(ClipCamera, theNextFrameIsDueAtItsOwnTimeStamp)
 // Played as the camera, a clip loops at its own length: tree.avi every
 // 29.6 s (its last stamp and one frame), not every 68 frames of 1/15 s;
 // vtest.avi, made at a steady 10 frames per second, every 79.5 s as before.
-TEST(ClipCamera, aVideoLoopsAtItsOwnLength)
+// Frames go out at the clip's own rate all the while, as from a camera: the
+// picture tree.avi holds for its first 733 ms comes in eleven frames or so,
+// not one.
+TEST(ClipCamera, aVideoLoopsAtItsOwnLengthAndHoldsEachPictureAsACameraWould)
 {
     struct Case
     {
         const char *clip;
-        size_t frames;
-        double loopMs;
+        double frameMs, loopMs, firstPictureMs;
     };
     const Case cases[] = {
-        {"tree.avi", 68, 29533.5 + 1000 / 14.999925},
-        {"vtest.avi", 795, 79500},
+        {"tree.avi", 1000 / 14.999925, 29533.5 + 1000 / 14.999925, 733.3},
+        {"vtest.avi", 100, 79500, 100},
     };
     for (const Case &c : cases) {
         if (!QFileInfo::exists(examples + c.clip))
@@ -229,18 +231,43 @@ TEST(ClipCamera, aVideoLoopsAtItsOwnLength)
         auto queue = std::make_shared<ManualQueue>();
         auto receiverQueue = std::make_shared<ManualQueue>();
         auto output = std::make_shared<FrameOutput>(queue);
-        std::vector<double> arrivals;
-        output->setReceiver(receiverQueue, [&](const CameraFrame &) { arrivals.push_back(time.nowMs()); });
+        // The clip's first picture, how many frames in a row showed it, and
+        // when it came back after other pictures.
+        QImage first;
+        int framesOfFirst = 0;
+        bool firstRunOver = false;
+        double firstAt = 0;
+        std::optional<double> backAt;
+        size_t frames = 0;
+        output->setReceiver(receiverQueue, [&](const CameraFrame &frame) {
+            ++frames;
+            const QImage picture = frame.image();
+            if (first.isNull()) {
+                first = picture;
+                firstAt = time.nowMs();
+            }
+            const bool isFirst = picture == first;
+            if (isFirst && !firstRunOver)
+                ++framesOfFirst;
+            else if (!isFirst)
+                firstRunOver = true;
+            else if (!backAt)
+                backAt = time.nowMs();
+        });
         auto session = backend->makeSession(queue);
         session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
-        // Millisecond steps up to the first frame of the second loop.
+        // Millisecond steps up to the first picture of the second loop.
         const double until = time.nowMs() + c.loopMs + 1000;
-        while (arrivals.size() <= c.frames && time.nowMs() < until) {
+        while (!backAt && time.nowMs() < until) {
             time.advanceMs(1);
             runUntilIdle(*queue, *receiverQueue);
         }
-        ASSERT_GT(arrivals.size(), c.frames) << c.clip;
-        EXPECT_NEAR(arrivals[c.frames] - arrivals[0], c.loopMs, 1) << c.clip;
+        ASSERT_TRUE(backAt) << c.clip << ": the first picture never came back";
+        // A picture goes out with the first frame at or after its time.
+        EXPECT_NEAR(*backAt - firstAt, c.loopMs, c.frameMs) << c.clip;
+        // One more or less where a picture's time falls just past a frame's.
+        EXPECT_NEAR(framesOfFirst, c.firstPictureMs / c.frameMs, 1.5) << c.clip;
+        EXPECT_NEAR(double(frames), c.loopMs / c.frameMs, 2) << c.clip << ": frames go out at the clip's rate";
     }
 }
 
