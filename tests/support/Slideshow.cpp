@@ -204,12 +204,23 @@ bool Slideshow::start(std::chrono::milliseconds bound)
         pressKey("Right");
         answered = waitForSlide(1, std::min<std::chrono::milliseconds>(left(), 1s));
     }
-    if (answered) {
-        pressKey("Left");
-        answered = waitForSteadySlide(0, 200ms, std::min<std::chrono::milliseconds>(left(), 5s));
-    }
     if (!answered) {
-        m_error = QStringLiteral("the show did not follow the arrow keys within %1 s").arg(bound.count() / 1000);
+        m_error = QStringLiteral("the show did not follow the Right key within %1 s").arg(bound.count() / 1000);
+        stop();
+        return false;
+    }
+    // The show drops keys for a moment after each change, so the way back
+    // may take more than one press.
+    bool back = false;
+    while (!back && left() > 0ms) {
+        if (slideOnScreen() != 0)
+            pressKey("Left");
+        back = waitForSteadySlide(0, 200ms, std::min<std::chrono::milliseconds>(left(), 1s));
+    }
+    if (!back) {
+        m_error = QStringLiteral("the show did not come back to its first slide with the Left key within %1 s (showing: %2)")
+                      .arg(bound.count() / 1000)
+                      .arg(slideOnScreen());
         stop();
         return false;
     }
