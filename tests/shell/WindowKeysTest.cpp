@@ -23,10 +23,6 @@ using namespace WindowDriving;
 
 namespace {
 
-class WindowKeys : public DesktopTest
-{
-};
-
 void collect(QQuickItem *item, const char *type, std::vector<QQuickItem *> &found)
 {
     if (item->inherits(type))
@@ -34,6 +30,25 @@ void collect(QQuickItem *item, const char *type, std::vector<QQuickItem *> &foun
     for (QQuickItem *child : item->childItems())
         collect(child, type, found);
 }
+
+class WindowKeys : public DesktopTest
+{
+protected:
+    // Opens the main window on the rig's model (the host is the caller's, so
+    // that it goes before the rig) and finds its two menu titles.
+    void openMainWindow(ShellRig &rig, std::unique_ptr<MainWindowHost> &host)
+    {
+        host = std::make_unique<MainWindowHost>(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
+        ASSERT_TRUE(host->open());
+        window = host->window();
+        waitForItem(window, QStringLiteral("rootView"));
+        collect(window->contentItem(), "QQuickMenuBarItem", titles);
+        ASSERT_EQ(titles.size(), 2u);
+    }
+
+    QQuickWindow *window = nullptr;
+    std::vector<QQuickItem *> titles;
+};
 
 void press(const char *key)
 {
@@ -57,13 +72,8 @@ bool menuOpen(QQuickWindow *window, QQuickItem *title)
 TEST_F(WindowKeys, AMenuClosedWithEscapeLetsGoOfItsTitleAndOpensAgainOnTheNextClick)
 {
     ShellRig rig;
-    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
-    ASSERT_TRUE(host.open());
-    QQuickWindow *window = host.window();
-    waitForItem(window, QStringLiteral("rootView"));
-    std::vector<QQuickItem *> titles;
-    collect(window->contentItem(), "QQuickMenuBarItem", titles);
-    ASSERT_EQ(titles.size(), 2u);
+    std::unique_ptr<MainWindowHost> host;
+    ASSERT_NO_FATAL_FAILURE(openMainWindow(rig, host));
     QQuickItem *presentation = titles[1];
 
     click(presentation);
@@ -112,14 +122,9 @@ bool lit(QQuickWindow *window, QQuickItem *title)
 TEST_F(WindowKeys, AMenuTitleIsLitWhileItsMenuIsOpenOrThePointerIsOnItAndNoLonger)
 {
     ShellRig rig;
-    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
-    ASSERT_TRUE(host.open());
-    QQuickWindow *window = host.window();
-    waitForItem(window, QStringLiteral("rootView"));
-    std::vector<QQuickItem *> titles;
-    collect(window->contentItem(), "QQuickMenuBarItem", titles);
-    ASSERT_EQ(titles.size(), 2u);
-    const auto global = [window](QPointF scene) { return window->mapToGlobal(scene.toPoint()); };
+    std::unique_ptr<MainWindowHost> host;
+    ASSERT_NO_FATAL_FAILURE(openMainWindow(rig, host));
+    const auto global = [this](QPointF scene) { return window->mapToGlobal(scene.toPoint()); };
     const QPoint page = global(QPointF(window->width() / 2, window->height() - 40));
 
     const struct
@@ -159,13 +164,8 @@ TEST_F(WindowKeys, AMenuTitleIsLitWhileItsMenuIsOpenOrThePointerIsOnItAndNoLonge
 TEST_F(WindowKeys, ReturnAndEnterRunTheMenuItemTheArrowKeysReachOnce)
 {
     ShellRig rig;
-    MainWindowHost host(rig.engine(), QUrl(QStringLiteral("qrc:/Korvani/Shell/MainWindow.qml")));
-    ASSERT_TRUE(host.open());
-    QQuickWindow *window = host.window();
-    waitForItem(window, QStringLiteral("rootView"));
-    std::vector<QQuickItem *> titles;
-    collect(window->contentItem(), "QQuickMenuBarItem", titles);
-    ASSERT_EQ(titles.size(), 2u);
+    std::unique_ptr<MainWindowHost> host;
+    ASSERT_NO_FATAL_FAILURE(openMainWindow(rig, host));
     QQuickItem *presentation = titles[1];
 
     for (const char *key : {"KP_Enter", "Return"}) {
