@@ -425,6 +425,8 @@ TEST(StoreWriting, aRecordThatCannotBeReadIsKeptBesideItBeforeItIsReplaced)
         {"recents", R"({"recents":[]})", true},
         {"stats", R"({"goodSessions":4})", true},
         {"stats", stats + QByteArray(Store::maxRecordBytes, ' '), true},
+        // Too large to copy at no cost: moved aside like one Korvani may not read.
+        {"stats", stats + QByteArray(2 * 1024 * 1024, ' '), true},
         {"settings", "[3]", true},
         {"settings", R"({"hud":fal)", true},
         {"consent", "{", true},
