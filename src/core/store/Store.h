@@ -6,6 +6,7 @@
 #include "core/store/Stats.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
