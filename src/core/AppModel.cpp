@@ -84,6 +84,22 @@ QString keptText(const std::vector<Store::KeptRecord> &kept)
     return said.join(QStringLiteral(". "));
 }
 
+// What the start found among the records that the user should hear, if
+// anything, in one message.
+std::optional<QString> recordCheckText(const Store::RecordCheck &check)
+{
+    QStringList said;
+    if (!check.kept.empty())
+        said << keptText(check.kept);
+    for (const Store::NotKept &record : check.notKept)
+        said << AppModel::notKeptAtStart.arg(record.record, record.reason);
+    for (const QString &record : check.linked)
+        said << AppModel::linkedRecord.arg(record);
+    if (said.isEmpty())
+        return std::nullopt;
+    return said.join(QStringLiteral(". "));
+}
+
 } // namespace
 
 const QString AppModel::practisingRefusal = QStringLiteral("Leave the Practice Zone to start presenting.");
@@ -102,6 +118,10 @@ const QString AppModel::practiceNotSaved = QStringLiteral("Korvani could not sav
 const QString AppModel::notFlushed
     = QStringLiteral("Korvani saved the change, but the disk did not confirm it, so a power cut may undo it: ");
 const QString AppModel::keptUnreadable = QStringLiteral("Korvani could not read %1 and kept it as %2");
+const QString AppModel::notKeptAtStart
+    = QStringLiteral("Korvani could not read %1 and will not save over it, because no copy of it could be kept: %2");
+const QString AppModel::linkedRecord
+    = QStringLiteral("Korvani did not use %1 because it is a symbolic link; Korvani reads and saves only a plain file there");
 
 AppModel::Parts::Parts() = default;
 AppModel::Parts::Parts(Parts &&) noexcept = default;
@@ -133,7 +153,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
     // and what cannot be read is kept aside), consent (or the demo's unsaved
     // one), the start page and the cameras.
     Store::removeLeftovers();
-    const std::vector<Store::KeptRecord> kept = Store::keepUnreadable();
+    const Store::RecordCheck check = Store::checkRecords();
     m_settings = Store::settings();
     m_consent = Store::consent();
     if (!m_consent && parts.demoConsent)
@@ -150,8 +170,8 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_cameraList.setRecords(camerasQml());
     // Said on Home and in the tray panel, until the next start of a
     // presentation; a copy made on an earlier start is not said again.
-    if (!kept.empty())
-        setMessage(keptText(kept));
+    if (std::optional<QString> found = recordCheckText(check))
+        setMessage(*found);
 
     // The presenting loop's callbacks. Each report becomes one unit of work
     // on the main thread; the tracker dies before this object, so none is

@@ -173,6 +173,11 @@ public:
     // "Korvani could not read %1 and kept it as %2": a stored record, and
     // where the file is kept before anything replaces it.
     static const QString keptUnreadable;
+    // Said at start of a record that could not be read nor kept (%1), with
+    // the reason (%2): every write of it is refused.
+    static const QString notKeptAtStart;
+    // Said at start of a record (%1) that is a symbolic link, not read.
+    static const QString linkedRecord;
 
     explicit AppModel(Parts parts, QObject *parent = nullptr);
     ~AppModel() override;

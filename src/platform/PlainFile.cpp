@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,8 +96,8 @@ bool isTemporarySuffix(QStringView suffix)
 
 // Names keep() tries beyond the first: `<kept>-2` … `<kept>-99`.
 constexpr int maxKeptNames = 99;
-// Larger files are not compared byte for byte: a second copy of one is made.
-constexpr qint64 maxComparedBytes = 1024 * 1024;
+// Larger files are moved aside, not copied (nor compared byte for byte).
+constexpr qint64 maxCopiedBytes = 1024 * 1024;
 
 // Whether `name` is a plain file holding what the file of `status` at `path`
 // holds: the same file under a second name, or the same bytes.
@@ -107,36 +108,24 @@ bool holdsSame(const QString &name, const struct stat &status, const QString &pa
         return false;
     if (other.st_dev == status.st_dev && other.st_ino == status.st_ino)
         return true;
-    if (other.st_size != status.st_size || status.st_size > maxComparedBytes)
+    if (other.st_size != status.st_size || status.st_size > maxCopiedBytes)
         return false;
-    const std::optional<QByteArray> kept = read(name, maxComparedBytes);
-    return kept && kept == read(path, maxComparedBytes);
+    const std::optional<QByteArray> kept = read(name, maxCopiedBytes);
+    return kept && kept == read(path, maxCopiedBytes);
 }
 
-// The file systems that hold no second link to a file (FAT, some network and
-// FUSE ones) say so in one of these.
-bool noLinksHere(int error)
+// Copies the open file `in` into `target`, which must not exist yet, and
+// flushes the copy to the disk; 0 when done, else the error (EEXIST when
+// taken).
+int copyNew(int in, const QByteArray &target)
 {
-    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
-}
-
-// Copies `source` into `target`, which must not exist yet, and flushes the
-// copy to the disk; 0 when done, else the error (EEXIST when taken).
-int copyNew(const QByteArray &source, const QByteArray &target)
-{
-    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
-        return errno;
     const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
+    if (out < 0)
+        return errno;
     int error = 0;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(in, buffer.data(), size_t(buffer.size()), at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 || (got > 0 && !writeAll(out, QByteArray::fromRawData(buffer.constData(), got)))) {
@@ -145,8 +134,8 @@ int copyNew(const QByteArray &source, const QByteArray &target)
         }
         if (got == 0)
             break;
+        at += got;
     }
-    ::close(in);
     if (error == 0 && ::fsync(out) != 0)
         error = errno;
     if (!closeChecked(out) && error == 0)
@@ -156,16 +145,23 @@ int copyNew(const QByteArray &source, const QByteArray &target)
     return error;
 }
 
-// The file's own bytes reach the disk: whoever wrote it may never have
-// flushed it. One Korvani may not open has nothing of ours to flush.
-int flushData(const QByteArray &file)
+// Moves `source` to `target` unless something is there already; 0 when done,
+// else the error (EEXIST when taken). Where the file system cannot rename
+// without replacing, a second link and then the first one gone does the same.
+int moveNew(const QByteArray &source, const QByteArray &target)
 {
-    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    if (::unlink(source.constData()) != 0) {
+        const int error = errno;
+        ::unlink(target.constData());
+        return error;
+    }
+    return 0;
 }
 
 // The bytes of an open file descriptor, which it closes; absent unless it is
@@ -236,9 +232,11 @@ Change replace(const QString &path, const QByteArray &bytes)
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return {reason(errno), {}};
-    // The new file keeps the old one's permissions (mkostemp makes it 0600).
+    // The new file keeps the old one's permissions (mkostemp makes it 0600),
+    // but is always readable and writable by its owner: a record Korvani
+    // cannot read back is a setting lost.
     if (status.st_mode != 0)
-        ::fchmod(fd, status.st_mode & 07777);
+        ::fchmod(fd, (status.st_mode & 07777) | S_IRUSR | S_IWUSR);
     const auto fail = [&temporary](int error) {
         ::unlink(temporary.constData());
         return Change{reason(error), {}};
@@ -323,28 +321,53 @@ Kept keep(const QString &path, const QString &keptPath)
         if (holdsSame(name, status, path))
             return {name, false, {}};
     }
+
+    // A file Korvani may read is copied, so that the record and the kept
+    // file are never one file a person's editor changes both of. One it may
+    // not read (another user's, or mode 000) can only be moved aside, and so
+    // is one too large to copy at no cost.
+    const int in = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0 && errno != EACCES && errno != EPERM)
+        return {{}, false, reason(errno)};
+    struct stat opened = {};
+    if (in >= 0 && (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+        ::close(in);
+        return {{}, false, notPlain(path)};
+    }
+    const bool moving = in < 0 || opened.st_size > maxCopiedBytes;
+    const auto answer = [in](Kept kept) {
+        if (in >= 0)
+            ::close(in);
+        return kept;
+    };
+    // The bytes of a file that is moved reach the disk too: whoever wrote it
+    // may never have flushed it. One Korvani may not open has nothing of ours
+    // to flush.
+    if (moving && in >= 0 && ::fsync(in) != 0)
+        return answer({{}, false, reason(errno)});
+
     for (const QString &name : names) {
         const QByteArray target = QFile::encodeName(name);
-        const bool linked = ::link(source.constData(), target.constData()) == 0;
-        int error = linked ? flushData(source) : errno;
-        if (!linked && noLinksHere(error))
-            error = copyNew(source, target);
+        const int error = moving ? moveNew(source, target) : copyNew(in, target);
         if (error == EEXIST)
             continue;
+        if (error != 0)
+            return answer({{}, false, reason(error)});
         // Kept only once it is on the disk: a name the folder may yet lose
-        // keeps nothing. What was made for it goes again.
-        const std::optional<QString> notKept = error != 0 ? std::optional(reason(error)) : flushFolder(name);
-        if (notKept) {
-            if (linked || error == 0)
+        // keeps nothing. A copy goes again, a moved file back to its name.
+        if (std::optional<QString> notFlushed = flushFolder(name)) {
+            if (moving)
+                moveNew(target, source);
+            else
                 ::unlink(target.constData());
-            return {{}, false, notKept};
+            return answer({{}, false, std::move(notFlushed)});
         }
-        return {name, true, {}};
+        return answer({name, true, {}});
     }
-    return {{}, false,
-            QStringLiteral("%1 and the names after it up to %1-%2 are taken")
-                .arg(QFileInfo(keptPath).fileName())
-                .arg(maxKeptNames)};
+    return answer({{}, false,
+                   QStringLiteral("%1 and the names after it up to %1-%2 are taken")
+                       .arg(QFileInfo(keptPath).fileName())
+                       .arg(maxKeptNames)});
 }
 
 void useFolderFlushForTesting(int (*flush)(int fd))

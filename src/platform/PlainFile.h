@@ -38,7 +38,8 @@ struct Change
 // (`.<name>.korvani-XXXXXX`, hidden and marked as ours), flushed to the disk
 // and renamed over it, then the folder flushed, every step checked. On a
 // failure the file is as it was. A link, FIFO, device or folder in the file's
-// place is left alone and the write fails.
+// place is left alone and the write fails. The new file has the old one's
+// permissions, yet is always readable and writable by its owner.
 Change replace(const QString &path, const QByteArray &bytes);
 
 // Removes the file (a link itself, not what it points to), then flushes the
@@ -69,10 +70,12 @@ struct Kept
 };
 
 // Keeps the plain file at `path` under the first free name of `keptPath`,
-// `keptPath-2` … `keptPath-99` beside it: a second link to it, or a copy where
-// the file system has none, on the disk (the folder flushed) before this
-// answers. Never replaces anything there; when one of those names already
-// holds this file (the same file or the same bytes), that one is the answer.
+// `keptPath-2` … `keptPath-99` beside it, on the disk (the folder flushed)
+// before this answers: a copy of its bytes, never a second link to the same
+// file; one this process may not read, or larger than 1 MiB, is moved there
+// instead, so `path` is then gone. Never replaces anything there; when one of
+// those names already holds this file (the same file or the same bytes), that
+// one is the answer.
 Kept keep(const QString &path, const QString &keptPath);
 
 // Tests make flushing a folder fail; empty returns to fsync.

@@ -83,11 +83,19 @@ bool readsWhole(std::string_view name, const QByteArray &bytes)
 struct Keeping
 {
     std::optional<KeptRecord> made;
-    std::optional<QString> failure;
+    std::optional<NotKept> notKept;
 };
 
+// Why a write of a record that cannot be kept is refused.
+QString refusal(const NotKept &notKept)
+{
+    return QStringLiteral("%1 could not be read, and no copy of it could be kept: %2")
+        .arg(notKept.record, notKept.reason);
+}
+
 // Keeps the record under a name of its own when it is a plain file that
-// cannot be read whole (too large, or refused by its reader).
+// cannot be read whole (too large, refused by its reader, or one Korvani may
+// not open).
 Keeping keepIfUnreadable(const char *name)
 {
     const QString path = recordPath(name);
@@ -101,8 +109,7 @@ Keeping keepIfUnreadable(const char *name)
     const QString record = QFileInfo(path).fileName();
     const PlainFile::Kept kept = PlainFile::keep(path, path + QStringLiteral(".unreadable"));
     if (!kept.path)
-        return {{}, QStringLiteral("%1 could not be read, and no copy of it could be kept: %2")
-                        .arg(record, kept.failure.value_or(QString()))};
+        return {{}, NotKept{record, kept.failure.value_or(QString())}};
     if (!kept.made)
         return {};
     return {KeptRecord{record, *kept.path}, {}};
@@ -122,16 +129,16 @@ WriteResult writeBytes(const char *name, const QByteArray &bytes)
     if (const std::optional<QString> failure = PlainFile::makeFolder(folder()))
         return {QStringLiteral("the folder %1 could not be made (%2)").arg(folder(), *failure), {}};
     const Keeping keeping = keepIfUnreadable(name);
-    if (keeping.failure)
-        return {keeping.failure, {}};
+    if (keeping.notKept)
+        return {refusal(*keeping.notKept), {}};
     return result(PlainFile::replace(recordPath(name), bytes), keeping);
 }
 
 WriteResult remove(const char *name)
 {
     const Keeping keeping = keepIfUnreadable(name);
-    if (keeping.failure)
-        return {keeping.failure, {}};
+    if (keeping.notKept)
+        return {refusal(*keeping.notKept), {}};
     return result(PlainFile::remove(recordPath(name)), keeping);
 }
 
@@ -159,14 +166,20 @@ void removeLeftovers()
         PlainFile::removeLeftovers(recordPath(name));
 }
 
-std::vector<KeptRecord> keepUnreadable()
+RecordCheck checkRecords()
 {
-    std::vector<KeptRecord> made;
+    RecordCheck check;
     for (const char *name : recordNames) {
-        if (std::optional<KeptRecord> kept = keepIfUnreadable(name).made)
-            made.push_back(std::move(*kept));
+        const QString path = recordPath(name);
+        if (QFileInfo(path).isSymLink())
+            check.linked << QFileInfo(path).fileName();
+        Keeping keeping = keepIfUnreadable(name);
+        if (keeping.made)
+            check.kept.push_back(std::move(*keeping.made));
+        if (keeping.notKept)
+            check.notKept.push_back(std::move(*keeping.notKept));
     }
-    return made;
+    return check;
 }
 
 void useFolderForTesting(const QString &path)

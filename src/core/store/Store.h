@@ -6,6 +6,7 @@
 #include "core/store/Stats.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -19,10 +20,11 @@
 // lock is taken. Nothing is cached: every read decodes anew.
 //
 // A record that is there but cannot be read whole (not JSON, as Python writes
-// NaN; the wrong shape; an entry refused) is kept beside it as
-// `<name>.json.unreadable` (`-2` … when taken) before anything replaces or
-// removes it, so nothing a person stored there is lost. A record that cannot
-// be kept is not replaced.
+// NaN; the wrong shape; an entry refused; a file Korvani may not open) is kept
+// beside it as `<name>.json.unreadable` (`-2` … when taken) before anything
+// replaces or removes it, so nothing a person stored there is lost: a copy of
+// it, or the file itself moved aside when Korvani may not read it. A record
+// that cannot be kept is not replaced.
 //
 // Nothing here throws or reports to the user. A record that is missing,
 // damaged, not a plain file or larger than any real record reads as its
@@ -85,11 +87,29 @@ WriteResult setPracticeDone(bool done);
 // record is written.
 void removeLeftovers();
 
-// Keeps each record that is there but cannot be read whole; answers the
-// copies made just now (one kept by an earlier start is not made or told
-// again). One that cannot be kept is left for the write, which then fails.
-// Called once at start, after removeLeftovers().
-std::vector<KeptRecord> keepUnreadable();
+// A stored record that could not be read and could not be kept either, so
+// no write replaces it.
+struct NotKept
+{
+    QString record; // "stats.json"
+    QString reason; // "stats.json.unreadable and the names after it up to stats.json.unreadable-99 are taken"
+};
+
+// What the start found among the records.
+struct RecordCheck
+{
+    // Kept just now; one kept by an earlier start is not made or told again.
+    std::vector<KeptRecord> kept;
+    std::vector<NotKept> notKept;
+    // Records that are symbolic links ("settings.json"), not read: each reads
+    // as its default, and a write refuses to go through it.
+    QStringList linked;
+};
+
+// Keeps each record that is there but cannot be read whole, and finds those
+// that cannot be kept and those that are links. Called once at start, after
+// removeLeftovers().
+RecordCheck checkRecords();
 
 // The folder that holds the records.
 QString folder();

@@ -1,6 +1,7 @@
 #include "core/model/ModelRig.h"
 
 #include "platform/PlainFile.h"
+#include "support/AsOtherUser.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -10,6 +11,9 @@
 
 #include <cerrno>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Korvani_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_OverlayPlugin)
@@ -932,6 +936,69 @@ TEST(AppModelStore, aRecordThatCannotBeReadIsKeptAndSaidOnce)
     QFile kept(folder.filePath("recents.json.unreadable"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "NaN");
+}
+
+// Settings root left in the user's folder (mode 0600, after one `sudo
+// korvani`) can be neither read nor linked: the start moves them aside and
+// says so, the laser colour chosen next is saved, and the next start reads it.
+TEST(AppModelStore, aRecordRootLeftBehindIsMovedAsideAndTheNextChangeIsSaved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a record another user cannot read";
+    ModelRig rig;
+    const QDir folder(Store::folder());
+    KorvaniSettings roots;
+    roots.sensitivity = 5;
+    ASSERT_TRUE(Store::setSettings(roots));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("settings.json")).constData(), 0600), 0);
+    ASSERT_TRUE(AsOtherUser::give(rig.dir.path()) && AsOtherUser::give(folder.path())
+                && AsOtherUser::give(folder.filePath("consent.json")));
+    const AsOtherUser user;
+    ASSERT_TRUE(user.active());
+
+    rig.relaunch();
+    const QString kept = AppModel::keptUnreadable.arg(QStringLiteral("settings.json"),
+                                                      folder.filePath("settings.json.unreadable"));
+    EXPECT_EQ(rig.model->message(), kept);
+    EXPECT_EQ(rig.model->settings(), KorvaniSettings());
+    KorvaniSettings green = rig.model->settings();
+    green.laserColor = QStringLiteral("#2fbf5b");
+    rig.model->setSettings(green);
+    EXPECT_EQ(rig.model->message(), kept);
+
+    rig.relaunch();
+    EXPECT_EQ(rig.model->message(), std::nullopt);
+    EXPECT_EQ(rig.model->settings(), green);
+}
+
+// A record that is a link (as dotfile managers make) is not used, and one
+// that cannot be kept, every name for its copy taken, is never saved over:
+// the start says both, and why.
+TEST(AppModelStore, theStartSaysWhichRecordsItCannotUseOrKeep)
+{
+    ModelRig rig;
+    const QDir folder(Store::folder());
+    QTemporaryDir dotfiles;
+    ASSERT_TRUE(dotfiles.isValid());
+    const auto store = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(store(dotfiles.filePath("settings.json"), R"({"sensitivity":5})"));
+    ASSERT_TRUE(QFile::link(dotfiles.filePath("settings.json"), folder.filePath("settings.json")));
+    ASSERT_TRUE(store(folder.filePath("stats.json"), "NaN"));
+    ASSERT_TRUE(store(folder.filePath("stats.json.unreadable"), "a person's file"));
+    for (int n = 2; n <= 99; ++n)
+        ASSERT_TRUE(store(folder.filePath(QStringLiteral("stats.json.unreadable-%1").arg(n)), "a person's file"));
+
+    rig.relaunch();
+    EXPECT_EQ(rig.model->message(),
+              AppModel::notKeptAtStart.arg(
+                      QStringLiteral("stats.json"),
+                      QStringLiteral("stats.json.unreadable and the names after it up to stats.json.unreadable-99 are taken"))
+                      + QStringLiteral(". ") + AppModel::linkedRecord.arg(QStringLiteral("settings.json")));
+    EXPECT_EQ(rig.model->settings(), KorvaniSettings());
+    EXPECT_EQ(rig.model->stats(), Stats());
 }
 
 TEST(AppModelStore, theGoodPresentationCountStopsAtItsLargestValue)

@@ -1,6 +1,7 @@
 #include "core/store/Store.h"
 
 #include "platform/PlainFile.h"
+#include "support/AsOtherUser.h"
 #include "support/QtPrinters.h"
 #include "support/TinyDisk.h"
 
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +100,29 @@ void store(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Who may read a stored record: Korvani, which keeps a copy of it; or only
+// root, where it is moved aside: root's own record of mode 0600 in the user's
+// folder (left by one `sudo korvani`), or the user's own of mode 000.
+struct Access
+{
+    const char *what;
+    bool asOtherUser;
+    bool rootsRecord;
+    mode_t mode;
+};
+const Access readable{"readable", false, false, 0644};
+const Access rootsRecord{"root's, mode 0600", true, true, 0600};
+const Access everyAccess[] = {readable, rootsRecord, {"the user's own, mode 000", true, false, 0000}};
+
+// Gives the folder, and unless it is root's the record, to the other user,
+// with the record's mode.
+bool arrange(const Access &access, const QString &folder, const QString &record)
+{
+    if (access.asOtherUser && !(AsOtherUser::give(folder) && (access.rootsRecord || AsOtherUser::give(record))))
+        return false;
+    return ::chmod(QFile::encodeName(record).constData(), access.mode) == 0;
 }
 
 } // namespace
@@ -379,7 +404,9 @@ TEST(StoreWriting, numbersOutOfRangeAreRefused)
 // A record that is there but cannot be read whole (Python's NaN, a cut-short
 // text, the wrong shape, an entry refused, too large) is kept beside it, bytes
 // and all, before a write replaces it: once, and told once. A record read
-// whole, or nothing to lose, is replaced without a copy.
+// whole, or nothing to lose, is replaced without a copy. One Korvani may not
+// read at all is moved aside, whatever it holds, and the write goes through
+// with a record Korvani reads back.
 TEST(StoreWriting, aRecordThatCannotBeReadIsKeptBesideItBeforeItIsReplaced)
 {
     const QByteArray stats = R"({"goodSessions":4,"reviewDone":true})";
@@ -398,6 +425,8 @@ TEST(StoreWriting, aRecordThatCannotBeReadIsKeptBesideItBeforeItIsReplaced)
         {"recents", R"({"recents":[]})", true},
         {"stats", R"({"goodSessions":4})", true},
         {"stats", stats + QByteArray(Store::maxRecordBytes, ' '), true},
+        // Too large to copy at no cost: moved aside like one Korvani may not read.
+        {"stats", stats + QByteArray(2 * 1024 * 1024, ' '), true},
         {"settings", "[3]", true},
         {"settings", R"({"hud":fal)", true},
         {"consent", "{", true},
@@ -412,28 +441,67 @@ TEST(StoreWriting, aRecordThatCannotBeReadIsKeptBesideItBeforeItIsReplaced)
         {"practiceDone", "true\n", false},
     };
     const std::vector<RecordWrite> records = everyRecord();
+    for (const Access &access : everyAccess) {
+        if (access.asOtherUser && ::geteuid() != 0)
+            continue;
+        for (const auto &c : cases) {
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            Store::useFolderForTesting(dir.path());
+            const QString record = QLatin1String(c.name) + QStringLiteral(".json");
+            store(dir.filePath(record), c.stored);
+            ASSERT_TRUE(arrange(access, dir.path(), dir.filePath(record))) << access.what;
+            const RecordWrite &write = recordNamed(records, c.name);
+            const std::string what =
+                std::string(c.name) + " holding " + c.stored.left(40).toStdString() + ", " + access.what;
+            const bool kept = c.kept || access.asOtherUser;
+
+            std::optional<AsOtherUser> user;
+            if (access.asOtherUser)
+                ASSERT_TRUE(user.emplace().active());
+            const Store::WriteResult first = write.writeFirst();
+            EXPECT_TRUE(first) << what << ": " << first.failure.value_or(QString()).toStdString();
+            EXPECT_TRUE(write.readsFirst()) << what;
+            const QString copy = record + QStringLiteral(".unreadable");
+            EXPECT_EQ(keptText(first.kept), kept ? record + QStringLiteral(" kept as ") + copy : QStringLiteral("(none)"))
+                << what;
+            // The next write replaces a record read whole: nothing more is kept.
+            EXPECT_EQ(keptText(write.writeSecond().kept), QStringLiteral("(none)")) << what;
+            user.reset();
+
+            if (kept && first.kept) {
+                EXPECT_EQ(first.kept->copy, dir.filePath(copy)) << what;
+                EXPECT_EQ(fileBytes(dir.filePath(copy)), c.stored) << what;
+            }
+            EXPECT_EQ(entries(dir.path()), (kept ? QStringList{record, copy} : QStringList{record})) << what;
+        }
+    }
+    Store::useFolderForTesting({});
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can meet a record as another user does";
+}
+
+// A new record keeps the old one's permissions, yet its owner can always read
+// and write it: one written with mode 000 is a record Korvani cannot read
+// back.
+TEST(StoreWriting, aNewRecordIsAlwaysReadableAndWritableByItsOwner)
+{
+    const struct
+    {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0644, 0644}, {0640, 0640}, {0464, 0664}, {0400, 0600}, {0200, 0600}, {0000, 0600}};
     for (const auto &c : cases) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         Store::useFolderForTesting(dir.path());
-        const QString record = QLatin1String(c.name) + QStringLiteral(".json");
-        store(dir.filePath(record), c.stored);
-        const RecordWrite &write = recordNamed(records, c.name);
-        const std::string what = std::string(c.name) + " holding " + c.stored.left(40).toStdString();
-
-        const Store::WriteResult first = write.writeFirst();
-        EXPECT_TRUE(first) << what;
-        EXPECT_TRUE(write.readsFirst()) << what;
-        const QString copy = record + QStringLiteral(".unreadable");
-        EXPECT_EQ(keptText(first.kept), c.kept ? record + QStringLiteral(" kept as ") + copy : QStringLiteral("(none)"))
-            << what;
-        if (c.kept && first.kept) {
-            EXPECT_EQ(first.kept->copy, dir.filePath(copy)) << what;
-            EXPECT_EQ(fileBytes(dir.filePath(copy)), c.stored) << what;
-        }
-        // The next write replaces a record read whole: nothing more is kept.
-        EXPECT_EQ(keptText(write.writeSecond().kept), QStringLiteral("(none)")) << what;
-        EXPECT_EQ(entries(dir.path()), (c.kept ? QStringList{record, copy} : QStringList{record})) << what;
+        const QByteArray path = QFile::encodeName(dir.filePath("stats.json"));
+        ASSERT_TRUE(Store::setStats(Stats{1, false}));
+        ASSERT_EQ(::chmod(path.constData(), c.before), 0);
+        ASSERT_TRUE(Store::setStats(Stats{2, false}));
+        struct stat status = {};
+        ASSERT_EQ(::stat(path.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after) << std::oct << c.before;
     }
     Store::useFolderForTesting({});
 }
@@ -462,7 +530,9 @@ TEST(StoreWriting, aKeptCopyTakesTheFirstFreeNameAndReplacesNothing)
 }
 
 // At start each record that cannot be read is kept and named once; the next
-// start, and the write that replaces it, find it kept and say nothing.
+// start, and the write that replaces it, find it kept and say nothing. The
+// copy is a file of its own: mending the record in an editor that writes in
+// place leaves the copy as it was.
 TEST(StoreWriting, theStartKeepsWhatCannotBeReadAndSaysItOnce)
 {
     QTemporaryDir dir;
@@ -472,14 +542,21 @@ TEST(StoreWriting, theStartKeepsWhatCannotBeReadAndSaysItOnce)
     store(dir.filePath("stats.json"), R"({"goodSessions":4})");
     ASSERT_TRUE(Store::setSettings(settingsAt(4)));
 
-    const std::vector<Store::KeptRecord> kept = Store::keepUnreadable();
+    const Store::RecordCheck check = Store::checkRecords();
     QStringList said;
-    for (const Store::KeptRecord &record : kept)
+    for (const Store::KeptRecord &record : check.kept)
         said << keptText(record);
     EXPECT_EQ(said, (QStringList{"stats.json kept as stats.json.unreadable",
                                  "recents.json kept as recents.json.unreadable"}));
-    EXPECT_TRUE(Store::keepUnreadable().empty());
+    EXPECT_TRUE(check.notKept.empty());
+    EXPECT_TRUE(Store::checkRecords().kept.empty());
     EXPECT_TRUE(Store::recents().empty());
+
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("recents.json")).constData(), &status), 0);
+    EXPECT_EQ(status.st_nlink, 1u);
+    store(dir.filePath("recents.json"), "[]");
+    EXPECT_EQ(fileBytes(dir.filePath("recents.json.unreadable")), "NaN");
 
     EXPECT_EQ(keptText(Store::setRecents({recentSession(1)}).kept), QStringLiteral("(none)"));
     EXPECT_EQ(entries(dir.path()), (QStringList{"recents.json", "recents.json.unreadable", "settings.json",
@@ -488,26 +565,45 @@ TEST(StoreWriting, theStartKeepsWhatCannotBeReadAndSaysItOnce)
     Store::useFolderForTesting({});
 }
 
-// A copy that did not reach the disk keeps nothing: the record is not
-// replaced, and the write says why.
+// A copy that did not reach the disk keeps nothing, nor does a record moved
+// aside whose folder was not flushed (it goes back): the record is not
+// replaced, the start says why, and so does the write.
 TEST(StoreWriting, aRecordThatCannotBeKeptIsNotReplaced)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    Store::useFolderForTesting(dir.path());
-    store(dir.filePath("recents.json"), "NaN");
-    PlainFile::useFolderFlushForTesting([](int) {
-        errno = EIO;
-        return -1;
-    });
-    EXPECT_TRUE(Store::keepUnreadable().empty());
-    const Store::WriteResult result = Store::setRecents({recentSession(1)});
-    PlainFile::useFolderFlushForTesting(nullptr);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(result.failure,
-              QStringLiteral("recents.json could not be read, and no copy of it could be kept: Input/output error"));
-    EXPECT_EQ(keptText(result.kept), QStringLiteral("(none)"));
-    EXPECT_EQ(entries(dir.path()), QStringList{"recents.json"});
-    EXPECT_EQ(fileBytes(dir.filePath("recents.json")), "NaN");
+    for (const Access &access : {readable, rootsRecord}) {
+        if (access.asOtherUser && ::geteuid() != 0)
+            continue;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        Store::useFolderForTesting(dir.path());
+        store(dir.filePath("recents.json"), "NaN");
+        ASSERT_TRUE(arrange(access, dir.path(), dir.filePath("recents.json"))) << access.what;
+        PlainFile::useFolderFlushForTesting([](int) {
+            errno = EIO;
+            return -1;
+        });
+        std::optional<AsOtherUser> user;
+        if (access.asOtherUser)
+            ASSERT_TRUE(user.emplace().active());
+        const Store::RecordCheck check = Store::checkRecords();
+        const Store::WriteResult result = Store::setRecents({recentSession(1)});
+        user.reset();
+        PlainFile::useFolderFlushForTesting(nullptr);
+
+        EXPECT_TRUE(check.kept.empty()) << access.what;
+        ASSERT_EQ(check.notKept.size(), 1u) << access.what;
+        EXPECT_EQ(check.notKept[0].record + QStringLiteral(": ") + check.notKept[0].reason,
+                  QStringLiteral("recents.json: Input/output error"))
+            << access.what;
+        EXPECT_FALSE(result) << access.what;
+        EXPECT_EQ(result.failure,
+                  QStringLiteral("recents.json could not be read, and no copy of it could be kept: Input/output error"))
+            << access.what;
+        EXPECT_EQ(keptText(result.kept), QStringLiteral("(none)")) << access.what;
+        EXPECT_EQ(entries(dir.path()), QStringList{"recents.json"}) << access.what;
+        EXPECT_EQ(fileBytes(dir.filePath("recents.json")), "NaN") << access.what;
+    }
     Store::useFolderForTesting({});
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can meet a record as another user does";
 }
