@@ -286,7 +286,7 @@ PageScaffold {
         Notice {
             objectName: "hotKeyNotice"
             visible: text.length > 0
-            text: Chords.takenNotice(AppModel.takenHotKeys)
+            text: Chords.takenNotice(AppModel.takenHotKeys, AppModel.running, AppModel.paused, AppModel.practicing)
         }
     }
 
