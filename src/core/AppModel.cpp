@@ -104,9 +104,7 @@ std::optional<QString> recordCheckText(const Store::RecordCheck &check)
 
 const QString AppModel::practisingRefusal = QStringLiteral("Leave the Practice Zone to start presenting.");
 const QString AppModel::setupFirst = QStringLiteral("Finish the one-minute setup first.");
-const QString AppModel::noKeyPresses
-    = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
-const QString AppModel::keyPressWarning = noKeyPresses + QStringLiteral(" The laser and spotlight work meanwhile.");
+const QString AppModel::keyPressWarningEnd = QStringLiteral(" The laser and spotlight work meanwhile.");
 const QString AppModel::keyWarningMarker = QStringLiteral("press keys");
 const QString AppModel::loginItemFailure = QStringLiteral("Linux didn't allow that: ");
 const QString AppModel::settingsNotSaved = QStringLiteral("Korvani could not save your settings: ");
@@ -145,7 +143,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
     m_timers = parts.timers;
     m_clock = parts.clock ? parts.clock : &SteadyClock::shared();
     m_now = parts.now ? std::move(parts.now) : [] { return QDateTime::currentDateTimeUtc(); };
-    m_canPressKeys = m_slides->canPressKeys();
+    m_keyAccess = m_slides->keyAccess();
     m_cameraAuth = authOf(m_camera->access());
     m_launchAtLogin = m_loginItem->enabled();
 
@@ -727,7 +725,7 @@ void AppModel::start()
     // Asking for key posting has no answer to wait for here: XTEST is there
     // or it is not.
     if (!m_slides->canPressKeys())
-        setWarning(keyPressWarning);
+        setWarning(SlideController::noKeysReason(m_slides->keyAccess()) + keyPressWarningEnd);
 
     setRunning(true, false);
     const std::optional<RunningApp> target = m_slides->target();
@@ -855,11 +853,11 @@ void AppModel::resetSettings()
 
 void AppModel::refreshPermissions()
 {
-    const bool keys = m_slides->canPressKeys();
-    if (keys != m_canPressKeys) {
-        m_canPressKeys = keys;
+    const KeyAccess keys = m_slides->keyAccess();
+    if (keys != m_keyAccess) {
+        m_keyAccess = keys;
         emit canPressKeysChanged();
-        if (keys && m_warning && m_warning->contains(keyWarningMarker))
+        if (canPressKeys() && m_warning && m_warning->contains(keyWarningMarker))
             setWarning(std::nullopt);
     }
     const CameraAuth auth = authOf(m_camera->access());
@@ -874,6 +872,11 @@ void AppModel::refreshPermissions()
     }
     // A hot key another program held may be free by now.
     m_hotKeys->retry();
+}
+
+QString AppModel::noKeyPresses() const
+{
+    return SlideController::noKeysReason(m_keyAccess);
 }
 
 QStringList AppModel::takenHotKeys() const
@@ -913,8 +916,7 @@ QString AppModel::privacyNotice(const QString &anchor) const
     if (anchor == QStringLiteral("Privacy_Camera"))
         return TrackerError::denied().message();
     if (anchor == QStringLiteral("Privacy_Accessibility"))
-        return m_canPressKeys ? QStringLiteral("Korvani can press keys here; nothing to allow.")
-                              : noKeyPresses;
+        return canPressKeys() ? QStringLiteral("Korvani can press keys here; nothing to allow.") : noKeyPresses();
     // No slideshow here takes scripted commands, so slides always move by key.
     if (anchor == QStringLiteral("Privacy_Automation"))
         return QStringLiteral("Korvani changes slides here by key press; nothing to allow.");

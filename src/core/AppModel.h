@@ -29,6 +29,7 @@
 #include "core/store/Stats.h"
 #include "core/store/Store.h"
 #include "design/RunState.h"
+#include "platform/KeyPoster.h"
 #include "tracking/CameraInfo.h"
 #include "tracking/TrackerError.h"
 #include "tracking/TrackerFrame.h"
@@ -87,6 +88,8 @@ class AppModel : public QObject
     Q_PROPERTY(QString warning READ warningText NOTIFY warningChanged)
     Q_PROPERTY(QVariantList cameras READ camerasQml NOTIFY camerasChanged)
     Q_PROPERTY(bool canPressKeys READ canPressKeys NOTIFY canPressKeysChanged)
+    // Why keys cannot be pressed here; empty when they can.
+    Q_PROPERTY(QString noKeyPresses READ noKeyPresses NOTIFY canPressKeysChanged)
     Q_PROPERTY(CameraAuth cameraAuth READ cameraAuth NOTIFY cameraAuthChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
     // The global hot keys another program holds, in portable form
@@ -157,8 +160,8 @@ public:
     static constexpr double samePressMs = 300;
     static const QString practisingRefusal;  // "Leave the Practice Zone to start presenting."
     static const QString setupFirst;         // a start without consent: "Finish the one-minute setup first."
-    static const QString noKeyPresses;       // why keys cannot be pressed here (no XTEST)
-    static const QString keyPressWarning;    // the start warning without key-press permission
+    // After why keys cannot be pressed, in the start warning.
+    static const QString keyPressWarningEnd; // " The laser and spotlight work meanwhile."
     static const QString keyWarningMarker;   // "press keys"
     static const QString loginItemFailure;   // prefix of a login item the system refused
     // "Korvani could not save your settings: " and its kin, before the reason.
@@ -206,7 +209,8 @@ public:
     const QString &messageFor() const { return m_messageFor; }
     const std::optional<QString> &warning() const { return m_warning; }
     const std::vector<CameraInfo> &cameras() const { return m_cameras; }
-    bool canPressKeys() const { return m_canPressKeys; }
+    bool canPressKeys() const { return m_keyAccess == KeyAccess::allowed; }
+    QString noKeyPresses() const;
     CameraAuth cameraAuth() const { return m_cameraAuth; }
     bool launchAtLogin() const { return m_launchAtLogin; }
     QStringList takenHotKeys() const;
@@ -391,7 +395,7 @@ private:
     std::optional<QString> m_warning;
     std::optional<QString> m_noTargetWarning; // the last one shown
     std::vector<CameraInfo> m_cameras;
-    bool m_canPressKeys = false;
+    KeyAccess m_keyAccess = KeyAccess::noX11Session;
     CameraAuth m_cameraAuth = CameraAuth::notDetermined;
     bool m_launchAtLogin = false;
     bool m_practicing = false;

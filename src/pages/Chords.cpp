@@ -45,26 +45,35 @@ QString Chords::menuHint(const QString &portable, const QStringList &taken)
 
 QString Chords::anytime(const QStringList &taken)
 {
+    // Said beside Start while nothing is presented.
     if (taken.contains(toggle()) || taken.contains(pause()))
-        return takenNotice(taken);
+        return takenNotice(taken, false, false, false);
     return QStringLiteral("Start or stop anytime with %1, pause with %2.").arg(text(toggle()), text(pause()));
 }
 
-QString Chords::takenNotice(const QStringList &taken)
+QString Chords::takenNotice(const QStringList &taken, bool running, bool paused, bool practicing)
 {
     const bool toggleTaken = taken.contains(toggle());
     const bool pauseTaken = taken.contains(pause());
-    if (toggleTaken && pauseTaken)
-        return QStringLiteral("%1 and %2 are taken by another program, so they do nothing here: the Start and "
-                              "Pause buttons work.")
-            .arg(text(toggle()), text(pause()));
-    if (toggleTaken)
-        return QStringLiteral("%1 is taken by another program, so it does nothing here: the Start button works.")
-            .arg(text(toggle()));
-    if (pauseTaken)
-        return QStringLiteral("%1 is taken by another program, so it does nothing here: the Pause button works.")
-            .arg(text(pause()));
-    return {};
+    if (!toggleTaken && !pauseTaken)
+        return {};
+    const QString said = toggleTaken && pauseTaken
+        ? QStringLiteral("%1 and %2 are taken by another program, so they do nothing here")
+              .arg(text(toggle()), text(pause()))
+        : QStringLiteral("%1 is taken by another program, so it does nothing here")
+              .arg(text(toggleTaken ? toggle() : pause()));
+    // Only a button the state shows and lets be pressed is named: Start while
+    // presenting can start, Stop and Pause (or Resume) while presenting.
+    QStringList works;
+    if (toggleTaken && (running || !practicing))
+        works << (running ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    if (pauseTaken && running)
+        works << (paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    if (works.isEmpty())
+        return said + QLatin1Char('.');
+    if (works.size() == 1)
+        return said + QStringLiteral(": the %1 button works.").arg(works.front());
+    return said + QStringLiteral(": the %1 and %2 buttons work.").arg(works[0], works[1]);
 }
 
 QString Chords::cameraOff(const QStringList &taken)

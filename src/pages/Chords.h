@@ -38,8 +38,9 @@ public:
     Q_INVOKABLE static QStringList promisedKeys(const QString &portable, const QStringList &taken);
     // The chord beside a menu command, or that it is taken.
     Q_INVOKABLE static QString menuHint(const QString &portable, const QStringList &taken);
-    // Which hot keys are taken and what works instead; empty when none is.
-    Q_INVOKABLE static QString takenNotice(const QStringList &taken);
+    // Which hot keys are taken and which button works instead in the state
+    // shown (presenting or not, paused, practising); empty when none is.
+    Q_INVOKABLE static QString takenNotice(const QStringList &taken, bool running, bool paused, bool practicing);
     // The Home page's promise of the two hot keys, or what is taken.
     Q_INVOKABLE static QString anytime(const QStringList &taken);
     // The ways to turn the camera off and to pause, as the Privacy page

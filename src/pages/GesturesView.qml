@@ -44,7 +44,7 @@ PageScaffold {
             textFormat: Text.PlainText
             objectName: "hotKeysTaken"
             visible: text.length > 0
-            text: Chords.takenNotice(AppModel.takenHotKeys)
+            text: Chords.takenNotice(AppModel.takenHotKeys, AppModel.running, AppModel.paused, AppModel.practicing)
             font: Fonts.body(13)
             color: G.ink2
             wrapMode: Text.Wrap

@@ -149,7 +149,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "panelHotKeys"
                 visible: text.length > 0
-                text: Chords.takenNotice(AppModel.takenHotKeys)
+                text: Chords.takenNotice(AppModel.takenHotKeys, AppModel.running, AppModel.paused, AppModel.practicing)
                 font: Fonts.body(12.5)
                 color: G.ink2
                 wrapMode: Text.Wrap

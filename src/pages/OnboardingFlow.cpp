@@ -108,9 +108,9 @@ QString OnboardingFlow::keysLede(bool canPressKeys)
                          "it only to press the slide keys, only while it's on.");
 }
 
-QString OnboardingFlow::keysTitle(bool canPressKeys)
+QString OnboardingFlow::keysTitle(const QString &noKeyPresses)
 {
-    return canPressKeys ? QStringLiteral("Allowed. Korvani can change your slides.") : AppModel::noKeyPresses;
+    return noKeyPresses.isEmpty() ? QStringLiteral("Allowed. Korvani can change your slides.") : noKeyPresses;
 }
 
 QString OnboardingFlow::keysDetail(bool canPressKeys)

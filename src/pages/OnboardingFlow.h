@@ -44,9 +44,10 @@ public:
     Q_INVOKABLE static QString caption(int step);
 
     // The key step's lede and the two lines of its card, with XTEST or
-    // without. Without it there is nothing to allow, only one thing to tell.
+    // without. Without it there is nothing to allow, only one thing to tell:
+    // the title is why keys cannot be pressed (the model's noKeyPresses).
     Q_INVOKABLE static QString keysLede(bool canPressKeys);
-    Q_INVOKABLE static QString keysTitle(bool canPressKeys);
+    Q_INVOKABLE static QString keysTitle(const QString &noKeyPresses);
     Q_INVOKABLE static QString keysDetail(bool canPressKeys);
 
     static QString askingNote();

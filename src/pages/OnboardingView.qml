@@ -355,7 +355,7 @@ Item {
                             Text {
                                 textFormat: Text.PlainText
                                 objectName: "keysTitle"
-                                text: flow.keysTitle(AppModel.canPressKeys)
+                                text: flow.keysTitle(AppModel.noKeyPresses)
                                 font: Fonts.body(17, true)
                                 color: G.ink
                                 wrapMode: Text.Wrap

@@ -286,7 +286,7 @@ PageScaffold {
         Notice {
             objectName: "hotKeyNotice"
             visible: text.length > 0
-            text: Chords.takenNotice(AppModel.takenHotKeys)
+            text: Chords.takenNotice(AppModel.takenHotKeys, AppModel.running, AppModel.paused, AppModel.practicing)
         }
     }
 
@@ -322,12 +322,15 @@ PageScaffold {
     }
 
     // Why the change made just above did not hold: a refusal of the system
-    // or a record that did not reach the disk.
+    // or a record that did not reach the disk. It holds only its own
+    // control's message: a hidden notice that held another one (the start
+    // message) changed its size as it appeared, and the section's layout then
+    // laid it over the control instead of under it.
     component SaveNotice: Notice {
         property string control
         objectName: "notice-" + control
-        visible: AppModel.messageFor === control && text.length > 0
-        text: AppModel.message
+        visible: text.length > 0
+        text: AppModel.messageFor === control ? AppModel.message : ""
         tone: G.hex(0xE5322D)
     }
 

@@ -205,7 +205,7 @@ TEST(HomePage, WithoutXtestSaysOnceWhyNoKeysArePressed)
     rig.model->refreshPermissions();
     PageScene page(*rig.model, QStringLiteral("HomeView.qml"));
     ASSERT_TRUE(page.loaded()) << page.error().toStdString();
-    const QString sentence = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+    const QString sentence = QStringLiteral("Korvani cannot press keys here: this X11 session has no XTEST extension.");
 
     for (const char *when : {"before", "after presenting"}) {
         if (QLatin1String(when) != QLatin1String("before")) {

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 
 #include <cstdio>
@@ -105,6 +106,21 @@ int main(int argc, char **argv)
              s.swipes = true;
              s.controlMode = ControlMode::keys;
              s.display = QStringLiteral("id:1");
+             rig.model->setSettings(s);
+             rig.pump();
+         }},
+        {QStringLiteral("Settings-not-saved-kept-record"), QStringLiteral("settings"),
+         [](ModelRig &rig) {
+             // A record kept aside at the start: its message is up.
+             QDir().mkpath(Store::folder());
+             QFile recents(QDir(Store::folder()).filePath(QStringLiteral("recents.json")));
+             if (recents.open(QIODevice::WriteOnly))
+                 recents.write("]] not json");
+             recents.close();
+             rig.relaunch();
+             QDir().mkpath(QDir(Store::folder()).filePath(QStringLiteral("settings.json")));
+             KorvaniSettings s = rig.model->settings();
+             s.laserColor = QStringLiteral("#2fbf5b");
              rig.model->setSettings(s);
              rig.pump();
          }},

@@ -407,7 +407,7 @@ TEST(OnboardingView, KeyStepWithoutXtestSaysWhyOnceWithOneWayOn)
     ASSERT_TRUE(window.shown("keysStep"));
 
     const QStringList texts = shownTexts(window.shown("keysStep"));
-    const QString why = QStringLiteral("XTEST is missing here");
+    const QString why = QStringLiteral("has no XTEST extension");
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(why); }), 1)
             << texts.join(QStringLiteral(" | ")).toStdString();
     for (const QString &text : texts) {

@@ -193,30 +193,62 @@ TEST(Chords, ATakenHotKeyIsSaidWhereverItWouldBePromised)
     const struct
     {
         QStringList taken;
-        const char *startHint, *pauseMenu, *notice, *home;
+        const char *startHint, *pauseMenu, *home;
     } cases[] = {
-        {{}, "Alt+Shift+G", "Alt+Shift+P", "", "Start or stop anytime with Alt+Shift+G, pause with Alt+Shift+P."},
+        {{}, "Alt+Shift+G", "Alt+Shift+P", "Start or stop anytime with Alt+Shift+G, pause with Alt+Shift+P."},
         {{g}, "", "Alt+Shift+P",
-         "Alt+Shift+G is taken by another program, so it does nothing here: the Start button works.",
          "Alt+Shift+G is taken by another program, so it does nothing here: the Start button works."},
         {{p}, "Alt+Shift+G", "Alt+Shift+P: taken by another program",
-         "Alt+Shift+P is taken by another program, so it does nothing here: the Pause button works.",
-         "Alt+Shift+P is taken by another program, so it does nothing here: the Pause button works."},
+         "Alt+Shift+P is taken by another program, so it does nothing here."},
         {{g, p}, "", "Alt+Shift+P: taken by another program",
-         "Alt+Shift+G and Alt+Shift+P are taken by another program, so they do nothing here: the Start and Pause "
-         "buttons work.",
-         "Alt+Shift+G and Alt+Shift+P are taken by another program, so they do nothing here: the Start and Pause "
-         "buttons work."},
+         "Alt+Shift+G and Alt+Shift+P are taken by another program, so they do nothing here: the Start button "
+         "works."},
     };
     for (const auto &c : cases) {
         const std::string what = c.taken.join(u' ').toStdString();
         EXPECT_EQ(Chords::hint(g, c.taken), c.startHint) << what;
         EXPECT_EQ(Chords::menuHint(p, c.taken), c.pauseMenu) << what;
-        EXPECT_EQ(Chords::takenNotice(c.taken), c.notice) << what;
         EXPECT_EQ(Chords::anytime(c.taken), c.home) << what;
     }
     // Other chords of the menus are never taken.
     EXPECT_EQ(Chords::menuHint(QStringLiteral("Ctrl+1"), {g, p}), "Ctrl+1");
+}
+
+// The note on taken hot keys names only a button that works in the state
+// shown: Start while presenting can start, none while practising keeps Start
+// unavailable, Stop and Pause or Resume while presenting.
+TEST(Chords, TheTakenNoteNamesOnlyTheButtonsThatWorkNow)
+{
+    const QString g = Chords::toggle();
+    const QString p = Chords::pause();
+    const QString gTaken = QStringLiteral("Alt+Shift+G is taken by another program, so it does nothing here");
+    const QString pTaken = QStringLiteral("Alt+Shift+P is taken by another program, so it does nothing here");
+    const QString both
+        = QStringLiteral("Alt+Shift+G and Alt+Shift+P are taken by another program, so they do nothing here");
+    const struct
+    {
+        const char *state;
+        bool running, paused, practicing;
+        QStringList taken;
+        QString notice;
+    } cases[] = {
+        {"ready", false, false, false, {}, {}},
+        {"ready", false, false, false, {g}, gTaken + ": the Start button works."},
+        {"ready", false, false, false, {p}, pTaken + "."},
+        {"ready", false, false, false, {g, p}, both + ": the Start button works."},
+        {"practising", false, false, true, {g}, gTaken + "."},
+        {"practising", false, false, true, {p}, pTaken + "."},
+        {"practising", false, false, true, {g, p}, both + "."},
+        {"presenting", true, false, false, {}, {}},
+        {"presenting", true, false, false, {g}, gTaken + ": the Stop button works."},
+        {"presenting", true, false, false, {p}, pTaken + ": the Pause button works."},
+        {"presenting", true, false, false, {g, p}, both + ": the Stop and Pause buttons work."},
+        {"paused", true, true, false, {p}, pTaken + ": the Resume button works."},
+        {"paused", true, true, false, {g, p}, both + ": the Stop and Resume buttons work."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Chords::takenNotice(c.taken, c.running, c.paused, c.practicing), c.notice)
+            << c.state << ", taken: " << c.taken.join(u' ').toStdString();
 }
 
 TEST(PageViews, EveryPageShowsItsViewAnUnknownOneThePlaceholder)

@@ -286,7 +286,7 @@ TEST(LinuxTexts, PagesSayWhatIsTrueHere)
              rig.model().refreshPermissions();
              view.click(QStringLiteral("turnOnCamera"));
          },
-         {QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).")},
+         {QStringLiteral("Korvani cannot press keys here: this X11 session has no XTEST extension.")},
          {QStringLiteral("nothing to allow")}},
     };
     for (const auto &c : cases) {

@@ -205,6 +205,46 @@ TEST(SettingsPage, ARefusedOrUnsavedChangeSaysWhyBesideItsControl)
     EXPECT_EQ(shows("notice-swipes"), QString());
 }
 
+// A laser colour that cannot be saved while the start message about a record
+// kept aside is up: the reason shows under the colours, which stay where they
+// were, on the page as the window shows it.
+TEST(SettingsPage, AnUnsavedLaserColourLeavesTheColoursInPlace)
+{
+    ModelRig rig;
+    QDir().mkpath(Store::folder());
+    QFile recents(QDir(Store::folder()).filePath(QStringLiteral("recents.json")));
+    ASSERT_TRUE(recents.open(QIODevice::WriteOnly));
+    recents.write("]] not json");
+    recents.close();
+    rig.relaunch();
+    ASSERT_TRUE(rig.model->message() && rig.model->message()->contains(QStringLiteral("kept it as")));
+    rig.model->setProperty("page", QStringLiteral("settings"));
+    PageScene page(*rig.model, QStringLiteral("RootView.qml"));
+    ASSERT_TRUE(page.loaded()) << page.error().toStdString();
+    page.settle();
+
+    ASSERT_TRUE(QDir().mkpath(QDir(Store::folder()).filePath(QStringLiteral("settings.json"))));
+    for (const char *colour : {"swatch-#2fbf5b", "swatch-#f2b705"}) {
+        SCOPED_TRACE(colour);
+        PageScene::click(page.find(QLatin1String(colour)));
+        page.settle();
+        QQuickItem *notice = page.find(QStringLiteral("notice-laserColor"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Korvani could not save your settings")))
+            << notice->property("text").toString().toStdString();
+        const QRectF said = page.scene().rectOf(notice);
+        for (const QString &value : {QStringLiteral("#e5322d"), QStringLiteral("#2fbf5b"), QStringLiteral("#f2b705")}) {
+            QQuickItem *swatch = page.find(QStringLiteral("swatch-") + value);
+            ASSERT_NE(swatch, nullptr) << value.toStdString();
+            EXPECT_TRUE(swatch->isVisible()) << value.toStdString();
+            const QRectF circle = page.scene().rectOf(swatch);
+            EXPECT_GT(circle.height(), 0) << value.toStdString();
+            EXPECT_LE(circle.bottom(), said.top()) << value.toStdString() << ": the notice covers the colour";
+        }
+    }
+}
+
 // The stored settings record replaced by what a hand edit left: the model
 // starts on it, as at the next launch.
 void damageSettings(ModelRig &rig, const QByteArray &record)

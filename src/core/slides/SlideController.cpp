@@ -74,6 +74,23 @@ bool SlideController::canPressKeys() const
     return m_services.keys->mayPost();
 }
 
+KeyAccess SlideController::keyAccess() const
+{
+    return m_services.keys->access();
+}
+
+QString SlideController::noKeysReason(KeyAccess access)
+{
+    switch (access) {
+    case KeyAccess::allowed: return {};
+    case KeyAccess::noXTest:
+        return QStringLiteral("Korvani cannot press keys here: this X11 session has no XTEST extension.");
+    case KeyAccess::noX11Session:
+        return QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+    }
+    return {};
+}
+
 std::optional<RunningApp> SlideController::target() const
 {
     if (std::optional<RunningApp> front = m_services.workspace->frontApp(); front && !isThisApp(*front))
@@ -121,8 +138,7 @@ void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, 
                                const QString &name, std::function<void(NavResult)> completion)
 {
     if (!m_services.keys->mayPost()) {
-        completion(NavResult{false, name, viaKeyPress,
-                             QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).")});
+        completion(NavResult{false, name, viaKeyPress, noKeysReason(m_services.keys->access())});
         return;
     }
     const PostedKey key = keyFor(cmd, settings.nextKey);

@@ -55,8 +55,11 @@ public:
     explicit SlideController(Services services);
     ~SlideController() override;
 
-    // Whether key presses may be posted.
+    // Whether key presses may be posted, or what is missing.
     bool canPressKeys() const;
+    KeyAccess keyAccess() const;
+    // Why keys cannot be pressed, as the user is told; empty when they can.
+    static QString noKeysReason(KeyAccess access);
     // The application in front unless it is this one, else the last other
     // application that was active and still runs.
     std::optional<RunningApp> target() const;

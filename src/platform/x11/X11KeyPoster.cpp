@@ -23,12 +23,14 @@ KeySym keysymOf(PostedKey key)
 X11KeyPoster::X11KeyPoster() : m_x(X11Connection::qt())
 {
     int event = 0, error = 0, major = 0, minor = 0;
-    m_mayPost = m_x && XTestQueryExtension(m_x.display, &event, &error, &major, &minor);
+    if (m_x)
+        m_access = XTestQueryExtension(m_x.display, &event, &error, &major, &minor) ? KeyAccess::allowed
+                                                                                    : KeyAccess::noXTest;
 }
 
 void X11KeyPoster::post(PostedKey key)
 {
-    if (!m_mayPost)
+    if (!mayPost())
         return;
     const KeyCode code = XKeysymToKeycode(m_x.display, keysymOf(key));
     if (code == 0)

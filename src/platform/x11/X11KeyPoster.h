@@ -10,10 +10,10 @@ class X11KeyPoster final : public KeyPoster
 public:
     X11KeyPoster();
 
-    bool mayPost() const override { return m_mayPost; }
+    KeyAccess access() const override { return m_access; }
     void post(PostedKey key) override;
 
 private:
     X11Connection m_x;
-    bool m_mayPost = false;
+    KeyAccess m_access = KeyAccess::noX11Session;
 };

@@ -136,12 +136,43 @@ TEST(AppModelCreation, everyPrivacyPaneHasAnInstruction)
         QString notice;
     } cases[] = {
         {"Privacy_Camera", TrackerError::denied().message()},
-        {"Privacy_Accessibility", "Korvani can press keys only in an X11 session (XTEST is missing here)."},
+        {"Privacy_Accessibility", "Korvani cannot press keys here: this X11 session has no XTEST extension."},
         {"Privacy_Automation", "Korvani changes slides here by key press; nothing to allow."},
         {"Privacy_Unknown", QString()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(rig.model->privacyNotice(QString::fromLatin1(c.anchor)), c.notice) << c.anchor;
+}
+
+// Without key presses the model names what is missing, wherever it is said:
+// the permission's instruction, the start warning and the reason the pages
+// bind to; once keys can be pressed there is no reason.
+TEST(AppModelPermissions, withoutKeyPressesTheReasonNamesWhatIsMissing)
+{
+    const struct
+    {
+        bool x11;
+        QString why;
+    } cases[] = {
+        {true, "Korvani cannot press keys here: this X11 session has no XTEST extension."},
+        {false, "Korvani can press keys only in an X11 session (XTEST is missing here)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.x11 ? "X11 without XTEST" : "not X11");
+        ModelRig rig;
+        rig.keys->allowed = false;
+        rig.keys->x11 = c.x11;
+        rig.model->refreshPermissions();
+        EXPECT_FALSE(rig.model->canPressKeys());
+        EXPECT_EQ(rig.model->noKeyPresses(), c.why);
+        EXPECT_EQ(rig.model->privacyNotice(QStringLiteral("Privacy_Accessibility")), c.why);
+        rig.model->start();
+        EXPECT_EQ(rig.model->warning(), c.why + " The laser and spotlight work meanwhile.");
+        rig.keys->allowed = true;
+        rig.model->refreshPermissions();
+        EXPECT_EQ(rig.model->noKeyPresses(), QString());
+        EXPECT_EQ(rig.model->warning(), std::nullopt);
+    }
 }
 
 // ---- settings ----

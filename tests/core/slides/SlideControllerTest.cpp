@@ -10,8 +10,9 @@
 
 namespace {
 
-const QString keyPermissionProblem =
-    QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
+const QString noXTest = QStringLiteral("Korvani cannot press keys here: this X11 session has no XTEST extension.");
+const QString noX11Session
+    = QStringLiteral("Korvani can press keys only in an X11 session (XTEST is missing here).");
 
 QString automationProblem(const QString &name)
 {
@@ -221,14 +222,20 @@ TEST_F(SlideControllerTest, anOutsideWindowWithoutANameGetsTheKeyAsTheAppInFront
     EXPECT_EQ(keys->posted, std::vector{PostedKey::right});
 }
 
+// The reason names what is missing: the XTEST extension inside an X11
+// session, or the X11 session itself.
 TEST_F(SlideControllerTest, withoutKeyPermissionNothingIsPosted)
 {
     make(impress);
     keys->allowed = false;
-    EXPECT_EQ(perform(NavCommand::next),
-              (std::vector{NavResult{false, "LibreOffice Impress", "key press", keyPermissionProblem}}));
-    EXPECT_TRUE(keys->posted.empty());
-    EXPECT_FALSE(controller->canPressKeys());
+    for (const bool x11 : {true, false}) {
+        keys->x11 = x11;
+        EXPECT_EQ(perform(NavCommand::next),
+                  (std::vector{NavResult{false, "LibreOffice Impress", "key press", x11 ? noXTest : noX11Session}}))
+            << (x11 ? "X11 without XTEST" : "not X11");
+        EXPECT_TRUE(keys->posted.empty());
+        EXPECT_FALSE(controller->canPressKeys());
+    }
 }
 
 TEST_F(SlideControllerTest, scriptRouteResults)

@@ -48,10 +48,16 @@ class FakeKeyPoster final : public KeyPoster
 {
 public:
     bool allowed = true;
+    bool x11 = true; // when not allowed: an X11 session without XTEST, or none
     std::vector<PostedKey> posted;
     std::function<void()> onPost; // what else happens as a key goes out
 
-    bool mayPost() const override { return allowed; }
+    KeyAccess access() const override
+    {
+        if (allowed)
+            return KeyAccess::allowed;
+        return x11 ? KeyAccess::noXTest : KeyAccess::noX11Session;
+    }
     void post(PostedKey key) override
     {
         posted.push_back(key);

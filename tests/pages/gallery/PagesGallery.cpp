@@ -38,6 +38,37 @@ struct Picture
     std::function<void(QuickScene &)> act = {};
 };
 
+// What a person would notice in the tray panel: its note on taken hot keys
+// naming a button that is not there, or not usable, or reads otherwise.
+// Empty when the note promises only what the panel offers.
+QString notePromisesTooMuch(const QuickScene &scene)
+{
+    const QQuickItem *note = scene.find(QStringLiteral("panelHotKeys"));
+    const QQuickItem *startStop = scene.find(QStringLiteral("panelStartStop"));
+    const QQuickItem *pause = scene.find(QStringLiteral("panelPause"));
+    if (!note || !note->isVisible() || !startStop || !pause)
+        return {};
+    const QString said = note->property("text").toString();
+    const auto title = [](const QQuickItem *button) {
+        return button->isVisible() && button->isEnabled() ? button->property("text").toString() : QString();
+    };
+    // "Start presenting", "Stop", "Pause gestures", "Resume gestures": a
+    // button is named by its first word.
+    QStringList offered;
+    for (const QString &text : {title(startStop), title(pause)}) {
+        if (!text.isEmpty())
+            offered << text.section(QLatin1Char(' '), 0, 0);
+    }
+    // What works instead follows the colon.
+    const QStringList works = said.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const char *named : {"Start", "Stop", "Pause", "Resume"}) {
+        if (works.contains(QLatin1String(named)) && !offered.contains(QLatin1String(named)))
+            return QStringLiteral("the note names %1, which the panel does not offer: %2")
+                .arg(QLatin1String(named), said);
+    }
+    return {};
+}
+
 // Clicks the item's middle as the pointer would.
 void click(QuickScene &scene, QQuickItem *item)
 {
@@ -260,7 +291,18 @@ int main(int argc, char **argv)
                             rig.model().beginPractice();
                             rig.model().start(); // refused, with its message
                         }});
+    pictures.push_back({QStringLiteral("Panel-practising-hot-keys-taken"), panel, {330, 0}, [](ShellRig &rig) {
+                            rig.holdHotKeysElsewhere();
+                            rig.model().beginPractice();
+                        }});
     pictures.push_back({QStringLiteral("Panel-presenting"), panel, {330, 0}, [](ShellRig &rig) { rig.present(false); }});
+    for (const bool paused : {false, true}) {
+        pictures.push_back({QStringLiteral("Panel-%1-hot-keys-taken").arg(paused ? "paused" : "presenting"), panel,
+                            {330, 0}, [paused](ShellRig &rig) {
+                                rig.holdHotKeysElsewhere();
+                                rig.present(paused);
+                            }});
+    }
     pictures.push_back({QStringLiteral("Panel-paused"), panel, {330, 0}, [](ShellRig &rig) { rig.present(true); }});
     pictures.push_back({QStringLiteral("Panel-no-slideshow"), panel, {330, 0}, [](ShellRig &rig) {
                             rig.present(false);
@@ -303,6 +345,10 @@ int main(int argc, char **argv)
                 rig.settle();
             }
             const QImage drawn = scene->grab();
+            if (const QString wrong = notePromisesTooMuch(*scene); !wrong.isEmpty()) {
+                std::fprintf(stderr, "pages_gallery: %s: %s\n", qPrintable(picture.name), qPrintable(wrong));
+                ok = false;
+            }
             ok = GalleryOutput::save(drawn, QDir(folder).filePath(picture.name + QStringLiteral(".png"))) && ok;
             gallery.look(picture.name, scene->window(), drawn,
                          picture.name.startsWith(QLatin1String("Window-home")) ? QStringList{QStringLiteral("startStop")}

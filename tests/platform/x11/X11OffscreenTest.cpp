@@ -22,6 +22,7 @@ TEST(X11Offscreen, standInsDoNothingWithoutAnXDisplay)
 {
     const std::unique_ptr<KeyPoster> poster = makeSystemKeyPoster();
     EXPECT_FALSE(poster->mayPost());
+    EXPECT_EQ(poster->access(), KeyAccess::noX11Session) << "no X11 session, rather than one without XTEST";
     poster->post(PostedKey::right);
 
     const std::unique_ptr<HotKeyGrabber> grabber = makeSystemHotKeyGrabber();
