@@ -69,7 +69,7 @@ private:
         m_timer = m_timers.oneShot([this, output, frameMs] {
             const double now = m_clock.nowMs();
             // Fallen behind by more than a frame (a busy machine): counted
-            // from now on rather than caught up picture by picture.
+            // on from a frame ago rather than through every picture missed.
             if (now >= m_nextDueMs)
                 m_nextDueMs = std::max(m_nextDueMs, now - frameMs);
             for (int read = 0; now >= m_nextDueMs && read < ClipCameraBackend::maxPicturesPerFrame; ++read) {
