@@ -2,6 +2,7 @@
 
 #include "core/overlay/DisplayID.h"
 #include "platform/IsolatedName.h"
+#include "platform/ScreenName.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -51,7 +52,7 @@ std::vector<ScreenEntry> ScreenEntry::current()
     const QList<QScreen *> all = QGuiApplication::screens();
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QScreen &screen = *all[i];
-        screens.push_back({title(screen.model(), screen.name(), screen.size(), int(i) + 1), displayID(screen)});
+        screens.push_back({title(screen.model(), screenName(screen), screen.size(), int(i) + 1), displayID(screen)});
     }
     return screens;
 }

@@ -1,16 +1,21 @@
 #include "platform/camera/AudioNotice.h"
 #include "shell/ProcessEnd.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,10 +42,15 @@ void recorder(QtMsgType, const QMessageLogContext &, const QString &text)
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-// The child's exit status: 0 when `scenario` passed, else its own number for
-// the check that failed; a crash or a sanitizer's report shows as a signal or
-// a status of its own.
-int statusInChild(const std::function<int()> &scenario)
+// How long a scenario's child may take: far more than it needs, even under
+// the sanitizers on a busy machine, so reaching it means a deadlock.
+constexpr int childBoundMs = 120000;
+
+// Passes when `scenario` returns 0 in a child process. Otherwise says what
+// went wrong: the check that failed, by the number the scenario returned; a
+// crash or a sanitizer's report, by its signal or status; or a child that
+// never ended (a handler waiting for ever), which is then killed.
+testing::AssertionResult passesInChild(const std::function<int()> &scenario)
 {
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -50,10 +60,38 @@ int statusInChild(const std::function<int()> &scenario)
         std::fflush(nullptr);
         ::_exit(status);
     }
+    if (child < 0)
+        return testing::AssertionFailure() << "no child process: " << std::strerror(errno);
+    // Its end is awaited through a descriptor that becomes readable then, so
+    // the wait can give up.
+    // (Called by number: the C library's header for it lacks C linkage.)
+    const int end = int(::syscall(SYS_pidfd_open, child, 0));
+    int ready = -1;
+    if (end >= 0) {
+        pollfd ended = {end, POLLIN, 0};
+        const QDeadlineTimer deadline(childBoundMs);
+        while ((ready = ::poll(&ended, 1, int(deadline.remainingTime()))) < 0 && errno == EINTR) {
+        }
+    }
+    if (ready != 1) {
+        const int watchError = errno;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        if (end < 0)
+            return testing::AssertionFailure() << "the child cannot be watched: " << std::strerror(watchError);
+        ::close(end);
+        return testing::AssertionFailure() << "the child never ended within " << childBoundMs
+                                           << " ms (a message handler deadlocked): killed";
+    }
+    ::close(end);
     int status = -1;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (::waitpid(child, &status, 0) != child)
+        return testing::AssertionFailure() << "the child's status cannot be read: " << std::strerror(errno);
+    if (WIFSIGNALED(status))
+        return testing::AssertionFailure() << "the child ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) != 0)
+        return testing::AssertionFailure() << "the child ended with status " << WEXITSTATUS(status);
+    return testing::AssertionSuccess();
 }
 
 ProcessEnd::Actions quietActions()
@@ -66,7 +104,7 @@ ProcessEnd::Actions quietActions()
 // the message.
 TEST(MessageHandlers, AMessageLoggedWhileTheProcessEndIsTornDownIsPassedOnAndTouchesNothingFreed)
 {
-    const int status = statusInChild([] {
+    EXPECT_TRUE(passesInChild([] {
         int logged = 0;
         for (int round = 0; round < 1000; ++round) {
             auto ending = std::make_unique<ProcessEnd>(quietActions());
@@ -82,8 +120,7 @@ TEST(MessageHandlers, AMessageLoggedWhileTheProcessEndIsTornDownIsPassedOnAndTou
             logged += int(cameras.size());
         }
         return probesReceived == logged ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0) << "1: a message was dropped; other: the child crashed or a sanitizer reported";
+    })) << "1: a message was dropped";
 }
 
 // The audio notice's filter and the display watch both stand in front of the
@@ -102,7 +139,7 @@ TEST(MessageHandlers, TheAudioFilterAndTheDisplayWatchChainInEitherOrderAndDropN
         {"the filter put in place while the watch stands", false},
     };
     for (const auto &c : cases) {
-        const int status = statusInChild([&] {
+        EXPECT_TRUE(passesInChild([&] {
             std::atomic<bool> stop = false;
             std::atomic<int> logged = 0;
             std::thread camera([&] {
@@ -124,8 +161,7 @@ TEST(MessageHandlers, TheAudioFilterAndTheDisplayWatchChainInEitherOrderAndDropN
             if (audioNoticesReceived != 0)
                 return 1;
             return probesReceived == logged ? 0 : 2;
-        });
-        EXPECT_EQ(status, 0) << c.what << " (1: the audio notice came through; 2: a message was dropped)";
+        })) << c.what << " (1: the audio notice came through; 2: a message was dropped)";
     }
 }
 

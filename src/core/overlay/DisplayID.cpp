@@ -16,6 +16,8 @@ uint32_t displayIDForName(const QString &name)
 
 uint32_t displayID(const QScreen &screen)
 {
+    // The name as Qt gives it, a monitor's UTF-8 read as Latin-1 included
+    // (see screenName): the number then stays the one stored choices hold.
     QString name = screen.name();
     if (name.isEmpty()) {
         if (const QScreen *primary = QGuiApplication::primaryScreen())

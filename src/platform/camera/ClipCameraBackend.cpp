@@ -14,15 +14,16 @@ namespace {
 class ClipSession final : public CameraSession
 {
 public:
-    ClipSession(Timers &timers, const Clock &clock, QStringList paths, bool isVideo, std::optional<double> fps)
-        : m_timers(timers), m_clock(clock), m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps)
+    ClipSession(Timers &timers, const Clock &clock, ClipCameraBackend::Opener open, bool isVideo,
+                std::optional<double> fps)
+        : m_timers(timers), m_clock(clock), m_open(std::move(open)), m_isVideo(isVideo), m_fps(fps)
     {
     }
 
     void start(const QString &, std::shared_ptr<FrameOutput> output, Started started) override
     {
         stop();
-        m_reader = m_isVideo ? ClipReader::openVideo(m_paths.value(0)) : ClipReader::openImages(m_paths);
+        m_reader = m_open();
         if (!m_reader) {
             started(CameraOpenError{CameraOpenError::Kind::failed, QStringLiteral("The clip cannot be read.")});
             return;
@@ -58,7 +59,8 @@ private:
     // own speed, and a hand it holds still is seen in as many frames as a
     // camera would see it. Times are counted from when a picture was due
     // rather than when a timer fired, so the timers' lateness does not add up
-    // over a loop.
+    // over a loop. Pictures closer together than a frame are passed over, as
+    // a camera would: a frame shows the last one whose time has come.
     void playAtOwnPace(std::shared_ptr<FrameOutput> output, double frameMs)
     {
         readNext();
@@ -66,14 +68,15 @@ private:
         m_tickDueMs = m_nextDueMs;
         m_timer = m_timers.oneShot([this, output, frameMs] {
             const double now = m_clock.nowMs();
-            if (now >= m_nextDueMs) {
+            // Fallen behind by more than a frame (a busy machine): counted
+            // on from a frame ago rather than through every picture missed.
+            if (now >= m_nextDueMs)
+                m_nextDueMs = std::max(m_nextDueMs, now - frameMs);
+            for (int read = 0; now >= m_nextDueMs && read < ClipCameraBackend::maxPicturesPerFrame; ++read) {
                 m_shown = m_next;
                 const std::optional<double> shownStamp = m_nextStamp;
                 readNext();
-                // Fallen behind by more than a frame (a busy machine): counted
-                // from now on rather than caught up in a burst.
-                const double shownDueMs = std::max(m_nextDueMs, now - frameMs);
-                m_nextDueMs = shownDueMs + ClipCameraBackend::frameGapMs(shownStamp, m_nextStamp, frameMs);
+                m_nextDueMs += ClipCameraBackend::frameGapMs(shownStamp, m_nextStamp, frameMs);
             }
             output->offer(m_shown);
             m_tickDueMs = std::max(m_tickDueMs + frameMs, now - frameMs);
@@ -90,7 +93,7 @@ private:
 
     Timers &m_timers;
     const Clock &m_clock;
-    QStringList m_paths;
+    ClipCameraBackend::Opener m_open;
     bool m_isVideo;
     std::optional<double> m_fps;
     std::unique_ptr<ClipReader> m_reader;
@@ -108,9 +111,14 @@ private:
 
 } // namespace
 
-ClipCameraBackend::ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers,
-                                     const Clock &clock)
-    : m_paths(std::move(paths)), m_isVideo(isVideo), m_fps(fps), m_timers(&timers), m_clock(&clock)
+ClipCameraBackend::ClipCameraBackend(QStringList paths, Opener open, bool isVideo, std::optional<double> fps,
+                                     Timers &timers, const Clock &clock)
+    : m_paths(std::move(paths))
+    , m_open(std::move(open))
+    , m_isVideo(isVideo)
+    , m_fps(fps)
+    , m_timers(&timers)
+    , m_clock(&clock)
 {
 }
 
@@ -125,14 +133,21 @@ double ClipCameraBackend::frameGapMs(std::optional<double> shownStampMs, std::op
 std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromVideo(const QString &path, std::optional<double> fps,
                                                                 Timers &timers, const Clock &clock)
 {
-    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend({path}, true, fps, timers, clock));
+    return std::shared_ptr<ClipCameraBackend>(
+        new ClipCameraBackend({path}, [path] { return ClipReader::openVideo(path); }, true, fps, timers, clock));
 }
 
 std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromImages(const QStringList &paths, double fps,
                                                                  Timers &timers)
 {
+    return std::shared_ptr<ClipCameraBackend>(new ClipCameraBackend(
+        paths, [paths] { return ClipReader::openImages(paths); }, false, fps, timers, SteadyClock::shared()));
+}
+
+std::shared_ptr<ClipCameraBackend> ClipCameraBackend::fromReader(Opener open, Timers &timers, const Clock &clock)
+{
     return std::shared_ptr<ClipCameraBackend>(
-        new ClipCameraBackend(paths, false, fps, timers, SteadyClock::shared()));
+        new ClipCameraBackend({}, std::move(open), true, std::nullopt, timers, clock));
 }
 
 std::vector<CameraDevice> ClipCameraBackend::devices() const
@@ -159,5 +174,5 @@ std::optional<CameraOpenError> ClipCameraBackend::open(const QString &id)
 
 std::unique_ptr<CameraSession> ClipCameraBackend::makeSession(std::weak_ptr<SerialQueue>)
 {
-    return std::make_unique<ClipSession>(*m_timers, *m_clock, m_paths, m_isVideo, m_fps);
+    return std::make_unique<ClipSession>(*m_timers, *m_clock, m_open, m_isVideo, m_fps);
 }

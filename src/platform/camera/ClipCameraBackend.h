@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class ClipReader;
+
 // A camera that plays a recorded clip: a video file or a list of pictures,
 // looped, at a frame rate (0: as fast as the session queue runs), paced by
 // timers made on the session queue. A video plays at its own pace unless a
@@ -21,6 +25,12 @@ public:
     static constexpr double defaultFps = 30;
     // The longest a frame of a video is shown, whatever its stamps say.
     static constexpr double maxFrameGapMs = 10000;
+    // The most pictures a frame reads to reach the one of its time, far more
+    // than any real clip packs into a frame: a clip whose stamps crowd closer
+    // falls behind and is counted on from the next frame.
+    static constexpr int maxPicturesPerFrame = 64;
+    // Opens the clip anew at each start; null when it cannot be read.
+    using Opener = std::function<std::unique_ptr<ClipReader>()>;
 
     // How long after the frame shown now the next one is due, from their time
     // stamps: a frame of `frameMs` where the clip starts over or a stamp is
@@ -35,6 +45,9 @@ public:
                                                         const Clock &clock = SteadyClock::shared());
     static std::shared_ptr<ClipCameraBackend> fromImages(const QStringList &paths, double fps,
                                                          Timers &timers = QtTimers::shared());
+    // A clip from any reader, played as a video at its own pace. It names no
+    // file, so open() finds nothing to read; its sessions play it anyway.
+    static std::shared_ptr<ClipCameraBackend> fromReader(Opener open, Timers &timers, const Clock &clock);
 
     static const QString deviceId;
 
@@ -47,9 +60,11 @@ public:
     void watchDisconnects(std::function<void(const QString &deviceId)>) override { }
 
 private:
-    ClipCameraBackend(QStringList paths, bool isVideo, std::optional<double> fps, Timers &timers, const Clock &clock);
+    ClipCameraBackend(QStringList paths, Opener open, bool isVideo, std::optional<double> fps, Timers &timers,
+                      const Clock &clock);
 
     QStringList m_paths;
+    Opener m_open;
     bool m_isVideo;
     std::optional<double> m_fps;
     Timers *m_timers;

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <set>
@@ -58,12 +59,19 @@ bool isPlainFile(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-int number(const std::map<QString, QString> &keys, const char *key, int fallback)
+// A theme's sizes and scales are another program's numbers: kept within
+// these when read, far beyond any real theme's, so that working out a
+// folder's distance from a size cannot overflow.
+constexpr int maxPixels = 1 << 16;
+constexpr int maxScale = 64;
+
+// The key's number, within [low, high]; `fallback` when it is none.
+int number(const std::map<QString, QString> &keys, const char *key, int fallback, int low, int high)
 {
     const auto found = keys.find(QLatin1String(key));
     bool ok = false;
     const int value = found != keys.end() ? found->second.toInt(&ok) : 0;
-    return ok ? value : fallback;
+    return ok ? std::clamp(value, low, high) : fallback;
 }
 
 QStringList list(const std::map<QString, QString> &keys, const char *key)
@@ -98,17 +106,17 @@ std::optional<Theme> readTheme(const Search &search, const QString &name)
                 continue;
             const std::map<QString, QString> &keys = group->second;
             SizeFolder size{folder};
-            size.size = number(keys, "Size", 0);
+            size.size = number(keys, "Size", 0, 0, maxPixels);
             if (size.size <= 0)
                 continue;
             const QString kind = keys.count(QStringLiteral("Type")) ? keys.at(QStringLiteral("Type")) : QString();
             size.kind = kind == QLatin1String("Fixed")        ? SizeFolder::Kind::fixed
                 : kind == QLatin1String("Scalable")           ? SizeFolder::Kind::scalable
                                                               : SizeFolder::Kind::threshold;
-            size.minSize = number(keys, "MinSize", size.size);
-            size.maxSize = number(keys, "MaxSize", size.size);
-            size.threshold = number(keys, "Threshold", 2);
-            size.scale = std::max(1, number(keys, "Scale", 1));
+            size.minSize = number(keys, "MinSize", size.size, 0, maxPixels);
+            size.maxSize = number(keys, "MaxSize", size.size, 0, maxPixels);
+            size.threshold = number(keys, "Threshold", 2, 0, maxPixels);
+            size.scale = number(keys, "Scale", 1, 1, maxScale);
             theme.folders.push_back(size);
         }
         return theme;
@@ -120,6 +128,7 @@ std::optional<Theme> readTheme(const Search &search, const QString &name)
 // made for that size.
 int distance(const SizeFolder &folder, int pixels)
 {
+    pixels = std::clamp(pixels, 0, maxPixels);
     int low = folder.size;
     int high = folder.size;
     switch (folder.kind) {

@@ -1,6 +1,7 @@
 #include "platform/camera/CameraFormatChoice.h"
 #include "platform/camera/CameraListWatch.h"
 #include "platform/camera/ClipCameraBackend.h"
+#include "platform/camera/ClipReader.h"
 #include "platform/camera/FrameOutput.h"
 #include "platform/camera/QtCameraBackend.h"
 #include "platform/camera/VideoFrameConversion.h"
@@ -268,6 +269,71 @@ TEST(ClipCamera, aVideoLoopsAtItsOwnLengthAndHoldsEachPictureAsACameraWould)
         // One more or less where a picture's time falls just past a frame's.
         EXPECT_NEAR(framesOfFirst, c.firstPictureMs / c.frameMs, 1.5) << c.clip;
         EXPECT_NEAR(double(frames), c.loopMs / c.frameMs, 2) << c.clip << ": frames go out at the clip's rate";
+    }
+}
+
+// A clip of gray pictures, each as wide as its place in the clip plus one,
+// at the given time stamps, made at `fps`.
+class StampedPictures final : public ClipReader
+{
+public:
+    StampedPictures(std::vector<double> stamps, double fps) : m_stamps(std::move(stamps)), m_fps(fps) { }
+
+    CameraFrame next() override
+    {
+        m_place = (m_place + 1) % m_stamps.size();
+        return frameOfWidth(int(m_place) + 1);
+    }
+    double framesPerSecond() const override { return m_fps; }
+    std::optional<double> lastStampMs() const override { return m_stamps[m_place]; }
+
+private:
+    std::vector<double> m_stamps;
+    double m_fps;
+    size_t m_place = size_t(-1);
+};
+
+// Each frame shows the last picture whose time has come, however many came
+// since the frame before: pictures closer together than a frame are passed
+// over, not played one a frame and so slower than their stamps. Only a clip
+// crowded past any real one is read a bounded number of pictures a frame.
+TEST(ClipCamera, aFrameShowsTheLastPictureWhoseTimeHasCome)
+{
+    const auto every = [](double gapMs, int count) {
+        std::vector<double> stamps;
+        for (int i = 0; i < count; ++i)
+            stamps.push_back(i * gapMs);
+        return stamps;
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<double> stamps;
+        std::vector<int> shown; // the pictures of the first frames, by place
+    };
+    const Case cases[] = {
+        {"a picture every frame", every(40, 20), {0, 1, 2, 3, 4, 5}},
+        {"four pictures a frame", every(10, 40), {0, 4, 8, 12, 16, 20}},
+        {"uneven pictures, then the clip starts over", {0, 30, 35, 70, 200}, {0, 2, 3, 3, 3, 4, 0}},
+        {"pictures crowded past any real clip", every(0.01, 1000),
+         {0, ClipCameraBackend::maxPicturesPerFrame, 2 * ClipCameraBackend::maxPicturesPerFrame}},
+    };
+    for (const Case &c : cases) {
+        FakeTime time;
+        auto backend = ClipCameraBackend::fromReader([&] { return std::make_unique<StampedPictures>(c.stamps, 25); },
+                                                     time, time);
+        auto queue = std::make_shared<ManualQueue>();
+        auto receiverQueue = std::make_shared<ManualQueue>();
+        auto output = std::make_shared<FrameOutput>(queue);
+        std::vector<int> shown;
+        output->setReceiver(receiverQueue, [&](const CameraFrame &frame) { shown.push_back(frame.image().width() - 1); });
+        auto session = backend->makeSession(queue);
+        session->start(ClipCameraBackend::deviceId, output, [](const auto &) { });
+        for (int ms = 0; ms < 1000 && shown.size() < c.shown.size(); ++ms) {
+            time.advanceMs(1);
+            runUntilIdle(*queue, *receiverQueue);
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
     }
 }
 

@@ -109,16 +109,16 @@ std::optional<QStringList> matchRulesOf(QDBusConnection &bus)
     return rules.value(bus.baseService());
 }
 
+// Set in the fresh process that the case below runs its scenario in.
+constexpr char freshProcess[] = "KORVANI_PORTAL_TEST_FRESH_PROCESS";
+// Far longer than the scenario takes, whose every wait has its own bound.
+constexpr int freshProcessBoundMs = 120000;
+
 // The portal is a process of its own, as on a desktop: its signals reach
 // Korvani only through a match rule held by the bus. It may come after
-// Korvani, and it may end and come back. First in this file: nothing of
-// D-Bus has been used in the process before it, as at Korvani's start.
-TEST(ColorSchemePortal, FollowsAPortalInAnotherProcessThatComesAndGoes)
+// Korvani, and it may end and come back.
+void followAPortalThatComesAndGoes(QDBusConnection bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
-
     std::vector<ColorScheme> seen;
     ColorSchemePortal portal(bus);
     portal.setChangeHandler([&](ColorScheme scheme) { seen.push_back(scheme); });
@@ -149,6 +149,36 @@ TEST(ColorSchemePortal, FollowsAPortalInAnotherProcessThatComesAndGoes)
         again.announce(2);
         EXPECT_TRUE(nowShows(ColorScheme::light)) << "never told light after the portal that came back announced it";
     }
+}
+
+// Run in a process of its own, as Korvani starts: nothing of D-Bus has been
+// used there before. Once anything in a process has registered the change
+// signal's argument type, the portal would hold its match rule even without
+// registering it itself, and the case could not tell.
+TEST(ColorSchemePortal, FollowsAPortalInAnotherProcessThatComesAndGoes)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    if (qEnvironmentVariableIsSet(freshProcess)) {
+        followAPortalThatComesAndGoes(QDBusConnection::sessionBus());
+        return;
+    }
+    const testing::TestInfo &self = *testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(freshProcess), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(self.test_suite_name(), self.name())});
+    ASSERT_TRUE(child.waitForStarted()) << "the fresh process never started: " << child.errorString().toStdString();
+    if (!child.waitForFinished(freshProcessBoundMs)) {
+        child.kill();
+        child.waitForFinished();
+        FAIL() << "the case in a fresh process never ended within " << freshProcessBoundMs << " ms";
+    }
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the fresh process crashed";
+    EXPECT_EQ(child.exitCode(), 0) << "the case failed in a fresh process (its report is above)";
 }
 
 TEST(ColorSchemePortal, ReadsThePortalNumber)

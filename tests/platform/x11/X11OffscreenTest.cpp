@@ -237,6 +237,42 @@ TEST(DesktopIcons, comeOnlyFromPlainFilesOfBoundedSize)
     EXPECT_FALSE(fifo.heldAReader());
 }
 
+// A theme's sizes are another program's numbers, read within bounds: a folder
+// whose numbers would overflow the sums of its distance from the size asked
+// for is as far as its bounded numbers say, never nearest by accident. Each
+// case's folder stands beside a plain one for 32 pixels, 16 from the 48
+// asked for.
+TEST(DesktopIcons, aThemesExtremeNumbersAreBounded)
+{
+    const struct
+    {
+        const char *folder; // the keys of the folder's group
+        bool chosen;        // its icon rather than the 32-pixel one
+    } cases[] = {
+        {"Size=1073741848\nScale=2\nType=Fixed", false},
+        {"Size=2147483647\nType=Threshold", false},
+        {"Size=100\nThreshold=-2147483648\nType=Threshold", false},
+        {"Size=48\nThreshold=2147483647\nType=Threshold", true},
+        {"Size=48\nScale=2147483647\nType=Fixed", false},
+        {"Size=48\nScale=-2147483648\nType=Fixed", true},
+        {"Size=128\nMinSize=-2147483648\nMaxSize=2147483647\nScale=2\nType=Scalable", true},
+        {"Size=128\nMinSize=2147483647\nMaxSize=-2147483648\nType=Scalable", false},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir root;
+        const QString themes = root.filePath(QStringLiteral("icons"));
+        writeFile(themes + QStringLiteral("/hicolor/index.theme"),
+                  QByteArray("[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps,crafted\n"
+                             "[32x32/apps]\nSize=32\nType=Fixed\n[crafted]\n")
+                      + c.folder + '\n');
+        writeFile(themes + QStringLiteral("/hicolor/32x32/apps/deck.png"), "");
+        writeFile(themes + QStringLiteral("/hicolor/crafted/deck.png"), "");
+        const QString found = DesktopIcons::file(DesktopIcons::Search{{}, {themes}, {}}, QStringLiteral("deck"), 48);
+        EXPECT_EQ(QFileInfo(found).dir().dirName().toStdString(), c.chosen ? "crafted" : "apps")
+            << QByteArray(c.folder).replace('\n', ' ').toStdString();
+    }
+}
+
 // A window class's icon is the one its desktop entry names, read away from
 // the asker; an entry whose Icon is a FIFO gives none, and nothing waits on
 // it.
