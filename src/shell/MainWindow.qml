@@ -12,6 +12,8 @@ ApplicationWindow {
     title: "Korvani"
     // The menu bar takes its height from the window, above the pages: the
     // pages keep their whole 1180 × 780 at first and 940 × 640 at the least.
+    // Opened by the program, the window is fitted to its screen instead
+    // (WindowFit), within the same bounds.
     width: 1180
     height: 780 + (menuBar ? menuBar.implicitHeight : 0)
     minimumWidth: 940

@@ -1,10 +1,17 @@
 #include "shell/MainWindowHost.h"
 
+#include "shell/WindowFit.h"
+
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
+#include <cmath>
 #include <cstdio>
 
 MainWindowHost::MainWindowHost(QQmlEngine &engine, QUrl source, QObject *parent)
@@ -37,10 +44,37 @@ bool MainWindowHost::make()
         return false;
     }
     m_window = window;
+    // It opens on the screen the person is working on: the one under the
+    // pointer, else the primary one. Its frame is known only once mapped.
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    fit(screen ? screen : QGuiApplication::primaryScreen(), WindowFit::frameGuess);
+    window->installEventFilter(this);
     // By name: the close event's type is not public.
     connect(window, SIGNAL(closing(QQuickCloseEvent *)), this, SLOT(closed()));
     emit opened(window);
     return true;
+}
+
+void MainWindowHost::fit(QScreen *screen, const QMargins &frame)
+{
+    if (!screen)
+        return;
+    const auto *bar = qvariant_cast<QQuickItem *>(m_window->property("menuBar"));
+    const WindowFit rule{screen->availableGeometry(), frame, bar ? int(std::ceil(bar->implicitHeight())) : 0};
+    const QRect place = rule.geometry();
+    if (place != m_window->geometry())
+        m_window->setGeometry(place);
+}
+
+bool MainWindowHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once, on the first exposure: the window manager has framed the window
+    // by then, and the fit is done again with the frame it drew.
+    if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
+        m_window->removeEventFilter(this);
+        fit(m_window->screen(), m_window->frameMargins());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool MainWindowHost::open()

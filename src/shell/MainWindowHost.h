@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QMargins>
 #include <QUrl>
 
 #include <functional>
 
 class QQmlEngine;
+class QScreen;
 
 // Makes the window "main" from its QML file and tears it down when the user
 // closes it, so that nothing it shows (the Practice Zone, the camera it
@@ -31,6 +33,9 @@ public:
     // Called after the user closed the window and it was torn down.
     void setOnClosed(std::function<void()> onClosed);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A window was made (each opening after a close makes a new one).
     void opened(QQuickWindow *window);
@@ -42,6 +47,9 @@ private:
     // Makes the window when there is none; false when the QML could not be
     // loaded.
     bool make();
+    // Sizes and places the window in the free area of its screen, the
+    // window manager's frame around it taken as `frame`.
+    void fit(QScreen *screen, const QMargins &frame);
 
     QQmlEngine &m_engine;
     QUrl m_source;

@@ -4,6 +4,7 @@
 // chip, both while they are shown. A chosen monitor that goes and comes back.
 
 #include "platform/x11/DesktopSupport.h"
+#include "shell/support/Monitor.h"
 #include "shell/support/ShellRig.h"
 #include "shell/support/WindowDriving.h"
 
@@ -24,28 +25,6 @@ namespace {
 
 class DisplayListDesktop : public DesktopTest
 {
-};
-
-// A monitor on the X screen, gone again at the end of the scope.
-class Monitor
-{
-public:
-    Monitor(const QString &name, const QString &geometry) : m_name(name)
-    {
-        m_added = run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), name, geometry, QStringLiteral("none")}) == 0;
-    }
-    ~Monitor() { remove(); }
-    bool added() const { return m_added; }
-    void remove()
-    {
-        if (m_added)
-            run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), m_name});
-        m_added = false;
-    }
-
-private:
-    QString m_name;
-    bool m_added = false;
 };
 
 QStringList titles(QQuickItem *list, const char *property)

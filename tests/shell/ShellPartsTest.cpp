@@ -6,6 +6,7 @@
 #include "shell/RelaunchRule.h"
 #include "shell/SingleInstance.h"
 #include "shell/StatusIconEngine.h"
+#include "shell/WindowFit.h"
 #include "core/store/Store.h"
 #include "core/store/StoredDefaults.h"
 #include "support/FakeTime.h"
@@ -26,6 +27,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <fcntl.h>
@@ -70,6 +72,37 @@ TEST(RelaunchRule, OnlyATerminalCopyInABundleWithoutOverridesRelaunches)
     }
     // An installed or built program never sits in an ".app" folder.
     EXPECT_FALSE(RelaunchRule::current().shouldRelaunch());
+}
+
+// The window in the free area of its screen, with openbox's frame (1, 20,
+// 1, 5) unless told, and a menu bar of 26.
+TEST(WindowFit, PagesTakeTheirSizeWhereTheAreaHoldsItElseWhatIsLeftNeverBelowTheLeast)
+{
+    const QMargins openbox(1, 20, 1, 5);
+    const struct
+    {
+        const char *what;
+        QRect area;
+        QMargins frame;
+        int menuBar;
+        QRect window;
+    } cases[] = {
+        {"full HD: the whole size, centred", {0, 0, 1920, 1080}, openbox, 26, {370, 144, 1180, 806}},
+        {"1366 × 768: as high as the area allows", {0, 0, 1366, 768}, openbox, 26, {93, 20, 1180, 743}},
+        {"1024 × 700: smaller both ways", {0, 0, 1024, 700}, openbox, 26, {1, 20, 1022, 675}},
+        {"just the whole size", {0, 0, 1180, 780}, {}, 0, {0, 0, 1180, 780}},
+        {"a screen right of another, below a panel", {1920, 32, 1366, 736}, openbox, 26, {2013, 52, 1180, 711}},
+        {"before the frame is known", {0, 0, 1366, 768}, WindowFit::frameGuess, 26, {93, 32, 1180, 736}},
+        {"too small: the least, from the top left", {0, 0, 800, 600}, openbox, 26, {1, 20, 940, 666}},
+        {"too small one way only", {0, 0, 1600, 600}, openbox, 26, {210, 20, 1180, 666}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ((WindowFit{c.area, c.frame, c.menuBar}.geometry()), c.window);
+    }
+    // A window manager's nonsense overflows nothing: the pages keep their least.
+    const int huge = std::numeric_limits<int>::max();
+    EXPECT_EQ((WindowFit{{0, 0, 1366, 768}, {huge, huge, huge, huge}, 26}.geometry().size()), QSize(940, 666));
 }
 
 // Korvani.conf is read only when it is a plain file of sane size: a FIFO in
