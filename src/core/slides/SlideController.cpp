@@ -61,6 +61,7 @@ SlideController::SlideController(Services services)
     if (const std::optional<RunningApp> front = m_services.workspace->frontApp(); front && !isThisApp(*front))
         m_lastExternalApp = front;
     m_services.workspace->setActivationHandler([this](const RunningApp &app) { activated(app); });
+    m_services.workspace->setDescriptionHandler([this] { describedAgain(); });
 }
 
 SlideController::~SlideController()
@@ -215,4 +216,18 @@ void SlideController::activated(const RunningApp &app)
     m_lastExternalApp = app;
     if (onTargetChange)
         onTargetChange(app);
+}
+
+void SlideController::describedAgain()
+{
+    if (!m_lastExternalApp || m_services.workspace->isTerminated(*m_lastExternalApp))
+        return;
+    // A name read as the target came forward may have been only its window's
+    // class; those who show the target hear of the real one when it comes.
+    const RunningApp now = m_services.workspace->described(*m_lastExternalApp);
+    if (now == *m_lastExternalApp || !sameApp(now, *m_lastExternalApp))
+        return;
+    m_lastExternalApp = now;
+    if (onTargetChange)
+        onTargetChange(now);
 }

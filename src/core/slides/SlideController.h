@@ -67,7 +67,9 @@ public:
     // later for a script or a key that waits for its target to come forward.
     void perform(NavCommand cmd, const KorvaniSettings &settings, std::function<void(NavResult)> completion);
 
-    // Called on the main thread with each newly activated other application.
+    // Called on the main thread with each newly activated other application,
+    // and again with the target when its name or icon comes in later, even
+    // after it left the front.
     std::function<void(const std::optional<RunningApp> &)> onTargetChange;
 
 private:
@@ -94,6 +96,7 @@ private:
     NavResult postTo(const RunningApp &app, PostedKey key, const QString &name);
     void runScript(NavCommand cmd, const QString &bundleID, std::function<void(ScriptResult)> completion);
     void activated(const RunningApp &app);
+    void describedAgain();
 
     Services m_services;
     std::unique_ptr<SlideScripts> m_scripts; // touched only on the script queue

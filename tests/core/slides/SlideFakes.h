@@ -9,8 +9,17 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <vector>
+
+// For test failures: what tells one application from another.
+inline void PrintTo(const RunningApp &app, std::ostream *out)
+{
+    *out << "{window " << app.window << ", pid " << (app.pid ? QString::number(*app.pid).toStdString() : "none")
+         << ", " << app.identifier.value_or("no identifier").toStdString() << ", "
+         << app.name.value_or("no name").toStdString() << ", " << app.icon.value_or("no icon").toStdString() << "}";
+}
 
 inline RunningApp otherApp(const QString &identifier, const QString &name, qint64 pid = 4242)
 {
@@ -29,11 +38,21 @@ public:
     std::set<qint64> terminatedPids;
     std::vector<RunningApp> activated;
     std::function<void(const RunningApp &)> handler;
+    std::function<void()> describedHandler;
+    // What the desktop says of an application by now, by process; one not
+    // here is described as it was seen.
+    std::map<qint64, RunningApp> descriptions;
 
     std::optional<RunningApp> frontApp() const override { return front; }
     bool isTerminated(const RunningApp &app) const override { return app.pid && terminatedPids.count(*app.pid); }
+    RunningApp described(const RunningApp &app) const override
+    {
+        const auto known = app.pid ? descriptions.find(*app.pid) : descriptions.end();
+        return known != descriptions.end() ? known->second : app;
+    }
     void activate(const RunningApp &app) override { activated.push_back(app); }
     void setActivationHandler(std::function<void(const RunningApp &)> h) override { handler = std::move(h); }
+    void setDescriptionHandler(std::function<void()> h) override { describedHandler = std::move(h); }
 
     // The user brings an application forward.
     void bringForward(const RunningApp &app)
@@ -41,6 +60,21 @@ public:
         front = app;
         if (handler)
             handler(app);
+    }
+
+    // What the desktop says of `app` comes in late, as the system workspace
+    // tells it: the active application is reported again, then everyone hears
+    // that descriptions changed.
+    void describe(const RunningApp &app)
+    {
+        descriptions.insert_or_assign(*app.pid, app);
+        if (front && sameApp(*front, app) && *front != app) {
+            front = app;
+            if (handler)
+                handler(app);
+        }
+        if (describedHandler)
+            describedHandler();
     }
 };
 

@@ -146,20 +146,27 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
     ASSERT_TRUE(waitUntil([&] { return workspace->frontApp() && workspace->frontApp()->name == "Soffice"; }, 10s))
         << workspace->frontApp().value_or(RunningApp{}).name.value_or("nothing in front").toStdString();
     SlideController controller(SystemParts().slideServices());
+    std::vector<RunningApp> told;
+    controller.onTargetChange = [&](const std::optional<RunningApp> &app) { told.push_back(app.value_or(RunningApp{})); };
 
     // The editor is back; the show comes forward again, then our window.
     xdotool("windowmap", show->editorWindow());
     show->activate(show->showWindow());
     ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
-    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp()->name == "LibreOffice Impress"; }, 10s));
     OwnWindow own;
     own.show();
     own.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
 
-    ASSERT_TRUE(controller.target());
+    // The controller's own look-up answers when it will, before or after our
+    // window came forward: either way the target goes by its name, and those
+    // who show it were told that name.
+    const auto targetName = [&] { return controller.target().value_or(RunningApp{}).name.value_or("no target"); };
+    ASSERT_TRUE(waitUntil([&] { return targetName() == "LibreOffice Impress"; }, 20s)) << targetName().toStdString();
     EXPECT_EQ(controller.target()->pid, show->pid());
-    EXPECT_EQ(controller.target()->name, "LibreOffice Impress");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().pid, show->pid());
+    EXPECT_EQ(told.back().name, "LibreOffice Impress");
 }
 
 TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
