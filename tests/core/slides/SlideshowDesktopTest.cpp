@@ -40,6 +40,11 @@ bool thisAppInFront(const Workspace &workspace)
     return front && isThisApp(*front);
 }
 
+QString targetName(const SlideController &controller)
+{
+    return controller.target().value_or(RunningApp{}).name.value_or(QStringLiteral("no target"));
+}
+
 // One LibreOffice for the whole file: it takes seconds to come up.
 struct SlideshowDesktopTest : DesktopTest
 {
@@ -161,8 +166,8 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
     // The controller's own look-up answers when it will, before or after our
     // window came forward: either way the target goes by its name, and those
     // who show it were told that name.
-    const auto targetName = [&] { return controller.target().value_or(RunningApp{}).name.value_or("no target"); };
-    ASSERT_TRUE(waitUntil([&] { return targetName() == "LibreOffice Impress"; }, 20s)) << targetName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }, 20s))
+        << targetName(controller).toStdString();
     EXPECT_EQ(controller.target()->pid, show->pid());
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back().pid, show->pid());
@@ -184,6 +189,10 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
     own.show();
     own.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
+    // The controller's own look-up gives the name, a moment after the
+    // editor came forward.
+    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }, 20s))
+        << targetName(controller).toStdString();
 
     std::optional<NavResult> result;
     controller.perform(NavCommand::next, KorvaniSettings(), [&](NavResult r) { result = r; });
