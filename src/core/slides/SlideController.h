@@ -78,7 +78,6 @@ private:
     {
         PostedKey key;
         RunningApp app;
-        QString name;
         std::function<void(NavResult)> completion;
         int waitedMs = 0; // since the last activation
         int activations = 1;
@@ -91,6 +90,9 @@ private:
                   const QString &name, std::function<void(NavResult)> completion);
     void lookForFocus(FocusWait &wait);
     void finish(FocusWait &wait, const NavResult &result);
+    // The name for what was done in `app`, read as it is done: one that came
+    // in while a key or script was on its way counts.
+    QString nameNow(const RunningApp &app) const;
     // Posts `key` to `app`, which has the focus; done only when it still has
     // it after the key.
     NavResult postTo(const RunningApp &app, PostedKey key, const QString &name);

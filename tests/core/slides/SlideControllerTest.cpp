@@ -407,6 +407,42 @@ TEST_F(SlideControllerTest, aNameThatComesLateReachesTheTargetEvenAfterItLeftThe
     }
 }
 
+// A result names what was moved as it is known when the move is done, so
+// that the name shown with it is not the class it had before.
+TEST_F(SlideControllerTest, aNameThatComesWhileAMoveIsOnItsWayNamesItsResult)
+{
+    const struct
+    {
+        const char *route;
+        RunningApp byClass;
+        RunningApp named;
+        const char *via;
+        // Lets the move finish, once the name is in.
+        std::function<void(FakeWorkspace &, FakeTime &)> finish;
+    } cases[] = {
+        {"a key waiting for the focus", otherApp("Soffice", "Soffice", 100),
+         otherApp("Soffice", "LibreOffice Impress", 100), "key press",
+         [](FakeWorkspace &workspace, FakeTime &time) {
+             workspace.front = workspace.descriptions.at(100);
+             time.advanceMs(2 * SlideController::focusPollMs);
+         }},
+        {"a script", otherApp(SlideController::keynote, "Keynote", 200),
+         otherApp(SlideController::keynote, "Keynote 14", 200), "Keynote control",
+         [](FakeWorkspace &, FakeTime &) { QCoreApplication::sendPostedEvents(); }},
+    };
+    for (const auto &c : cases) {
+        make(c.byClass);
+        workspace->bringForward(thisApp());
+        std::vector<NavResult> results;
+        controller->perform(NavCommand::next, {}, [&](NavResult r) { results.push_back(r); });
+        ASSERT_TRUE(results.empty()) << c.route;
+
+        workspace->describe(c.named);
+        c.finish(*workspace, time);
+        EXPECT_EQ(results, (std::vector{NavResult{true, *c.named.name, c.via, std::nullopt}})) << c.route;
+    }
+}
+
 TEST(SlideScripts, errorNumbersAndAnswersAreClassified)
 {
     const struct

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/slides/SlidePrinters.h"
 #include "platform/KeyPoster.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Workspace.h"
@@ -9,17 +10,8 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <set>
 #include <vector>
-
-// For test failures: what tells one application from another.
-inline void PrintTo(const RunningApp &app, std::ostream *out)
-{
-    *out << "{window " << app.window << ", pid " << (app.pid ? QString::number(*app.pid).toStdString() : "none")
-         << ", " << app.identifier.value_or("no identifier").toStdString() << ", "
-         << app.name.value_or("no name").toStdString() << ", " << app.icon.value_or("no icon").toStdString() << "}";
-}
 
 inline RunningApp otherApp(const QString &identifier, const QString &name, qint64 pid = 4242)
 {

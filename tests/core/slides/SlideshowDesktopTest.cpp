@@ -1,6 +1,7 @@
 #include "platform/x11/DesktopSupport.h"
 
 #include "core/slides/SlideController.h"
+#include "core/slides/SlidePrinters.h"
 #include "shell/SystemParts.h"
 #include "support/Slideshow.h"
 
@@ -12,12 +13,6 @@
 
 using namespace DesktopSupport;
 using namespace std::chrono_literals;
-
-void PrintTo(const NavResult &r, std::ostream *out)
-{
-    *out << "{ok " << r.ok << ", " << r.app.toStdString() << ", " << r.via.toStdString() << ", "
-         << r.problem.value_or("no problem").toStdString() << "}";
-}
 
 namespace {
 
