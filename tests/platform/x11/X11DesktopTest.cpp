@@ -115,6 +115,41 @@ TEST_F(WorkspaceDesktopTest, anEntryThatIsAFifoHoldsNothingUp)
     qunsetenv("XDG_DATA_HOME");
 }
 
+// An application that is no longer in front when its entry comes in is not
+// reported active again; the description handler says that it may be
+// described otherwise now.
+TEST_F(WorkspaceDesktopTest, anEntryForAnAppBehindTheFrontOneIsAnnounced)
+{
+    QTemporaryDir dataHome;
+    QDir(dataHome.path()).mkpath(QStringLiteral("applications"));
+    QFile entry(dataHome.filePath(QStringLiteral("applications/korvani-test-deck.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Test Deck\nStartupWMClass=KorvaniDeckA\n");
+    entry.close();
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+
+    KeyWindow deck(QStringLiteral("KorvaniDeckA"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
+    // Seen through a workspace of its own, so that the watched one has not
+    // asked for the deck's entry yet.
+    const std::unique_ptr<Workspace> probe = makeSystemWorkspace();
+    const std::optional<RunningApp> deckSeen = probe->frontApp();
+    ASSERT_TRUE(deckSeen && deckSeen->pid == deck.pid());
+    KeyWindow other(QStringLiteral("KorvaniDeckB"));
+    ASSERT_TRUE(waitUntil([&] { return probe->frontApp() && probe->frontApp()->pid == other.pid(); }));
+    watch();
+    std::vector<QString> namesTold;
+    workspace->setDescriptionHandler(
+        [&] { namesTold.push_back(workspace->described(*deckSeen).name.value_or(QStringLiteral("no name"))); });
+
+    EXPECT_EQ(workspace->described(*deckSeen).name, QStringLiteral("KorvaniDeckA"));
+    ASSERT_TRUE(waitUntil([&] { return !namesTold.empty() && namesTold.back() == QStringLiteral("Test Deck"); }, 20s))
+        << namesTold.size() << " descriptions told";
+    for (const RunningApp &app : activations)
+        EXPECT_NE(app.pid, deck.pid());
+    qunsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
 {
     watch();
