@@ -119,7 +119,7 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     for (int i = 0; i < 2; ++i) {
         show->activate(show->editorWindow());
         ASSERT_TRUE(show->waitUntilActive(show->editorWindow()));
-        EXPECT_EQ(workspace->frontApp()->name, "LibreOffice Impress");
+        EXPECT_EQ(workspace->frontApp().value_or(RunningApp{}).name, "LibreOffice Impress");
         show->activate(show->showWindow());
         ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
     }
@@ -143,7 +143,7 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
         ~EditorBack() { restore(); }
     } editorBack{[&] { xdotool("windowmap", show->editorWindow()); }};
     xdotool("windowunmap", show->editorWindow());
-    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp() && workspace->frontApp()->name == "Soffice"; }, 10s))
+    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp().value_or(RunningApp{}).name == "Soffice"; }, 10s))
         << workspace->frontApp().value_or(RunningApp{}).name.value_or("nothing in front").toStdString();
     SlideController controller(SystemParts().slideServices());
     std::vector<RunningApp> told;

@@ -65,7 +65,7 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     watch();
     // Its entry is read away from the main thread: the name may come later.
     ASSERT_TRUE(
-        waitUntil([&] { return inFront(a) && workspace->frontApp()->name == QStringLiteral("Test Deck"); }, 20s));
+        waitUntil([&] { return inFront(a) && workspace->frontApp().value_or(RunningApp{}).name == "Test Deck"; }, 20s));
     const RunningApp first = *workspace->frontApp();
     EXPECT_EQ(first.identifier, "KorvaniDeckA");
     EXPECT_EQ(first.name, "Test Deck");
@@ -130,7 +130,7 @@ TEST_F(WorkspaceDesktopTest, anEntryForAnAppBehindTheFrontOneIsAnnounced)
     const std::optional<RunningApp> deckSeen = probe->frontApp();
     ASSERT_TRUE(deckSeen && deckSeen->pid == deck.pid());
     KeyWindow other(QStringLiteral("KorvaniDeckB"));
-    ASSERT_TRUE(waitUntil([&] { return probe->frontApp() && probe->frontApp()->pid == other.pid(); }));
+    ASSERT_TRUE(waitUntil([&] { return probe->frontApp().value_or(RunningApp{}).pid == other.pid(); }));
     watch();
     std::vector<QString> namesTold;
     workspace->setDescriptionHandler(
