@@ -65,6 +65,12 @@ public:
     // and again when its name or icon is known only later; set once, kept for
     // the life of the workspace.
     virtual void setActivationHandler(std::function<void(const RunningApp &)> handler) = 0;
+    // Called on the main thread each time more of what the desktop says of
+    // its applications has come in: an application seen before, active or
+    // not, may be `described` otherwise now. Set once, kept for the life of
+    // the workspace. A workspace whose descriptions never change never calls
+    // it.
+    virtual void setDescriptionHandler(std::function<void()> handler) { (void)handler; }
 };
 
 // The X11 workspace on Qt's own connection; without an X display it sees no

@@ -13,6 +13,11 @@ namespace {
 const QString appInFront = QStringLiteral("the app in front");
 const QString viaKeyPress = QStringLiteral("key press");
 
+QString displayName(const std::optional<RunningApp> &app)
+{
+    return app && app->name && !app->name->isEmpty() ? *app->name : appInFront;
+}
+
 QString automationProblem(const QString &name)
 {
     return QStringLiteral("Korvani may not control ") + isolatedName(name)
@@ -61,6 +66,7 @@ SlideController::SlideController(Services services)
     if (const std::optional<RunningApp> front = m_services.workspace->frontApp(); front && !isThisApp(*front))
         m_lastExternalApp = front;
     m_services.workspace->setActivationHandler([this](const RunningApp &app) { activated(app); });
+    m_services.workspace->setDescriptionHandler([this] { describedAgain(); });
 }
 
 SlideController::~SlideController()
@@ -106,29 +112,30 @@ void SlideController::perform(NavCommand cmd, const KorvaniSettings &settings,
                               std::function<void(NavResult)> completion)
 {
     const std::optional<RunningApp> app = target();
-    const QString name = app && app->name && !app->name->isEmpty() ? *app->name : appInFront;
     const std::optional<QString> bundleID = app ? app->identifier : std::nullopt;
 
     if (settings.controlMode != ControlMode::smart || !bundleID || (*bundleID != keynote && *bundleID != powerpoint)) {
-        pressKey(cmd, settings, app, name, std::move(completion));
+        pressKey(cmd, settings, app, displayName(app), std::move(completion));
         return;
     }
     runScript(cmd, *bundleID, [=, this, completion = std::move(completion)](ScriptResult result) mutable {
+        const QString nameAtEnd = nameNow(*app);
         switch (result) {
         case ScriptResult::done:
-            completion(NavResult{true, name, *bundleID == keynote ? QStringLiteral("Keynote control")
-                                                                  : QStringLiteral("PowerPoint control"),
+            completion(NavResult{true, nameAtEnd, *bundleID == keynote ? QStringLiteral("Keynote control")
+                                                                       : QStringLiteral("PowerPoint control"),
                                  std::nullopt});
             return;
         case ScriptResult::denied:
-            pressKey(cmd, settings, app, name, [name, completion = std::move(completion)](NavResult fallback) {
-                fallback.problem = automationProblem(name);
-                completion(fallback);
-            });
+            pressKey(cmd, settings, app, nameAtEnd,
+                     [nameAtEnd, completion = std::move(completion)](NavResult fallback) {
+                         fallback.problem = automationProblem(nameAtEnd);
+                         completion(fallback);
+                     });
             return;
         case ScriptResult::notPlaying:
         case ScriptResult::failed:
-            pressKey(cmd, settings, app, name, std::move(completion));
+            pressKey(cmd, settings, app, nameAtEnd, std::move(completion));
             return;
         }
     });
@@ -156,7 +163,7 @@ void SlideController::pressKey(NavCommand cmd, const KorvaniSettings &settings, 
     std::erase_if(m_focusWaits, [this](const std::unique_ptr<FocusWait> &wait) {
         return wait->done && wait.get() != m_looking;
     });
-    auto wait = std::make_unique<FocusWait>(FocusWait{key, *app, name, std::move(completion)});
+    auto wait = std::make_unique<FocusWait>(FocusWait{key, *app, std::move(completion)});
     FocusWait *waiting = wait.get();
     wait->poll = m_services.timers->repeating([this, waiting] { lookForFocus(*waiting); });
     m_focusWaits.push_back(std::move(wait));
@@ -173,9 +180,10 @@ void SlideController::lookForFocus(FocusWait &wait)
     // away.
     const bool focused = m_services.workspace->hasKeyboardFocus(wait.app);
     if (focused && wait.focusSeen) {
-        finish(wait, postTo(wait.app, wait.key, wait.name));
+        finish(wait, postTo(wait.app, wait.key, nameNow(wait.app)));
     } else if (!focused && wait.waitedMs >= focusWaitMs && wait.activations >= 2) {
-        finish(wait, NavResult{false, wait.name, viaKeyPress, notInFrontProblem(wait.name)});
+        const QString name = nameNow(wait.app);
+        finish(wait, NavResult{false, name, viaKeyPress, notInFrontProblem(name)});
     } else {
         if (!focused && wait.waitedMs >= focusWaitMs) {
             m_services.workspace->activate(wait.app);
@@ -186,6 +194,11 @@ void SlideController::lookForFocus(FocusWait &wait)
         wait.waitedMs += focusPollMs;
     }
     m_looking = nullptr;
+}
+
+QString SlideController::nameNow(const RunningApp &app) const
+{
+    return displayName(m_services.workspace->described(app));
 }
 
 void SlideController::finish(FocusWait &wait, const NavResult &result)
@@ -231,4 +244,18 @@ void SlideController::activated(const RunningApp &app)
     m_lastExternalApp = app;
     if (onTargetChange)
         onTargetChange(app);
+}
+
+void SlideController::describedAgain()
+{
+    if (!m_lastExternalApp || m_services.workspace->isTerminated(*m_lastExternalApp))
+        return;
+    // A name read as the target came forward may have been only its window's
+    // class; those who show the target hear of the real one when it comes.
+    const RunningApp now = m_services.workspace->described(*m_lastExternalApp);
+    if (now == *m_lastExternalApp || !sameApp(now, *m_lastExternalApp))
+        return;
+    m_lastExternalApp = now;
+    if (onTargetChange)
+        onTargetChange(now);
 }

@@ -70,7 +70,9 @@ public:
     // later for a script or a key that waits for its target to come forward.
     void perform(NavCommand cmd, const KorvaniSettings &settings, std::function<void(NavResult)> completion);
 
-    // Called on the main thread with each newly activated other application.
+    // Called on the main thread with each newly activated other application,
+    // and again with the target when its name or icon comes in later, even
+    // after it left the front.
     std::function<void(const std::optional<RunningApp> &)> onTargetChange;
 
 private:
@@ -79,7 +81,6 @@ private:
     {
         PostedKey key;
         RunningApp app;
-        QString name;
         std::function<void(NavResult)> completion;
         int waitedMs = 0; // since the last activation
         int activations = 1;
@@ -92,11 +93,15 @@ private:
                   const QString &name, std::function<void(NavResult)> completion);
     void lookForFocus(FocusWait &wait);
     void finish(FocusWait &wait, const NavResult &result);
+    // The name for what was done in `app`, read as it is done: one that came
+    // in while a key or script was on its way counts.
+    QString nameNow(const RunningApp &app) const;
     // Posts `key` to `app`, which has the focus; done only when it still has
     // it after the key.
     NavResult postTo(const RunningApp &app, PostedKey key, const QString &name);
     void runScript(NavCommand cmd, const QString &bundleID, std::function<void(ScriptResult)> completion);
     void activated(const RunningApp &app);
+    void describedAgain();
 
     Services m_services;
     std::unique_ptr<SlideScripts> m_scripts; // touched only on the script queue

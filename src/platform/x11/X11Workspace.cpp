@@ -239,6 +239,11 @@ void X11Workspace::setActivationHandler(std::function<void(const RunningApp &)> 
     m_handler = std::move(handler);
 }
 
+void X11Workspace::setDescriptionHandler(std::function<void()> handler)
+{
+    m_describedHandler = std::move(handler);
+}
+
 bool X11Workspace::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
@@ -285,6 +290,15 @@ void X11Workspace::activeWindowChanged()
 }
 
 void X11Workspace::entryArrived()
+{
+    reportActiveAgain();
+    // An application that left the front before its entry came in is told of
+    // only here.
+    if (m_describedHandler)
+        m_describedHandler();
+}
+
+void X11Workspace::reportActiveAgain()
 {
     // Our own windows are not described; nor is a window that is gone.
     if (!m_lastActive || isThisApp(*m_lastActive))

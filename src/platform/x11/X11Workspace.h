@@ -16,8 +16,9 @@
 // _NET_WM_PID, shown by the name and icon of a .desktop entry (else the
 // class). Activation changes are read from the root's PropertyNotify events,
 // one read per change. Desktop entries are read on a thread of their own:
-// until an entry is in, its application goes by its class, and the active
-// application is reported again once what its entry says has come in.
+// until an entry is in, its application goes by its class, the active
+// application is reported again once what its entry says has come in, and
+// the description handler hears of every entry that comes in.
 class X11Workspace final : public Workspace, private QAbstractNativeEventFilter
 {
 public:
@@ -29,12 +30,15 @@ public:
     void activate(const RunningApp &app) override;
     bool hasKeyboardFocus(const RunningApp &app) const override;
     void setActivationHandler(std::function<void(const RunningApp &)> handler) override;
+    void setDescriptionHandler(std::function<void()> handler) override;
 
 private:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
     void activeWindowChanged();
-    // What the entries say of the active application has come in.
+    // An answer from the entries has come in.
     void entryArrived();
+    // The active application again, when the entries now say more of it.
+    void reportActiveAgain();
 
     bool hasWindowManager() const;
     xcb_window_t activeWindow() const;
@@ -64,6 +68,7 @@ private:
     xcb_atom_t m_state = XCB_ATOM_NONE;
     xcb_atom_t m_fullScreen = XCB_ATOM_NONE;
     std::function<void(const RunningApp &)> m_handler;
+    std::function<void()> m_describedHandler;
     std::optional<RunningApp> m_lastActive;
     QObject m_context; // queued calls die with the workspace
     // By {"class", class, instance} or {"program", path}.

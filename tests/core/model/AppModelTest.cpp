@@ -2,6 +2,7 @@
 
 #include "platform/PlainFile.h"
 #include "support/AsOtherUser.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -391,6 +392,25 @@ TEST(AppModelSessions, aRecentSessionNamesTheLastTargetAndTheFirstIdentifier)
     EXPECT_EQ(session.bundleID, QStringLiteral("libreoffice-impress"));
     EXPECT_EQ(session.duration, 90);
     EXPECT_EQ(session.gestures, 1);
+}
+
+// The show came forward before its desktop entry was read, and was left for
+// our window before the name came.
+TEST(AppModelSessions, aNameThatComesLateIsShownAndRecordedForTheTarget)
+{
+    ModelRig rig;
+    rig.present(otherApp(QStringLiteral("Soffice"), QStringLiteral("Soffice"), 503));
+    rig.model->start();
+    rig.model->handleFrame(frameWith({event("SWIPE_RIGHT")}));
+    ASSERT_EQ(rig.model->live().targetApp, QStringLiteral("Soffice"));
+    rig.present(thisApp());
+
+    rig.workspace->describe(otherApp(QStringLiteral("Soffice"), QStringLiteral("LibreOffice Impress"), 503));
+    EXPECT_EQ(rig.model->live().targetApp, QStringLiteral("LibreOffice Impress"));
+    rig.model->stop();
+    ASSERT_EQ(rig.model->recents().size(), 1u);
+    EXPECT_EQ(rig.model->recents()[0].app, QStringLiteral("LibreOffice Impress"));
+    EXPECT_EQ(rig.model->recents()[0].bundleID, QStringLiteral("Soffice"));
 }
 
 TEST(AppModelSessions, ninePresentationsKeepNineInMemoryAndEightStored)

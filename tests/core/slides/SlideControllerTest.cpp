@@ -370,6 +370,86 @@ TEST_F(SlideControllerTest, onlyOtherAppsBecomeTheTarget)
     EXPECT_EQ(controller->target(), keynote);
 }
 
+// LibreOffice's show window has a class no desktop entry names; the name
+// comes from its editor's entry, read a moment after the show came forward.
+TEST_F(SlideControllerTest, aNameThatComesLateReachesTheTargetEvenAfterItLeftTheFront)
+{
+    const RunningApp showByClass = otherApp("Soffice", "Soffice", 100);
+    RunningApp showNamed = otherApp("Soffice", "LibreOffice Impress", 100);
+    showNamed.icon = QStringLiteral("libreoffice-impress");
+    const RunningApp viewer = otherApp("org.gnome.Evince", "Document Viewer", 400);
+    const struct
+    {
+        const char *story;
+        std::vector<RunningApp> broughtForward; // before the name comes
+        bool showQuit;
+        std::vector<RunningApp> told; // as it comes
+        std::optional<RunningApp> target;
+    } cases[] = {
+        {"the show is still in front", {}, false, {showNamed}, showNamed},
+        {"our window came forward", {thisApp()}, false, {showNamed}, showNamed},
+        {"another slideshow came forward, then our window", {viewer, thisApp()}, false, {}, viewer},
+        {"our window came forward, then the show quit", {thisApp()}, true, {}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        make(showByClass);
+        if (c.showQuit)
+            workspace->terminatedPids.insert(*showByClass.pid);
+        std::vector<RunningApp> told;
+        controller->onTargetChange = [&](const std::optional<RunningApp> &app) {
+            ASSERT_TRUE(app) << c.story;
+            told.push_back(*app);
+        };
+        for (const RunningApp &app : c.broughtForward)
+            workspace->bringForward(app);
+        told.clear();
+
+        workspace->describe(showNamed);
+        EXPECT_EQ(told, c.told) << c.story;
+        EXPECT_EQ(controller->target(), c.target) << c.story;
+        // Nothing new: nothing told.
+        told.clear();
+        workspace->describe(showNamed);
+        EXPECT_TRUE(told.empty()) << c.story;
+    }
+}
+
+// A result names what was moved as it is known when the move is done, so
+// that the name shown with it is not the class it had before.
+TEST_F(SlideControllerTest, aNameThatComesWhileAMoveIsOnItsWayNamesItsResult)
+{
+    const struct
+    {
+        const char *route;
+        RunningApp byClass;
+        RunningApp named;
+        const char *via;
+        // Lets the move finish, once the name is in.
+        std::function<void(FakeWorkspace &, FakeTime &)> finish;
+    } cases[] = {
+        {"a key waiting for the focus", otherApp("Soffice", "Soffice", 100),
+         otherApp("Soffice", "LibreOffice Impress", 100), "key press",
+         [](FakeWorkspace &workspace, FakeTime &time) {
+             workspace.front = workspace.descriptions.at(100);
+             time.advanceMs(2 * SlideController::focusPollMs);
+         }},
+        {"a script", otherApp(SlideController::keynote, "Keynote", 200),
+         otherApp(SlideController::keynote, "Keynote 14", 200), "Keynote control",
+         [](FakeWorkspace &, FakeTime &) { QCoreApplication::sendPostedEvents(); }},
+    };
+    for (const auto &c : cases) {
+        make(c.byClass);
+        workspace->bringForward(thisApp());
+        std::vector<NavResult> results;
+        controller->perform(NavCommand::next, {}, [&](NavResult r) { results.push_back(r); });
+        ASSERT_TRUE(results.empty()) << c.route;
+
+        workspace->describe(c.named);
+        c.finish(*workspace, time);
+        EXPECT_EQ(results, (std::vector{NavResult{true, *c.named.name, c.via, std::nullopt}})) << c.route;
+    }
+}
+
 TEST(SlideScripts, errorNumbersAndAnswersAreClassified)
 {
     const struct

@@ -68,7 +68,7 @@ TEST_F(SlideDesktopTest, withThisAppInFrontTheDeckIsActivatedThenGetsTheKey)
     own.activateWindow();
     ASSERT_TRUE(deck.waitFor(QStringLiteral("unfocus")));
     const std::unique_ptr<Workspace> workspace = makeSystemWorkspace();
-    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp() && isThisApp(*workspace->frontApp()); }));
+    ASSERT_TRUE(waitUntil([&] { return isThisApp(workspace->frontApp().value_or(RunningApp{})); }));
     ASSERT_TRUE(controller.target().has_value());
     EXPECT_EQ(controller.target()->pid, deck.pid());
 

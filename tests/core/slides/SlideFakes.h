@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/slides/SlidePrinters.h"
 #include "platform/KeyPoster.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Workspace.h"
@@ -29,11 +30,21 @@ public:
     std::set<qint64> terminatedPids;
     std::vector<RunningApp> activated;
     std::function<void(const RunningApp &)> handler;
+    std::function<void()> describedHandler;
+    // What the desktop says of an application by now, by process; one not
+    // here is described as it was seen.
+    std::map<qint64, RunningApp> descriptions;
 
     std::optional<RunningApp> frontApp() const override { return front; }
     bool isTerminated(const RunningApp &app) const override { return app.pid && terminatedPids.count(*app.pid); }
+    RunningApp described(const RunningApp &app) const override
+    {
+        const auto known = app.pid ? descriptions.find(*app.pid) : descriptions.end();
+        return known != descriptions.end() ? known->second : app;
+    }
     void activate(const RunningApp &app) override { activated.push_back(app); }
     void setActivationHandler(std::function<void(const RunningApp &)> h) override { handler = std::move(h); }
+    void setDescriptionHandler(std::function<void()> h) override { describedHandler = std::move(h); }
 
     // The user brings an application forward.
     void bringForward(const RunningApp &app)
@@ -41,6 +52,21 @@ public:
         front = app;
         if (handler)
             handler(app);
+    }
+
+    // What the desktop says of `app` comes in late, as the system workspace
+    // tells it: the active application is reported again, then everyone hears
+    // that descriptions changed.
+    void describe(const RunningApp &app)
+    {
+        descriptions.insert_or_assign(*app.pid, app);
+        if (front && sameApp(*front, app) && *front != app) {
+            front = app;
+            if (handler)
+                handler(app);
+        }
+        if (describedHandler)
+            describedHandler();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/x11/DesktopSupport.h"
 
 #include "core/slides/SlideController.h"
+#include "core/slides/SlidePrinters.h"
 #include "shell/SystemParts.h"
 #include "support/Slideshow.h"
 
@@ -12,12 +13,6 @@
 
 using namespace DesktopSupport;
 using namespace std::chrono_literals;
-
-void PrintTo(const NavResult &r, std::ostream *out)
-{
-    *out << "{ok " << r.ok << ", " << r.app.toStdString() << ", " << r.via.toStdString() << ", "
-         << r.problem.value_or("no problem").toStdString() << "}";
-}
 
 namespace {
 
@@ -38,6 +33,11 @@ bool thisAppInFront(const Workspace &workspace)
 {
     const std::optional<RunningApp> front = workspace.frontApp();
     return front && isThisApp(*front);
+}
+
+QString targetName(const SlideController &controller)
+{
+    return controller.target().value_or(RunningApp{}).name.value_or(QStringLiteral("no target"));
 }
 
 // One LibreOffice for the whole file: it takes seconds to come up.
@@ -119,7 +119,7 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     for (int i = 0; i < 2; ++i) {
         show->activate(show->editorWindow());
         ASSERT_TRUE(show->waitUntilActive(show->editorWindow()));
-        EXPECT_EQ(workspace->frontApp()->name, "LibreOffice Impress");
+        EXPECT_EQ(workspace->frontApp().value_or(RunningApp{}).name, "LibreOffice Impress");
         show->activate(show->showWindow());
         ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
     }
@@ -143,23 +143,30 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
         ~EditorBack() { restore(); }
     } editorBack{[&] { xdotool("windowmap", show->editorWindow()); }};
     xdotool("windowunmap", show->editorWindow());
-    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp() && workspace->frontApp()->name == "Soffice"; }, 10s))
+    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp().value_or(RunningApp{}).name == "Soffice"; }, 10s))
         << workspace->frontApp().value_or(RunningApp{}).name.value_or("nothing in front").toStdString();
     SlideController controller(SystemParts().slideServices());
+    std::vector<RunningApp> told;
+    controller.onTargetChange = [&](const std::optional<RunningApp> &app) { told.push_back(app.value_or(RunningApp{})); };
 
     // The editor is back; the show comes forward again, then our window.
     xdotool("windowmap", show->editorWindow());
     show->activate(show->showWindow());
     ASSERT_TRUE(show->waitUntilActive(show->showWindow()));
-    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp()->name == "LibreOffice Impress"; }, 10s));
     OwnWindow own;
     own.show();
     own.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
 
-    ASSERT_TRUE(controller.target());
+    // The controller's own look-up answers when it will, before or after our
+    // window came forward: either way the target goes by its name, and those
+    // who show it were told that name.
+    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }, 20s))
+        << targetName(controller).toStdString();
     EXPECT_EQ(controller.target()->pid, show->pid());
-    EXPECT_EQ(controller.target()->name, "LibreOffice Impress");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().pid, show->pid());
+    EXPECT_EQ(told.back().name, "LibreOffice Impress");
 }
 
 TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
@@ -177,6 +184,10 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
     own.show();
     own.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
+    // The controller's own look-up gives the name, a moment after the
+    // editor came forward.
+    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }, 20s))
+        << targetName(controller).toStdString();
 
     std::optional<NavResult> result;
     controller.perform(NavCommand::next, KorvaniSettings(), [&](NavResult r) { result = r; });

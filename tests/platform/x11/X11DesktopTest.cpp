@@ -35,6 +35,21 @@ struct WorkspaceDesktopTest : DesktopTest
         const std::optional<RunningApp> front = workspace->frontApp();
         return front && front->pid == window.pid();
     }
+
+    // Desktop entries come from a data folder of the test's own, where one
+    // names the application whose windows have the class KorvaniDeckA.
+    QTemporaryDir dataHome;
+    void nameTheDeck()
+    {
+        QDir(dataHome.path()).mkpath(QStringLiteral("applications"));
+        QFile entry(dataHome.filePath(QStringLiteral("applications/korvani-test-deck.desktop")));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test Deck\nIcon=x-office-presentation\n"
+                    "StartupWMClass=KorvaniDeckA\n");
+        entry.close();
+        qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    }
+    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 };
 
 } // namespace
@@ -43,21 +58,14 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
 {
     // A desktop entry names the first application; the second has none and
     // goes by its class.
-    QTemporaryDir dataHome;
-    QDir(dataHome.path()).mkpath(QStringLiteral("applications"));
-    QFile entry(dataHome.filePath(QStringLiteral("applications/korvani-test-deck.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Test Deck\nIcon=x-office-presentation\n"
-                "StartupWMClass=KorvaniDeckA\n");
-    entry.close();
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    ASSERT_NO_FATAL_FAILURE(nameTheDeck());
 
     KeyWindow a(QStringLiteral("KorvaniDeckA"));
     ASSERT_TRUE(a.waitFor(QStringLiteral("focus")));
     watch();
     // Its entry is read away from the main thread: the name may come later.
     ASSERT_TRUE(
-        waitUntil([&] { return inFront(a) && workspace->frontApp()->name == QStringLiteral("Test Deck"); }, 20s));
+        waitUntil([&] { return inFront(a) && workspace->frontApp().value_or(RunningApp{}).name == "Test Deck"; }, 20s));
     const RunningApp first = *workspace->frontApp();
     EXPECT_EQ(first.identifier, "KorvaniDeckA");
     EXPECT_EQ(first.name, "Test Deck");
@@ -82,7 +90,6 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     EXPECT_FALSE(workspace->isTerminated(second));
     b.quit();
     EXPECT_TRUE(workspace->isTerminated(second));
-    qunsetenv("XDG_DATA_HOME");
 }
 
 // Other programs' files hold nothing up: among the desktop entries is a link
@@ -90,17 +97,12 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
 // same, by its own entry, and nothing waits on the FIFO.
 TEST_F(WorkspaceDesktopTest, anEntryThatIsAFifoHoldsNothingUp)
 {
-    QTemporaryDir dataHome, outside;
+    QTemporaryDir outside;
     const FifoTrap fifo(outside.filePath(QStringLiteral("fifo")));
     ASSERT_TRUE(fifo.made());
-    QDir(dataHome.path()).mkpath(QStringLiteral("applications"));
+    ASSERT_NO_FATAL_FAILURE(nameTheDeck());
     ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("fifo")),
                             dataHome.filePath(QStringLiteral("applications/a-fifo.desktop"))));
-    QFile entry(dataHome.filePath(QStringLiteral("applications/korvani-test-deck.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Test Deck\nStartupWMClass=KorvaniDeckA\n");
-    entry.close();
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 
     KeyWindow deck(QStringLiteral("KorvaniDeckA"));
     ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
@@ -112,7 +114,33 @@ TEST_F(WorkspaceDesktopTest, anEntryThatIsAFifoHoldsNothingUp)
         },
         20s));
     EXPECT_FALSE(fifo.heldAReader());
-    qunsetenv("XDG_DATA_HOME");
+}
+
+// An application that is no longer in front when its entry comes in is not
+// reported active again; the description handler says that it may be
+// described otherwise now.
+TEST_F(WorkspaceDesktopTest, anEntryForAnAppBehindTheFrontOneIsAnnounced)
+{
+    ASSERT_NO_FATAL_FAILURE(nameTheDeck());
+    KeyWindow deck(QStringLiteral("KorvaniDeckA"));
+    ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
+    // Seen through a workspace of its own, so that the watched one has not
+    // asked for the deck's entry yet.
+    const std::unique_ptr<Workspace> probe = makeSystemWorkspace();
+    const std::optional<RunningApp> deckSeen = probe->frontApp();
+    ASSERT_TRUE(deckSeen && deckSeen->pid == deck.pid());
+    KeyWindow other(QStringLiteral("KorvaniDeckB"));
+    ASSERT_TRUE(waitUntil([&] { return probe->frontApp().value_or(RunningApp{}).pid == other.pid(); }));
+    watch();
+    std::vector<QString> namesTold;
+    workspace->setDescriptionHandler(
+        [&] { namesTold.push_back(workspace->described(*deckSeen).name.value_or(QStringLiteral("no name"))); });
+
+    EXPECT_EQ(workspace->described(*deckSeen).name, QStringLiteral("KorvaniDeckA"));
+    ASSERT_TRUE(waitUntil([&] { return !namesTold.empty() && namesTold.back() == QStringLiteral("Test Deck"); }, 20s))
+        << namesTold.size() << " descriptions told";
+    for (const RunningApp &app : activations)
+        EXPECT_NE(app.pid, deck.pid());
 }
 
 TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
