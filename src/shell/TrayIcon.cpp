@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -27,6 +28,18 @@ QColor panelGuess()
 
 // The icons alive; one in practice.
 int liveIcons = 0;
+
+// The window Qt shows the icon in on an X11 tray (XEmbed); none on a tray
+// reached over D-Bus. Until the tray host has taken it in, the icon's place is
+// that window's own, at the screen's corner, and it is not yet exposed.
+QWindow *embeddedIconWindow()
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(), [](const QWindow *window) {
+        return window->objectName() == QLatin1String("QSystemTrayIconSysWindow");
+    });
+    return found == windows.end() ? nullptr : *found;
+}
 
 } // namespace
 
@@ -73,6 +86,14 @@ QColor TrayIcon::panelColor() const
     return m_panelRead.value_or(panelGuess());
 }
 
+QRect TrayIcon::geometry() const
+{
+    const QWindow *embedded = embeddedIconWindow();
+    if (embedded && !embedded->isExposed())
+        return {};
+    return m_icon.geometry();
+}
+
 bool TrayIcon::shown()
 {
     return liveIcons > 0 && available();
@@ -86,7 +107,7 @@ void TrayIcon::refreshIcon()
 
 void TrayIcon::readPanel()
 {
-    const QRect place = m_icon.geometry();
+    const QRect place = geometry();
     QScreen *screen = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
     if (!screen)
         return;
@@ -132,7 +153,7 @@ void TrayIcon::togglePanel()
 
 void TrayIcon::placePanel()
 {
-    const QRect icon = m_icon.geometry();
+    const QRect icon = geometry();
     QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -41,7 +41,7 @@ public:
     void togglePanel();
     QQuickWindow *panel() const { return m_panel; }
     // Where the tray shows the icon; invalid until it does.
-    QRect geometry() const { return m_icon.geometry(); }
+    QRect geometry() const;
     // The colour of the tray behind the icon as last read from the screen,
     // else the desktop's appearance's guess; the icon is drawn for it.
     QColor panelColor() const;

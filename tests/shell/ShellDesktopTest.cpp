@@ -13,6 +13,7 @@
 #include "shell/StatusIconEngine.h"
 #include "shell/TrayIcon.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -50,6 +51,24 @@ bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top")
     EXPECT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
             << "the tray host never offered a tray";
     return true;
+}
+
+// The place of the tray host's own window on the screen; empty until it has
+// one.
+QRect trayHostPlace(const QProcess &trayer)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(trayer.processId()),
+                  QStringLiteral("--classname"), QStringLiteral("^panel$"), QStringLiteral("getwindowgeometry"),
+                  QStringLiteral("--shell"), QStringLiteral("%1")});
+    if (!waitForEnd(search))
+        return {};
+    QMap<QString, int> values;
+    for (const QString &line : QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n')))
+        values[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 // The model puts the windows away on a start as the program does (the
@@ -210,7 +229,12 @@ TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
+        // The icon has a place only once it is in the tray.
         ASSERT_TRUE(waitFor([&] { return tray.geometry().isValid(); }));
+        const QRect host = trayHostPlace(trayer);
+        EXPECT_TRUE(host.contains(tray.geometry()))
+                << "icon at " << tray.geometry().x() << "," << tray.geometry().y() << ", tray host at " << host.x()
+                << "," << host.y() << " " << host.width() << "x" << host.height();
         tray.togglePanel();
         QQuickWindow *panel = tray.panel();
         ASSERT_TRUE(panel);
