@@ -43,11 +43,12 @@ QWindow *embeddedIconWindow()
 
 } // namespace
 
-TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent)
+TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, FocusCheck focusIn, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
     , m_model(model)
     , m_panelSource(std::move(panelSource))
+    , m_focusIn(std::move(focusIn))
 {
     m_icon.setToolTip(StatusIcon::accessibilityDescription());
     refreshIcon();
@@ -141,6 +142,14 @@ void TrayIcon::togglePanel()
         // the icon.
         connect(m_panel, &QWindow::widthChanged, this, &TrayIcon::placePanel);
         connect(m_panel, &QWindow::heightChanged, this, &TrayIcon::placePanel);
+        // On a busy desktop Qt gives up waiting for the focus to come back
+        // after a moment and reports it lost, while the display still has it
+        // in the panel (the window manager handing it over late): that panel
+        // stays, or it would close by itself under the person's pointer.
+        connect(m_panel, &QWindow::activeChanged, this, [this] {
+            if (!m_panel->isActive() && m_panel->isVisible() && !(m_focusIn && m_focusIn(*m_panel)))
+                m_panel->hide();
+        });
     }
     placePanel();
     m_panel->show();
