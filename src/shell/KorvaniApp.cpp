@@ -25,7 +25,8 @@ KorvaniApp::KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QOb
     m_delegate = std::make_unique<AppDelegate>(model, *m_windows, options.endProgram);
     engine.rootContext()->setContextProperty(QStringLiteral("appDelegate"), m_delegate.get());
     if (options.tray) {
-        m_tray = std::make_unique<TrayIcon>(engine, model, QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
+        m_tray = std::make_unique<TrayIcon>(engine, model, QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")),
+                                              options.keyboardFocusIn);
         // Without a tray host, a window that is away (hidden by Start, or
         // closed) could only come back by launching Korvani again. Looked at
         // on every check rather than on a change, so that a host that came

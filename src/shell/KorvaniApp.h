@@ -10,6 +10,7 @@ class AppModel;
 class MainWindowHost;
 class ProcessEnd;
 class QQmlEngine;
+class QWindow;
 class TrayIcon;
 
 // The application around the one model: the window "main", the tray icon
@@ -33,6 +34,10 @@ public:
         std::function<bool()> displayBroken;
         // Ends the process at once after a lost display (tests watch it).
         std::function<void(int)> exitNow;
+        // Whether the display's keyboard focus is in a window, so the tray
+        // panel closes only on a real loss of the focus; Qt's word alone
+        // when empty.
+        std::function<bool(const QWindow &)> keyboardFocusIn;
     };
 
     KorvaniApp(QQmlEngine &engine, AppModel &model, Options options, QObject *parent = nullptr);

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,13 +29,26 @@ QColor panelGuess()
 // The icons alive; one in practice.
 int liveIcons = 0;
 
+// The window Qt shows the icon in on an X11 tray (XEmbed); none on a tray
+// reached over D-Bus. Until the tray host has taken it in, the icon's place is
+// that window's own, at the screen's corner, and it is not yet exposed.
+QWindow *embeddedIconWindow()
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(), [](const QWindow *window) {
+        return window->objectName() == QLatin1String("QSystemTrayIconSysWindow");
+    });
+    return found == windows.end() ? nullptr : *found;
+}
+
 } // namespace
 
-TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent)
+TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, FocusCheck focusIn, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
     , m_model(model)
     , m_panelSource(std::move(panelSource))
+    , m_focusIn(std::move(focusIn))
 {
     m_icon.setToolTip(StatusIcon::accessibilityDescription());
     refreshIcon();
@@ -73,6 +87,14 @@ QColor TrayIcon::panelColor() const
     return m_panelRead.value_or(panelGuess());
 }
 
+QRect TrayIcon::geometry() const
+{
+    const QWindow *embedded = embeddedIconWindow();
+    if (embedded && !embedded->isExposed())
+        return {};
+    return m_icon.geometry();
+}
+
 bool TrayIcon::shown()
 {
     return liveIcons > 0 && available();
@@ -86,7 +108,7 @@ void TrayIcon::refreshIcon()
 
 void TrayIcon::readPanel()
 {
-    const QRect place = m_icon.geometry();
+    const QRect place = geometry();
     QScreen *screen = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
     if (!screen)
         return;
@@ -120,6 +142,14 @@ void TrayIcon::togglePanel()
         // the icon.
         connect(m_panel, &QWindow::widthChanged, this, &TrayIcon::placePanel);
         connect(m_panel, &QWindow::heightChanged, this, &TrayIcon::placePanel);
+        // On a busy desktop Qt gives up waiting for the focus to come back
+        // after a moment and reports it lost, while the display still has it
+        // in the panel (the window manager handing it over late): that panel
+        // stays, or it would close by itself under the person's pointer.
+        connect(m_panel, &QWindow::activeChanged, this, [this] {
+            if (!m_panel->isActive() && m_panel->isVisible() && !(m_focusIn && m_focusIn(*m_panel)))
+                m_panel->hide();
+        });
     }
     placePanel();
     m_panel->show();
@@ -132,7 +162,7 @@ void TrayIcon::togglePanel()
 
 void TrayIcon::placePanel()
 {
-    const QRect icon = m_icon.geometry();
+    const QRect icon = geometry();
     QScreen *screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -23,7 +24,13 @@ class TrayIcon : public QObject
     Q_OBJECT
 
 public:
-    TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, QObject *parent = nullptr);
+    // Whether the display's keyboard focus is in the window now.
+    using FocusCheck = std::function<bool(const QWindow &)>;
+
+    // The panel goes away when it loses the focus, as a menu does; without
+    // `focusIn` whenever Qt says so, else only when the display agrees.
+    TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, FocusCheck focusIn = {},
+             QObject *parent = nullptr);
     ~TrayIcon() override;
 
     // Whether a tray host is there to show the icon.
@@ -41,7 +48,7 @@ public:
     void togglePanel();
     QQuickWindow *panel() const { return m_panel; }
     // Where the tray shows the icon; invalid until it does.
-    QRect geometry() const { return m_icon.geometry(); }
+    QRect geometry() const;
     // The colour of the tray behind the icon as last read from the screen,
     // else the desktop's appearance's guess; the icon is drawn for it.
     QColor panelColor() const;
@@ -54,6 +61,7 @@ private:
     QQmlEngine &m_engine;
     AppModel &m_model;
     QUrl m_panelSource;
+    FocusCheck m_focusIn;
     QSystemTrayIcon m_icon;
     QPointer<QQuickWindow> m_panel;
     std::optional<QColor> m_panelRead;

@@ -3,7 +3,8 @@ import QtQuick.Window
 import Korvani.Design
 import Korvani.Pages
 
-// The tray panel's window: frameless, on top, gone when it loses the focus.
+// The tray panel's window: frameless, on top; the tray icon puts it away when
+// it loses the focus.
 Window {
     id: window
     objectName: "trayPanel"
@@ -12,8 +13,6 @@ Window {
     width: panel.implicitWidth
     height: panel.implicitHeight
     color: "transparent"
-
-    onActiveChanged: if (!active) window.hide()
 
     // Escape puts the panel away, as it does a menu.
     Shortcut {

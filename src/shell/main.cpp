@@ -4,6 +4,7 @@
 #include "pages/AppIconView.h"
 #include "pages/LinksQml.h"
 #include "platform/DisplayConnection.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/QtTimers.h"
 #include "platform/desktop/QuickBackend.h"
 #include "platform/portal/ColorSchemePortal.h"
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
     AppModel::setShared(&model);
 
     KorvaniApp korvani(system.qmlEngine(), model,
-                       {true, [] { QCoreApplication::quit(); }, displayConnectionBroken, {}});
+                       {true, [] { QCoreApplication::quit(); }, displayConnectionBroken, {}, keyboardFocusIn});
     QObject::connect(&instance, &SingleInstance::showRequested, &korvani.delegate(), &AppDelegate::showMain);
     // After the delegate's own handler, which writes the records.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ProcessEnd::endWithin(ProcessEnd::teardownLimitMs); });

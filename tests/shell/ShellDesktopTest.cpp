@@ -7,12 +7,15 @@
 #include "shell/support/WindowDriving.h"
 
 #include "platform/AppControl.h"
+#include "platform/KeyboardFocus.h"
 #include "shell/AppDelegate.h"
 #include "shell/KorvaniApp.h"
 #include "shell/MainWindowHost.h"
 #include "shell/StatusIconEngine.h"
 #include "shell/TrayIcon.h"
 
+#include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
+#include <xcb/xcb.h>
 
 using namespace DesktopSupport;
 using namespace WindowDriving;
@@ -35,9 +39,12 @@ class ShellDesktop : public DesktopTest
 // A tray host along an edge of the screen (the top unless told), with
 // trayer's further options; it ends with the test, also when the test is
 // killed. False when trayer is not installed; a host that never offers a tray
-// fails the test.
+// fails the test. The host of an earlier test must have gone first, or its
+// tray would be taken for this one's.
 bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top"), const QStringList &options = {})
 {
+    EXPECT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }))
+            << "the tray host of an earlier test never went away";
     trayer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     trayer.start(QStringLiteral("trayer"), QStringList{QStringLiteral("--edge"), edge, QStringLiteral("--align"),
                                                        QStringLiteral("right"), QStringLiteral("--widthtype"),
@@ -50,6 +57,25 @@ bool startTrayHost(QProcess &trayer, const QString &edge = QStringLiteral("top")
     EXPECT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
             << "the tray host never offered a tray";
     return true;
+}
+
+// The place of the tray host's own window on the screen; empty until it has
+// one.
+QRect trayHostPlace(const QProcess &trayer)
+{
+    QProcess search;
+    // trayer's own window is the "panel" one; its other windows are hidden.
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                  QString::number(trayer.processId()), QStringLiteral("--classname"), QStringLiteral("^panel$"),
+                  QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QStringLiteral("%1")});
+    if (!waitForEnd(search))
+        return {};
+    QMap<QString, int> values;
+    for (const QString &line : QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n')))
+        values[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 // The model puts the windows away on a start as the program does (the
@@ -128,7 +154,7 @@ TEST_F(ShellDesktop, APersonVisitsEveryPagePresentsFromTheTrayAndQuits)
 
     ShellRig rig;
     bool ended = false;
-    KorvaniApp app(rig.engine(), rig.model(), {true, [&] { ended = true; }});
+    KorvaniApp app(rig.engine(), rig.model(), {true, [&] { ended = true; }, {}, {}, &keyboardFocusIn});
     app.launch();
     QQuickWindow *window = app.windows().window();
     ASSERT_TRUE(window);
@@ -210,7 +236,12 @@ TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
 
         ShellRig rig;
         TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")));
+        // The icon has a place only once it is in the tray.
         ASSERT_TRUE(waitFor([&] { return tray.geometry().isValid(); }));
+        const QRect host = trayHostPlace(trayer);
+        EXPECT_TRUE(host.contains(tray.geometry()))
+                << "icon at " << tray.geometry().x() << "," << tray.geometry().y() << ", tray host at " << host.x()
+                << "," << host.y() << " " << host.width() << "x" << host.height();
         tray.togglePanel();
         QQuickWindow *panel = tray.panel();
         ASSERT_TRUE(panel);
@@ -229,6 +260,60 @@ TEST_F(ShellDesktop, TheTrayPanelOpensClearOfItsIcon)
         trayer.kill();
         trayer.waitForFinished(-1);
     }
+}
+
+// The panel goes away when the focus goes to another window, but not when
+// only Qt believes the focus left: on a busy desktop the window manager hands
+// it back after Qt has stopped waiting for it. Here Qt alone is told the
+// focus left, by a FocusOut that the server never made.
+TEST_F(ShellDesktop, TheTrayPanelClosesWhenTheFocusLeavesItAndOnlyThen)
+{
+    QProcess trayer;
+    if (!startTrayHost(trayer))
+        GTEST_SKIP() << "trayer is not installed: no tray host to test with";
+    ShellRig rig;
+    TrayIcon tray(rig.engine(), rig.model(), QUrl(QStringLiteral("qrc:/Korvani/Shell/TrayPanel.qml")),
+                  &keyboardFocusIn);
+    ASSERT_TRUE(waitFor([&] { return tray.geometry().isValid(); }));
+    const auto open = [&] {
+        if (tray.panel() && tray.panel()->isVisible())
+            tray.togglePanel();
+        tray.togglePanel();
+        QQuickWindow *panel = tray.panel();
+        EXPECT_TRUE(panel && waitFor([&] { return panel->isExposed() && panel->isActive(); }))
+                << "the panel never had the focus";
+        return panel;
+    };
+
+    QQuickWindow *panel = open();
+    ASSERT_TRUE(panel);
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_focus_out_event_t focusOut{};
+    focusOut.response_type = XCB_FOCUS_OUT;
+    focusOut.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    focusOut.event = xcb_window_t(panel->winId());
+    focusOut.mode = XCB_NOTIFY_MODE_NORMAL;
+    xcb_send_event(x11->connection(), false, focusOut.event, XCB_EVENT_MASK_FOCUS_CHANGE,
+                   reinterpret_cast<const char *>(&focusOut));
+    xcb_flush(x11->connection());
+    ASSERT_TRUE(waitFor([&] { return !panel->isActive(); })) << "Qt never thought the focus had left";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(waitForFrame(panel));
+
+    panel = open();
+    ASSERT_TRUE(panel);
+    // A person clicks another window.
+    QWindow elsewhere;
+    elsewhere.resize(200, 200);
+    elsewhere.show();
+    ASSERT_TRUE(waitFor([&] { return elsewhere.isExposed(); }));
+    ASSERT_EQ(run(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(elsewhere.winId())}),
+              0);
+    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); })) << "the panel stayed after the focus left it";
+    trayer.kill();
+    trayer.waitForFinished(-1);
 }
 
 TEST_F(ShellDesktop, WithoutATrayHostClosingTheWindowEndsTheProgram)
@@ -340,6 +425,10 @@ TEST_F(ShellDesktop, ClosingTheWindowKeepsTheTrayAndReopensAFreshOne)
 TEST_F(ShellDesktop, ATrayHostThatComesLateGetsTheIconOneThatGoesBringsTheWindowBack)
 {
     for (const bool presenting : {false, true}) {
+        // Korvani starts first: the host of the earlier round or test has
+        // gone.
+        ASSERT_TRUE(waitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }))
+                << "a tray host was already there";
         ShellRig rig(realWindows());
         bool ended = false;
         KorvaniApp app(rig.engine(), rig.model(), {true, [&] { ended = true; }});
@@ -347,7 +436,6 @@ TEST_F(ShellDesktop, ATrayHostThatComesLateGetsTheIconOneThatGoesBringsTheWindow
         QPointer<QQuickWindow> first = app.windows().window();
         ASSERT_TRUE(first);
         waitForItem(first, QStringLiteral("nav-home"));
-        ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host was already there";
 
         QProcess trayer;
         if (!startTrayHost(trayer))
