@@ -21,9 +21,26 @@ namespace {
 
 constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The self-pipe: the handler writes a byte, the event loop reads it.
+// The self-pipe: the handler writes a byte, the event loop reads it. Made
+// with the first instance and open for the rest of the process: a handler
+// still running as an instance goes must never write into a file that took
+// the number of a closed end.
 int pipeEnds[2] = {-1, -1};
 bool atExitRegistered = false;
+
+bool pipeOpen()
+{
+    static const bool open = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0;
+    return open;
+}
+
+// Bytes that a signal left while no instance listened.
+void emptyPipe()
+{
+    char bytes[64];
+    while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+    }
+}
 
 // The message handler runs on any thread, also while the instance is being
 // destroyed on its own: other threads only compare their id with its
@@ -68,7 +85,8 @@ ProcessEnd::ProcessEnd(Actions actions, QObject *parent)
     , m_actions(std::move(actions))
 {
     Q_ASSERT(!armed);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0) {
+    if (pipeOpen()) {
+        emptyPipe();
         m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ProcessEnd::signalled);
         struct sigaction action{};
@@ -95,18 +113,11 @@ ProcessEnd::~ProcessEnd()
     for (const int signal : endSignals)
         ::sigaction(signal, &action, nullptr);
     delete m_notifier;
-    for (int &end : pipeEnds) {
-        if (end >= 0)
-            ::close(end);
-        end = -1;
-    }
 }
 
 void ProcessEnd::signalled()
 {
-    char bytes[64];
-    while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
-    }
+    emptyPipe();
     if (m_actions.end)
         m_actions.end();
 }
