@@ -50,6 +50,10 @@ void emptyPipe()
 std::atomic<std::thread::id> armedThread{};
 std::atomic<ProcessEnd *> armed = nullptr;
 
+// Set once nothing of the program's own is left to tear down; the forced end
+// then stands down.
+std::atomic<bool> teardownOver = false;
+
 extern "C" void onEndSignal(int)
 {
     const int saved = errno;
@@ -79,6 +83,18 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
 }
 
 } // namespace
+
+#ifdef KORVANI_SANITIZE
+// The sanitizer build checks for leaks once everything else has ended, every
+// thread stopped, for longer than a quit may take. That check is no part of
+// the quit, and an end by force in its middle would drop its findings and
+// pass for a clean end. LeakSanitizer asks this just before it starts.
+extern "C" int __lsan_is_turned_off()
+{
+    teardownOver = true;
+    return 0;
+}
+#endif
 
 ProcessEnd::ProcessEnd(Actions actions, QObject *parent)
     : QObject(parent)
@@ -153,6 +169,8 @@ void ProcessEnd::endWithin(int ms)
         "korvani: the quit took longer than " + std::to_string(ms) + " ms; the process was ended by force\n";
     std::thread([ms, line] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (teardownOver)
+            return;
         // write, not stdio: a stuck thread may hold the stream's lock.
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
         ::_exit(0);
