@@ -9,8 +9,9 @@
 
 namespace {
 
-// Queue threads whose queue was ended by its own work. Each stops after that
-// work; it is waited for, and its context deleted, off that thread.
+// Queue threads whose queue was ended by its own work, or abandoned to work
+// that may never return. Each stops after that work; it is waited for, and
+// its context deleted, off that thread.
 class EndingThreads final
 {
 public:
@@ -20,22 +21,32 @@ public:
         return threads;
     }
 
-    ~EndingThreads() { finish(false); }
-
-    void adopt(std::unique_ptr<QThread> thread, QObject *context)
+    // At the end of the process: an abandoned thread still running is left
+    // to it, with its context; waiting would never end.
+    ~EndingThreads()
     {
-        const std::lock_guard lock(m_mutex);
-        m_threads.push_back({std::move(thread), context});
+        finish(false);
+        for (Ending &ending : m_threads) {
+            [[maybe_unused]] QThread *left = ending.thread.release();
+        }
     }
 
-    // Waits for the threads that have stopped, or for all of them.
+    void adopt(std::unique_ptr<QThread> thread, QObject *context, bool abandoned)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_threads.push_back({std::move(thread), context, abandoned});
+    }
+
+    // Waits for the threads that have stopped, or for all but the abandoned
+    // ones still running.
     void finish(bool stoppedOnly)
     {
         std::vector<Ending> done;
         {
             const std::lock_guard lock(m_mutex);
             for (auto it = m_threads.begin(); it != m_threads.end();) {
-                if (!stoppedOnly || it->thread->isFinished()) {
+                const bool mayWait = !stoppedOnly && !it->abandoned;
+                if (mayWait || it->thread->isFinished()) {
                     done.push_back(std::move(*it));
                     it = m_threads.erase(it);
                 } else {
@@ -54,6 +65,7 @@ private:
     {
         std::unique_ptr<QThread> thread;
         QObject *context;
+        bool abandoned;
     };
 
     std::mutex m_mutex;
@@ -82,9 +94,14 @@ ThreadQueue::ThreadQueue(const QString &label, QThread::Priority priority)
 
 ThreadQueue::~ThreadQueue()
 {
+    if (!m_thread)
+        return;
+    // Qt would deliver every event already posted before its loop looks at
+    // quit(): the waiting work sees the request and returns at once.
+    m_thread->requestInterruption();
     m_thread->quit();
     if (QThread::currentThread() == m_thread.get()) {
-        EndingThreads::shared().adopt(std::move(m_thread), m_context);
+        EndingThreads::shared().adopt(std::move(m_thread), m_context, false);
         return;
     }
     m_thread->wait();
@@ -92,9 +109,25 @@ ThreadQueue::~ThreadQueue()
     EndingThreads::shared().finish(true);
 }
 
+void ThreadQueue::abandon(std::unique_ptr<ThreadQueue> queue)
+{
+    if (!queue)
+        return;
+    queue->m_thread->requestInterruption();
+    queue->m_thread->quit();
+    EndingThreads::shared().adopt(std::move(queue->m_thread), queue->m_context, true);
+    EndingThreads::shared().finish(true);
+}
+
 void ThreadQueue::post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+            m_context,
+            [work = std::move(work)] {
+                if (!QThread::currentThread()->isInterruptionRequested())
+                    work();
+            },
+            Qt::QueuedConnection);
 }
 
 void ThreadQueue::drain()

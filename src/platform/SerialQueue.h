@@ -31,7 +31,9 @@ public:
 };
 
 // A serial queue with a thread of its own, named after the queue's label.
-// Work still waiting when it ends is dropped.
+// Work still waiting when it ends is dropped, without running; the work that
+// runs sees the end as QThread::isInterruptionRequested() and may return
+// early.
 class ThreadQueue final : public SerialQueue
 {
 public:
@@ -42,6 +44,12 @@ public:
     ~ThreadQueue() override;
     ThreadQueue(const ThreadQueue &) = delete;
     ThreadQueue &operator=(const ThreadQueue &) = delete;
+
+    // Ends the queue without waiting for the work that runs, which may never
+    // return (a read from a stalled network folder). Its thread stops after
+    // that work and is waited for later, as above; one still running when the
+    // process ends is left to the end of the process.
+    static void abandon(std::unique_ptr<ThreadQueue> queue);
 
     void post(std::function<void()> work) override;
     void drain() override;

@@ -21,9 +21,26 @@ namespace {
 
 constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The self-pipe: the handler writes a byte, the event loop reads it.
+// The self-pipe: the handler writes a byte, the event loop reads it. Made
+// with the first instance and open for the rest of the process: a handler
+// still running as an instance goes must never write into a file that took
+// the number of a closed end.
 int pipeEnds[2] = {-1, -1};
 bool atExitRegistered = false;
+
+bool pipeOpen()
+{
+    static const bool open = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0;
+    return open;
+}
+
+// Bytes that a signal left while no instance listened.
+void emptyPipe()
+{
+    char bytes[64];
+    while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+    }
+}
 
 // The message handler runs on any thread, also while the instance is being
 // destroyed on its own: other threads only compare their id with its
@@ -32,6 +49,10 @@ bool atExitRegistered = false;
 // the handler from threads of its own choosing.
 std::atomic<std::thread::id> armedThread{};
 std::atomic<ProcessEnd *> armed = nullptr;
+
+// Set once nothing of the program's own is left to tear down; the forced end
+// then stands down.
+std::atomic<bool> teardownOver = false;
 
 extern "C" void onEndSignal(int)
 {
@@ -63,12 +84,25 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
 
 } // namespace
 
+#ifdef KORVANI_SANITIZE
+// The sanitizer build checks for leaks once everything else has ended, every
+// thread stopped, for longer than a quit may take. That check is no part of
+// the quit, and an end by force in its middle would drop its findings and
+// pass for a clean end. LeakSanitizer asks this just before it starts.
+extern "C" int __lsan_is_turned_off()
+{
+    teardownOver = true;
+    return 0;
+}
+#endif
+
 ProcessEnd::ProcessEnd(Actions actions, QObject *parent)
     : QObject(parent)
     , m_actions(std::move(actions))
 {
     Q_ASSERT(!armed);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0) {
+    if (pipeOpen()) {
+        emptyPipe();
         m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ProcessEnd::signalled);
         struct sigaction action{};
@@ -95,18 +129,11 @@ ProcessEnd::~ProcessEnd()
     for (const int signal : endSignals)
         ::sigaction(signal, &action, nullptr);
     delete m_notifier;
-    for (int &end : pipeEnds) {
-        if (end >= 0)
-            ::close(end);
-        end = -1;
-    }
 }
 
 void ProcessEnd::signalled()
 {
-    char bytes[64];
-    while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
-    }
+    emptyPipe();
     if (m_actions.end)
         m_actions.end();
 }
@@ -142,6 +169,8 @@ void ProcessEnd::endWithin(int ms)
         "korvani: the quit took longer than " + std::to_string(ms) + " ms; the process was ended by force\n";
     std::thread([ms, line] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (teardownOver)
+            return;
         // write, not stdio: a stuck thread may hold the stream's lock.
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
         ::_exit(0);

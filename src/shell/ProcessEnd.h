@@ -46,7 +46,8 @@ public:
     // process ends with status 0 within `ms` even when the teardown waits for
     // a thread that never answers (a camera stuck in its driver), which is
     // left behind; such an end is said in a line on standard error. The
-    // first call counts.
+    // first call counts. The sanitizer build's leak check at the very end is
+    // not counted.
     static void endWithin(int ms);
     // What the teardown gets after the event loop has ended.
     static constexpr int teardownLimitMs = 1500;

@@ -35,6 +35,17 @@ Q_IMPORT_QML_PLUGIN(Korvani_PracticePlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvani_ShellPlugin)
 
+namespace {
+
+// Every way out of main gets the same limit for the teardown that follows.
+int leave(int status)
+{
+    ProcessEnd::endWithin(ProcessEnd::teardownLimitMs);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (const std::optional<QString> missing = x11SessionMissing()) {
@@ -54,7 +65,7 @@ int main(int argc, char *argv[])
     SingleInstance instance(socketPath, QtTimers::shared());
     const SingleInstance::Claim claim = socketPath.isEmpty() ? SingleInstance::Claim::failed : instance.claim();
     if (claim == SingleInstance::Claim::shown)
-        return 0;
+        return leave(0);
     if (claim != SingleInstance::Claim::running) {
         const QString message = claim == SingleInstance::Claim::notResponding
             ? SingleInstance::notRespondingText
@@ -64,7 +75,7 @@ int main(int argc, char *argv[])
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Korvani"), message);
         box.setTextFormat(Qt::PlainText);
         box.exec();
-        return 1;
+        return leave(1);
     }
     // First at quit, before anything is torn down: a launch meanwhile finds
     // no copy that would say it showed a window.
@@ -97,6 +108,6 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ProcessEnd::endWithin(ProcessEnd::teardownLimitMs); });
     korvani.launch();
     if (!korvani.windows().window())
-        return 1;
-    return app.exec();
+        return leave(1);
+    return leave(app.exec());
 }

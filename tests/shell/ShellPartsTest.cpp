@@ -649,6 +649,50 @@ TEST(ProcessEnd, TerminationSignalsEndTheProgramThroughTheEventLoop)
     }
 }
 
+// A signal whose handler runs while the instance goes, on another thread,
+// writes into the self-pipe or nowhere: never into a file opened meanwhile
+// (a record's temporary file), which may take the number of a closed end.
+TEST(ProcessEnd, ASignalAsAnInstanceGoesWritesIntoNoOtherFile)
+{
+    void (*handler)(int) = nullptr;
+    {
+        ProcessEnd ending({[] {}, [] { return false; }, {}, {}});
+        struct sigaction installed{};
+        ::sigaction(SIGTERM, nullptr, &installed);
+        handler = installed.sa_handler;
+    }
+    ASSERT_NE(handler, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("record.tmp")));
+
+    // A closed reading end would end the test with SIGPIPE instead.
+    const auto pipeSignal = ::signal(SIGPIPE, SIG_IGN);
+    // The handler as a signal on another thread would run it, again and again.
+    std::atomic<bool> stop = false;
+    std::thread raiser([&] {
+        while (!stop)
+            handler(SIGTERM);
+    });
+    off_t written = 0;
+    for (int i = 0; i < 20000 && written == 0; ++i) {
+        { ProcessEnd ending({[] {}, [] { return false; }, {}, {}}); }
+        const int files[] = {::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+                             ::open(path.constData(), O_RDWR | O_CLOEXEC)};
+        for (const int file : files) {
+            if (file >= 0)
+                ::close(file);
+        }
+        struct stat info{};
+        if (::stat(path.constData(), &info) == 0)
+            written = info.st_size;
+    }
+    stop = true;
+    raiser.join();
+    ::signal(SIGPIPE, pipeSignal);
+    EXPECT_EQ(written, 0) << "a signal wrote into a file opened as the instance went";
+}
+
 // The display going away: Qt warns, then ends the process with status 1
 // while threads still run. What was recorded on the way decides.
 TEST(ProcessEnd, ALostDisplayRecordsAndEndsWithStatusZeroBeforeAnythingIsTornDown)
