@@ -63,7 +63,8 @@ QString Chords::takenNotice(const QStringList &taken, bool running, bool paused,
         : QStringLiteral("%1 is taken by another program, so it does nothing here")
               .arg(text(toggleTaken ? toggle() : pause()));
     // Only a button the state shows and lets be pressed is named: Start while
-    // presenting can start, Stop and Pause (or Resume) while presenting.
+    // nothing is presented and no practice is on, Stop and Pause (or Resume)
+    // while presenting.
     QStringList works;
     if (toggleTaken && (running || !practicing))
         works << (running ? QStringLiteral("Stop") : QStringLiteral("Start"));
