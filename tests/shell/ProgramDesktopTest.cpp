@@ -3,7 +3,10 @@
 // does with names that another program chose, and how it follows the
 // desktop's light or dark preference.
 
+#include "support/EventWait.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -35,16 +39,18 @@ const QString clip = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/Meg
 // What the program says when its teardown overran and the process was ended.
 const QString forcedEnd = QStringLiteral("the process was ended by force");
 
-// Polls `done` while the event loop runs, up to `tries` times 100 ms.
-bool waitFor(const std::function<bool()> &done, int tries = 150)
+// Polls until `done` holds, for at most `bound`: on a busy machine an X
+// server or the program can take many seconds to come up.
+bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds bound = waitBound)
 {
-    for (int i = 0; i < tries; ++i) {
-        if (done())
-            return true;
+    const QDeadlineTimer deadline(bound);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(80);
     }
-    return done();
+    return true;
 }
 
 std::string missingTool()
@@ -65,17 +71,26 @@ public:
     OwnDisplay()
     {
         int number = 500 + int(QCoreApplication::applicationPid() % 300);
-        while (QFileInfo::exists(socketOf(number)) || QFileInfo::exists(lockOf(number)))
-            ++number;
-        m_number = number;
-        name = QStringLiteral(":%1").arg(number);
-        // Ended by SIGTERM should the test itself die: the server then cleans up too.
-        startChild(m_server, QStringLiteral("Xvfb"),
-                   {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                   SIGTERM);
-        m_serverPid = m_server.processId();
-        if (!waitFor([&] { return QFileInfo::exists(socketOf(m_number)); }))
+        // A server whose number another one took meanwhile ends at once: the
+        // next free number is tried.
+        for (int attempt = 0; attempt < 5; ++attempt, ++number) {
+            while (QFileInfo::exists(socketOf(number)) || QFileInfo::exists(lockOf(number)))
+                ++number;
+            m_number = number;
+            name = QStringLiteral(":%1").arg(number);
+            // Ended by SIGTERM should the test itself die: the server then cleans up too.
+            startChild(m_server, QStringLiteral("Xvfb"),
+                       {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                       SIGTERM);
+            m_serverPid = m_server.processId();
+            waitFor([&] {
+                return QFileInfo::exists(socketOf(m_number)) || m_server.state() == QProcess::NotRunning;
+            });
+            if (m_server.state() != QProcess::NotRunning)
+                break;
+        }
+        if (m_server.state() == QProcess::NotRunning || !QFileInfo::exists(socketOf(m_number)))
             return;
         startChild(m_windowManager, QStringLiteral("openbox"), {});
         ready = waitFor([&] { return wmReady(); });
@@ -377,7 +392,7 @@ TEST_F(ProgramDesktop, ASignalOrALostDisplayEndsAPresentationCleanlyWithStatusZe
         ASSERT_TRUE(korvani.start()) << c.what;
         ASSERT_TRUE(korvani.toggle(true)) << c.what << ": it did not start presenting";
         // Let the clip camera's threads run.
-        waitFor([] { return false; }, 10);
+        waitFor([] { return false; }, std::chrono::seconds(1));
         if (c.signal)
             korvani.signal(c.signal);
         else
@@ -413,7 +428,7 @@ TEST_F(ProgramDesktop, ACameraThatNeverOpensDoesNotKeepTheProcessFromEnding)
         ASSERT_TRUE(korvani.start()) << c.what;
         // Start: the camera's thread opens the clip and stays there.
         display.run({QStringLiteral("key"), QStringLiteral("alt+shift+g")});
-        waitFor([] { return false; }, 10);
+        waitFor([] { return false; }, std::chrono::seconds(1));
         if (c.signal) {
             korvani.signal(c.signal);
         } else {
@@ -477,14 +492,14 @@ TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetw
     // reach the listener meanwhile.
     display.run({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Korvani$"),
                  QStringLiteral("windowactivate")});
-    waitFor([&] { return requests > 0; }, 20);
+    waitFor([&] { return requests > 0; }, std::chrono::seconds(2));
     ASSERT_TRUE(korvani.toggle(false));
     korvani.signal(SIGTERM);
     EXPECT_EQ(korvani.ended(), 0) << korvani.output.toStdString();
 
     // The next launch reads the name back from the records.
     ASSERT_TRUE(korvani.start());
-    waitFor([&] { return requests > 0; }, 20);
+    waitFor([&] { return requests > 0; }, std::chrono::seconds(2));
     korvani.signal(SIGTERM);
     korvani.ended();
 
