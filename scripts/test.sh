@@ -34,14 +34,14 @@ pids+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X${display}" ] || { echo "test: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
+# Openbox claims the display before it listens for windows, and runs its start
+# command once it manages them. The desktop tests also wait until the window
+# manager manages windows; this only spares them its start.
+wm_started=$(mktemp -d)
+openbox --sm-disable --startup "touch '$wm_started/started'" >/dev/null 2>&1 &
 pids+=($!)
-# The desktop tests also wait until the window manager manages windows; this
-# only spares them its start.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+for _ in $(seq 300); do [ -e "$wm_started/started" ] && break; sleep 0.1; done
+rm -rf "$wm_started"
 # A private session bus, as a desktop has one. Without it Qt's accessibility
 # bridge has libdbus start a bus of its own by forking the multi-threaded test,
 # and under the sanitizers a child forked while their allocator is locked

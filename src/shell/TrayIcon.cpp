@@ -61,6 +61,15 @@ TrayIcon::TrayIcon(QQmlEngine &engine, AppModel &model, QUrl panelSource, FocusC
         readPanel();
     });
     m_panelWatch.start();
+    m_focusWatch.setInterval(200);
+    connect(&m_focusWatch, &QTimer::timeout, this, [this] {
+        if (!m_panel || !m_panel->isVisible() || m_panel->isActive()) {
+            m_focusWatch.stop();
+        } else if (!m_focusIn(*m_panel)) {
+            m_focusWatch.stop();
+            m_panel->hide();
+        }
+    });
     connect(&m_model, &AppModel::runStateChanged, this, &TrayIcon::refreshIcon);
     connect(Appearance::instance(), &Appearance::changed, this, &TrayIcon::refreshIcon);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -146,8 +155,14 @@ void TrayIcon::togglePanel()
         // after a moment and reports it lost, while the display still has it
         // in the panel (the window manager handing it over late): that panel
         // stays, or it would close by itself under the person's pointer.
+        // Qt then says nothing more when the focus really leaves, so the
+        // display is asked again until it does.
         connect(m_panel, &QWindow::activeChanged, this, [this] {
-            if (!m_panel->isActive() && m_panel->isVisible() && !(m_focusIn && m_focusIn(*m_panel)))
+            if (m_panel->isActive() || !m_panel->isVisible())
+                return;
+            if (m_focusIn && m_focusIn(*m_panel))
+                m_focusWatch.start();
+            else
                 m_panel->hide();
         });
     }

@@ -67,4 +67,7 @@ private:
     std::optional<QColor> m_panelRead;
     QColor m_drawnFor;
     QTimer m_panelWatch;
+    // Asks the display whether the focus left a panel that Qt already
+    // reported as left too early.
+    QTimer m_focusWatch;
 };

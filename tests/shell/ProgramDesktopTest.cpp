@@ -14,8 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QRgb>
 #include <QProcess>
+#include <QRgb>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,9 +30,11 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,38 +65,44 @@ std::string missingTool()
     return {};
 }
 
-// An X server with a window manager, ended with the test. The server is
-// asked to end, so that it removes its lock file and socket; one that had to
-// be killed leaves them, and they are removed for it.
+// An X server with a window manager, ended with the test. The server picks
+// a free display number itself and writes it once it takes connections, so
+// nothing here guesses from files whether it is ready; the window manager
+// says when it manages windows. The server is asked to end, so that it
+// removes its lock file and socket; one that had to be killed leaves them,
+// and they are removed for it.
 class OwnDisplay
 {
 public:
     OwnDisplay()
     {
-        int number = 500 + int(QCoreApplication::applicationPid() % 300);
-        // A server whose number another one took meanwhile ends at once: the
-        // next free number is tried.
-        for (int attempt = 0; attempt < 5; ++attempt, ++number) {
-            while (QFileInfo::exists(socketOf(number)) || QFileInfo::exists(lockOf(number)))
-                ++number;
-            m_number = number;
-            name = QStringLiteral(":%1").arg(number);
-            // Ended by SIGTERM should the test itself die: the server then cleans up too.
-            startChild(m_server, QStringLiteral("Xvfb"),
-                       {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                       SIGTERM);
-            m_serverPid = m_server.processId();
-            waitFor([&] {
-                return QFileInfo::exists(socketOf(m_number)) || m_server.state() == QProcess::NotRunning;
-            });
-            if (m_server.state() != QProcess::NotRunning)
-                break;
-        }
-        if (m_server.state() == QProcess::NotRunning || !QFileInfo::exists(socketOf(m_number)))
+        // Ended by SIGTERM should the test itself die: the server then cleans up too.
+        m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_serverPid = m_server.processId();
+        QByteArray number;
+        waitFor([&] {
+            number += m_server.readAllStandardOutput();
+            return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+        });
+        bool valid = false;
+        m_number = number.trimmed().toInt(&valid);
+        if (!valid || !number.endsWith('\n') || m_server.state() == QProcess::NotRunning) {
+            m_number = -1;
             return;
-        startChild(m_windowManager, QStringLiteral("openbox"), {});
-        ready = waitFor([&] { return wmReady(); });
+        }
+        name = QStringLiteral(":%1").arg(m_number);
+        // Openbox claims the display before it listens for windows: a window
+        // mapped in between is never managed. Its start command runs once it
+        // manages windows.
+        const QString started = m_state.filePath(QStringLiteral("started"));
+        startChild(m_windowManager, QStringLiteral("openbox"),
+                   {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch '%1'").arg(started)});
+        ready = waitFor([&] {
+            return QFileInfo::exists(started) || m_windowManager.state() == QProcess::NotRunning;
+        }) && QFileInfo::exists(started);
     }
     ~OwnDisplay()
     {
@@ -107,6 +116,27 @@ public:
             }
         }
         removeLeftovers();
+    }
+
+    // What a failure message needs to tell a display that never came or a
+    // window that never showed from one another.
+    std::string describe()
+    {
+        QString text = QStringLiteral("display %1: server %2 (%3), window manager %4 (%5)\n")
+                           .arg(name.isEmpty() ? QStringLiteral("none") : name,
+                                m_server.state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("running"),
+                                QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed().right(400),
+                                m_windowManager.state() == QProcess::NotRunning ? QStringLiteral("ended")
+                                                                                : QStringLiteral("running"),
+                                QString::fromLocal8Bit(m_windowManager.readAll()).trimmed().right(400));
+        if (!name.isEmpty()) {
+            QProcess tree;
+            tree.setProcessEnvironment(environment());
+            tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+            tree.waitForFinished();
+            text += QString::fromLocal8Bit(tree.readAll()).left(4000);
+        }
+        return text.toStdString();
     }
 
     // The X server goes away, as when it crashes.
@@ -176,15 +206,7 @@ private:
         lock.remove();
     }
 
-    bool wmReady() const
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        p.waitForFinished();
-        return p.readAllStandardOutput().contains("window id");
-    }
-
+    QTemporaryDir m_state;
     int m_number = -1;
     qint64 m_serverPid = 0;
     QProcess m_server;
@@ -232,7 +254,12 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start(QStringLiteral(KORVANI_PROGRAM), {});
-        return waitFor([&] { return m_display.hasWindow(QStringLiteral("Korvani")) || !running(); }) && running();
+        if (waitFor([&] { return m_display.hasWindow(QStringLiteral("Korvani")) || !running(); }) && running())
+            return true;
+        output += QString::fromLocal8Bit(m_process.readAll());
+        if (m_process.error() == QProcess::FailedToStart)
+            output += m_process.errorString();
+        return false;
     }
     // The global chord Start/Stop, as the presenter presses it.
     bool toggle(bool presenting)
@@ -241,6 +268,16 @@ public:
         return waitFor([&] { return m_display.hasWindow(QStringLiteral("Korvani overlay")) == presenting; });
     }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Whether the program holds this file open now (its camera reading the clip).
+    bool holdsOpen(const QString &path) const
+    {
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(m_process.processId()));
+        const QString target = QFileInfo(path).canonicalFilePath();
+        const QStringList entries = descriptors.entryList(QDir::Files | QDir::System);
+        return std::any_of(entries.begin(), entries.end(), [&](const QString &entry) {
+            return QFile::symLinkTarget(descriptors.filePath(entry)) == target;
+        });
+    }
     void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
     // Its exit status, or -1 when it did not exit normally (a crash, an
     // abort) or is still running; the output is kept for the failure message.
@@ -387,12 +424,12 @@ TEST_F(ProgramDesktop, ASignalOrALostDisplayEndsAPresentationCleanlyWithStatusZe
     };
     for (const auto &c : cases) {
         OwnDisplay display;
-        ASSERT_TRUE(display.ready) << c.what;
+        ASSERT_TRUE(display.ready) << c.what << "\n" << display.describe();
         Program korvani(display);
-        ASSERT_TRUE(korvani.start()) << c.what;
+        ASSERT_TRUE(korvani.start()) << c.what << "\n" << korvani.output.toStdString() << display.describe();
         ASSERT_TRUE(korvani.toggle(true)) << c.what << ": it did not start presenting";
-        // Let the clip camera's threads run.
-        waitFor([] { return false; }, std::chrono::seconds(1));
+        // The quit comes while the camera's threads run.
+        ASSERT_TRUE(waitFor([&] { return korvani.holdsOpen(clip); })) << c.what << ": the camera never opened its clip";
         if (c.signal)
             korvani.signal(c.signal);
         else
@@ -423,16 +460,30 @@ TEST_F(ProgramDesktop, ACameraThatNeverOpensDoesNotKeepTheProcessFromEnding)
     } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"File > Quit", 0}};
     for (const auto &c : cases) {
         OwnDisplay display;
-        ASSERT_TRUE(display.ready) << c.what;
+        ASSERT_TRUE(display.ready) << c.what << "\n" << display.describe();
         Program korvani(display, fifo);
-        ASSERT_TRUE(korvani.start()) << c.what;
-        // Start: the camera's thread opens the clip and stays there.
+        ASSERT_TRUE(korvani.start()) << c.what << "\n" << korvani.output.toStdString() << display.describe();
+        // Start from the window in front, which then goes to the task bar.
+        display.run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral("^Korvani$"), QStringLiteral("windowactivate"), QStringLiteral("--sync")});
         display.run({QStringLiteral("key"), QStringLiteral("alt+shift+g")});
-        waitFor([] { return false; }, std::chrono::seconds(1));
+        // The camera's thread opens the clip. A writer that never writes lets
+        // that open return only once the thread is in it, and keeps the
+        // thread's reading of the clip's header waiting for good.
+        int writer = -1;
+        ASSERT_TRUE(waitFor([&] {
+            writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return writer >= 0;
+        })) << c.what << ": the camera never opened its clip";
+        const auto closeWriter = qScopeGuard([writer] { ::close(writer); });
+        // Brought back before Start has put it away, the window would be put
+        // away again under the key that quits.
+        ASSERT_TRUE(waitFor([&] { return !display.hasWindow(QStringLiteral("Korvani")); }))
+            << c.what << ": Start left the window in front\n" << display.describe();
         if (c.signal) {
             korvani.signal(c.signal);
         } else {
-            // The window may be minimised by Start; Qt keeps a hidden one of the same name.
+            // Qt keeps a hidden window of the same name beside the minimised one.
             const QStringList windows =
                 display.run({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("^korvani$")})
                     .output.split(u'\n');
@@ -462,7 +513,7 @@ TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetw
     const QString hostile = QStringLiteral("<img src=\"http://127.0.0.1:%1/p.png\">").arg(listener.serverPort());
 
     OwnDisplay display;
-    ASSERT_TRUE(display.ready);
+    ASSERT_TRUE(display.ready) << display.describe();
     Program korvani(display);
     // A session recorded by an earlier launch, under that name.
     {
@@ -480,12 +531,15 @@ TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetw
     QProcess other;
     display.startChild(other, QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("other"),
                                                           QStringLiteral("slides")});
-    ASSERT_TRUE(waitFor([&] { return display.hasWindow(QStringLiteral("other")); }));
+    ASSERT_TRUE(waitFor([&] { return display.hasWindow(QStringLiteral("other")); }))
+        << "xmessage " << (other.state() == QProcess::NotRunning ? "ended: " : "runs: ")
+        << QString::fromLocal8Bit(other.readAll()).toStdString() << "\n"
+        << display.describe();
     const QString window =
         display.run({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^other$")}).output.section(u'\n', 0, 0);
     ASSERT_EQ(display.run({QStringLiteral("set_window"), QStringLiteral("--class"), hostile, window}).exitCode, 0);
 
-    ASSERT_TRUE(korvani.start());
+    ASSERT_TRUE(korvani.start()) << korvani.output.toStdString() << display.describe();
     display.run({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     ASSERT_TRUE(korvani.toggle(true));
     // The window shows the presentation's readouts a moment; a fetch would
@@ -498,7 +552,7 @@ TEST_F(ProgramDesktop, AWindowClassWithMarkupStaysTextAndSendsNothingOverTheNetw
     EXPECT_EQ(korvani.ended(), 0) << korvani.output.toStdString();
 
     // The next launch reads the name back from the records.
-    ASSERT_TRUE(korvani.start());
+    ASSERT_TRUE(korvani.start()) << korvani.output.toStdString() << display.describe();
     waitFor([&] { return requests > 0; }, std::chrono::seconds(2));
     korvani.signal(SIGTERM);
     korvani.ended();
@@ -523,14 +577,14 @@ TEST_F(ProgramDesktop, TheWindowTurnsLightAndDarkWithTheDesktopsPortal)
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
         GTEST_SKIP() << "dbus-daemon is missing: desktop test skipped";
     OwnDisplay display;
-    ASSERT_TRUE(display.ready);
+    ASSERT_TRUE(display.ready) << display.describe();
     OwnBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon gave no bus";
     Portal portal(bus, 1);
     ASSERT_TRUE(portal.ready) << "the stand-in portal never owned its name";
     Program korvani(display);
     korvani.useBus(bus.address);
-    ASSERT_TRUE(korvani.start());
+    ASSERT_TRUE(korvani.start()) << korvani.output.toStdString() << display.describe();
 
     std::optional<int> lightness;
     const auto turns = [&](bool dark) {

@@ -301,16 +301,23 @@ TEST_F(ShellDesktop, TheTrayPanelClosesWhenTheFocusLeavesItAndOnlyThen)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(waitForFrame(panel));
 
-    panel = open();
-    ASSERT_TRUE(panel);
-    // A person clicks another window.
+    // A person clicks another window: whether Qt had already given the
+    // panel's focus up too early or not, the panel goes.
     QWindow elsewhere;
     elsewhere.resize(200, 200);
     elsewhere.show();
     ASSERT_TRUE(waitFor([&] { return elsewhere.isExposed(); }));
-    ASSERT_EQ(run(QStringLiteral("xdotool"),
-                  {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(elsewhere.winId())}),
-              0);
+    const auto focusElsewhere = [&] {
+        return run(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(elsewhere.winId())});
+    };
+    ASSERT_EQ(focusElsewhere(), 0);
+    EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); }))
+        << "the panel stayed after the focus left it, once Qt had reported it lost early";
+
+    panel = open();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(focusElsewhere(), 0);
     EXPECT_TRUE(waitFor([&] { return !panel->isVisible(); })) << "the panel stayed after the focus left it";
     trayer.kill();
     trayer.waitForFinished(-1);
