@@ -189,8 +189,7 @@ TEST_F(PracticeWalk, theCameraRunsOnlyWhileTheWindowIsNotMinimised)
             [&] {
                 rig.pump();
                 return rig.model->cameraOn() == on;
-            },
-            std::chrono::seconds(10));
+            });
     };
     ASSERT_TRUE(cameraOn(true));
 

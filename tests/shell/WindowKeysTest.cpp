@@ -151,7 +151,7 @@ TEST_F(WindowKeys, AMenuTitleIsLitWhileItsMenuIsOpenOrThePointerIsOnItAndNoLonge
             pointAt(page);
             ASSERT_FALSE(lit(window, title)) << name << ", " << closing.what << ": lit before";
             clickOn(title);
-            ASSERT_TRUE(waitUntil([&] { return menuOpen(window, title); }, std::chrono::seconds(5)))
+            ASSERT_TRUE(waitUntil([&] { return menuOpen(window, title); }))
                 << name << ", " << closing.what << ": the menu did not open";
             EXPECT_TRUE(lit(window, title)) << name << ", " << closing.what << ": unlit while open";
             closing.close(title);
@@ -171,7 +171,7 @@ TEST_F(WindowKeys, ReturnAndEnterRunTheMenuItemTheArrowKeysReachOnce)
     for (const char *key : {"KP_Enter", "Return"}) {
         rig.show(QStringLiteral("home"));
         clickOn(presentation);
-        ASSERT_TRUE(waitUntil([&] { return menuOpen(window, presentation); }, std::chrono::seconds(5))) << key;
+        ASSERT_TRUE(waitUntil([&] { return menuOpen(window, presentation); })) << key;
         QQuickItem *item = nullptr;
         for (int down = 0; down < 8 && !item; ++down) {
             press("Down");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventWait.h"
+
 #include <QColor>
 #include <QProcess>
 #include <QString>
@@ -61,7 +63,7 @@ public:
     // The slide whose colour is in the middle of the show, -1 for none.
     int slideOnScreen() const;
     // Waits until `slide` shows; false when it does not within `bound`.
-    bool waitForSlide(int slide, std::chrono::milliseconds bound = std::chrono::seconds(5));
+    bool waitForSlide(int slide, std::chrono::milliseconds bound = waitBound);
     // Waits until `slide` has shown without a change for `steady`.
     bool waitForSteadySlide(int slide, std::chrono::milliseconds steady, std::chrono::milliseconds bound);
 
@@ -70,7 +72,7 @@ public:
     xcb_window_t activeWindow() const;
     void activate(xcb_window_t window) const;
     // Waits until `window` is the active one; false when it is not in `bound`.
-    bool waitUntilActive(xcb_window_t window, std::chrono::milliseconds bound = std::chrono::seconds(5)) const;
+    bool waitUntilActive(xcb_window_t window, std::chrono::milliseconds bound = waitBound) const;
 
 private:
     bool findWindows();

@@ -101,31 +101,32 @@ TEST_F(PresentingDesktopTest, handsMoveTheSlidesShowTheLaserAndTheSessionIsRecor
         const RunningApp target = *model.slides().target();
         model.start();
         ASSERT_TRUE(model.running()) << model.message().value_or(QString()).toStdString();
-        ASSERT_TRUE(within(std::chrono::seconds(20), [&] { return model.cameraOn(); })) << "the camera never ran";
+        ASSERT_TRUE(within(waitBound, [&] { return model.cameraOn(); })) << "the camera never ran";
 
         // Pointing to the presenter's right moves to the next slide.
-        ASSERT_TRUE(within(std::chrono::seconds(20), [&] { return model.live().shape == QStringLiteral("open"); }))
+        ASSERT_TRUE(within(waitBound, [&] { return model.live().shape == QStringLiteral("open"); }))
             << model.live().shape.toStdString();
         presenter.show(pose["right"]);
-        EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return show.slideOnScreen() == 1; }))
+        EXPECT_TRUE(within(waitBound, [&] { return show.slideOnScreen() == 1; }))
             << "slide " << show.slideOnScreen() << ", last event "
             << model.live().lastEvent.value_or(QString()).toStdString();
 
         // Back to an open hand, then pointing left goes back.
         presenter.show(pose["open"]);
-        within(std::chrono::seconds(2), [&] { return model.live().shape == QStringLiteral("open"); });
+        ASSERT_TRUE(within(waitBound, [&] { return model.live().shape == QStringLiteral("open"); }))
+            << model.live().shape.toStdString();
         presenter.show(pose["left"]);
-        EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return show.slideOnScreen() == 0; }))
+        EXPECT_TRUE(within(waitBound, [&] { return show.slideOnScreen() == 0; }))
             << "slide " << show.slideOnScreen() << ", last event "
             << model.live().lastEvent.value_or(QString()).toStdString();
         EXPECT_EQ(model.live().events, 2);
 
         // The index finger up shows the laser on the overlay.
         presenter.show(pose["up"]);
-        ASSERT_TRUE(within(std::chrono::seconds(10), [&] { return model.overlay().state().laser().has_value(); }));
+        ASSERT_TRUE(within(waitBound, [&] { return model.overlay().state().laser().has_value(); }));
         ASSERT_NE(model.overlay().panel(), nullptr);
         EXPECT_TRUE(model.overlay().panel()->isVisible());
-        EXPECT_TRUE(within(std::chrono::seconds(10), [&] {
+        EXPECT_TRUE(within(waitBound, [&] {
             const auto at = model.overlay().state().physics.laserPos;
             return at && screenPixel(at->toPoint()).lightness() > 240;
         })) << "no laser on the screen";

@@ -50,7 +50,7 @@ protected:
 template <typename Condition>
 bool settle(Condition condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + waitBound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

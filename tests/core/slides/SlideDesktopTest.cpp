@@ -96,11 +96,11 @@ TEST_F(SlideDesktopTest, whenTheDeckQuitsNoKeyReachesOurFocusedSlider)
     slider.activateWindow();
     slider.setFocus();
     ASSERT_TRUE(deck.waitFor(QStringLiteral("unfocus")));
-    ASSERT_TRUE(waitUntil([&] { return slider.hasFocus(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return slider.hasFocus(); }));
     ASSERT_TRUE(controller.target().has_value());
 
     deck.quit();
-    ASSERT_TRUE(waitUntil([&] { return !controller.target(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return !controller.target(); }));
     const NavResult result = perform(controller, NavCommand::next, KorvaniSettings());
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.noTarget);

@@ -102,7 +102,7 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     ASSERT_TRUE(waitUntil([&] {
         const std::optional<RunningApp> front = workspace->frontApp();
         return front && front->name == QStringLiteral("LibreOffice Impress");
-    }, 20s));
+    }));
     const std::optional<RunningApp> showApp = workspace->frontApp();
     ASSERT_TRUE(showApp);
     EXPECT_EQ(showApp->pid, show->pid());
@@ -113,8 +113,7 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     // The controller's own look-up tells it the show's name once, as a change
     // of its target; only switches between the show and its editor count
     // from here.
-    ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().name == QStringLiteral("LibreOffice Impress"); },
-                          20s));
+    ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().name == QStringLiteral("LibreOffice Impress"); }));
     targets.clear();
     for (int i = 0; i < 2; ++i) {
         show->activate(show->editorWindow());
@@ -125,7 +124,7 @@ TEST_F(SlideshowDesktopTest, theShowGoesByItsEditorsNameAndBothAreOneTarget)
     }
     // Another application's activation comes after every switch above.
     KeyWindow other(QStringLiteral("KorvaniOther"));
-    ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().pid == other.pid(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !targets.empty() && targets.back().pid == other.pid(); }));
     ASSERT_EQ(targets.size(), 1u) << targets.front().name.value_or("").toStdString();
 }
 
@@ -143,7 +142,7 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
         ~EditorBack() { restore(); }
     } editorBack{[&] { xdotool("windowmap", show->editorWindow()); }};
     xdotool("windowunmap", show->editorWindow());
-    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp().value_or(RunningApp{}).name == "Soffice"; }, 10s))
+    ASSERT_TRUE(waitUntil([&] { return workspace->frontApp().value_or(RunningApp{}).name == "Soffice"; }))
         << workspace->frontApp().value_or(RunningApp{}).name.value_or("nothing in front").toStdString();
     SlideController controller(SystemParts().slideServices());
     std::vector<RunningApp> told;
@@ -156,12 +155,12 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheTargetGoesByTheNameItHasNow)
     OwnWindow own;
     own.show();
     own.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }));
 
     // The controller's own look-up answers when it will, before or after our
     // window came forward: either way the target goes by its name, and those
     // who show it were told that name.
-    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }, 20s))
+    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }))
         << targetName(controller).toStdString();
     EXPECT_EQ(controller.target()->pid, show->pid());
     ASSERT_FALSE(told.empty());
@@ -183,15 +182,15 @@ TEST_F(SlideshowDesktopTest, fromOurWindowTheShowComesForwardNotItsEditor)
     OwnWindow own;
     own.show();
     own.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return thisAppInFront(*workspace); }));
     // The controller's own look-up gives the name, a moment after the
     // editor came forward.
-    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }, 20s))
+    ASSERT_TRUE(waitUntil([&] { return targetName(controller) == "LibreOffice Impress"; }))
         << targetName(controller).toStdString();
 
     std::optional<NavResult> result;
     controller.perform(NavCommand::next, KorvaniSettings(), [&](NavResult r) { result = r; });
-    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, (NavResult{true, "LibreOffice Impress", "key press", std::nullopt}));
     // The middle of the screen shows the show's next slide: the show is on top.
     EXPECT_TRUE(show->waitForSlide(1));
@@ -208,7 +207,7 @@ TEST_F(SlideshowDesktopTest, aKeyFromAJustShownWindowOfOursReachesTheShowOrComes
     int delivered = 0;
     for (int i = 0; i < 20; ++i) {
         // The show repaints where our last window was.
-        ASSERT_TRUE(waitUntil([&] { return show->slideOnScreen() >= 0; }, 3s)) << "try " << i;
+        ASSERT_TRUE(waitUntil([&] { return show->slideOnScreen() >= 0; })) << "try " << i;
         const int slide = show->slideOnScreen();
         const NavCommand cmd = slide == 0 ? NavCommand::next : NavCommand::prev;
         OwnWindow own;
@@ -218,13 +217,13 @@ TEST_F(SlideshowDesktopTest, aKeyFromAJustShownWindowOfOursReachesTheShowOrComes
 
         std::optional<NavResult> result;
         controller.perform(cmd, KorvaniSettings(), [&](NavResult r) { result = r; });
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 5s)) << "try " << i;
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); })) << "try " << i;
         // Give a stray key time to arrive.
         waitUntil([] { return false; }, 100ms);
         if (result->ok) {
             EXPECT_EQ(result->problem, std::nullopt) << "try " << i;
             EXPECT_EQ(own.keys, 0) << "try " << i << ": reported done, but the key went to our own window";
-            EXPECT_TRUE(show->waitForSlide(cmd == NavCommand::next ? slide + 1 : slide - 1, 3s))
+            EXPECT_TRUE(show->waitForSlide(cmd == NavCommand::next ? slide + 1 : slide - 1))
                 << "try " << i << ": reported done, but the show did not move";
             ++delivered;
         } else {

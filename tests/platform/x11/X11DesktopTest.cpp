@@ -65,7 +65,7 @@ TEST_F(WorkspaceDesktopTest, theFrontAppFollowsTheFocus)
     watch();
     // Its entry is read away from the main thread: the name may come later.
     ASSERT_TRUE(
-        waitUntil([&] { return inFront(a) && workspace->frontApp().value_or(RunningApp{}).name == "Test Deck"; }, 20s));
+        waitUntil([&] { return inFront(a) && workspace->frontApp().value_or(RunningApp{}).name == "Test Deck"; }));
     const RunningApp first = *workspace->frontApp();
     EXPECT_EQ(first.identifier, "KorvaniDeckA");
     EXPECT_EQ(first.name, "Test Deck");
@@ -111,8 +111,7 @@ TEST_F(WorkspaceDesktopTest, anEntryThatIsAFifoHoldsNothingUp)
         [&] {
             const std::optional<RunningApp> front = workspace->frontApp();
             return front && front->pid == deck.pid() && front->name == QStringLiteral("Test Deck");
-        },
-        20s));
+        }));
     EXPECT_FALSE(fifo.heldAReader());
 }
 
@@ -137,7 +136,7 @@ TEST_F(WorkspaceDesktopTest, anEntryForAnAppBehindTheFrontOneIsAnnounced)
         [&] { namesTold.push_back(workspace->described(*deckSeen).name.value_or(QStringLiteral("no name"))); });
 
     EXPECT_EQ(workspace->described(*deckSeen).name, QStringLiteral("KorvaniDeckA"));
-    ASSERT_TRUE(waitUntil([&] { return !namesTold.empty() && namesTold.back() == QStringLiteral("Test Deck"); }, 20s))
+    ASSERT_TRUE(waitUntil([&] { return !namesTold.empty() && namesTold.back() == QStringLiteral("Test Deck"); }))
         << namesTold.size() << " descriptions told";
     for (const RunningApp &app : activations)
         EXPECT_NE(app.pid, deck.pid());
@@ -151,7 +150,7 @@ TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
     own.show();
     KeyWindow deck(QStringLiteral("KorvaniDeckA"));
     ASSERT_TRUE(deck.waitFor(QStringLiteral("focus")));
-    ASSERT_TRUE(waitUntil([&] { return !activations.empty() && activations.back().pid == deck.pid(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !activations.empty() && activations.back().pid == deck.pid(); }));
     activations.clear();
 
     // Two quick switches to our window and back, all done before this
@@ -165,7 +164,7 @@ TEST_F(WorkspaceDesktopTest, eachReturnFromThisAppIsAnActivationHoweverQuick)
     ASSERT_EQ(run(QStringLiteral("xdotool"), switches), 0);
 
     // (A late report of the deck's first activation may come on top.)
-    ASSERT_TRUE(waitUntil([&] { return activations.size() >= 2; }, 5s)) << activations.size() << " activations";
+    ASSERT_TRUE(waitUntil([&] { return activations.size() >= 2; })) << activations.size() << " activations";
     for (const RunningApp &app : activations)
         EXPECT_EQ(app.pid, deck.pid());
 }
